@@ -1,0 +1,41 @@
+// BSTR: a length-prefixed wchar_t buffer, and the comparisons the module uses.
+#pragma once
+
+#include "win32/types.h"
+
+using BSTR = wchar_t*;
+
+BSTR SysAllocString(const OLECHAR* psz);
+BSTR SysAllocStringLen(const OLECHAR* strIn, UINT ui);
+void SysFreeString(BSTR bstr);
+UINT SysStringLen(BSTR bstr);
+UINT SysStringByteLen(BSTR bstr);
+BOOL SysReAllocString(BSTR* pbstr, const OLECHAR* psz);
+
+inline constexpr LCID LOCALE_USER_DEFAULT = 0x0400;
+inline constexpr LCID LOCALE_SYSTEM_DEFAULT = 0x0800;
+inline constexpr LCID LOCALE_INVARIANT = 0x007F;
+inline constexpr HRESULT VARCMP_LT = 0;
+inline constexpr HRESULT VARCMP_EQ = 1;
+inline constexpr HRESULT VARCMP_GT = 2;
+inline constexpr HRESULT VARCMP_NULL = 3;
+inline constexpr DWORD NORM_IGNORECASE = 0x00000001;
+
+// Flags 0 compares code point by code point; NORM_IGNORECASE ignores case. A null BSTR is the
+// empty string.
+HRESULT VarBstrCmp(BSTR left, BSTR right, LCID lcid, ULONG flags);
+
+inline constexpr int CSTR_LESS_THAN = 1;
+inline constexpr int CSTR_EQUAL = 2;
+inline constexpr int CSTR_GREATER_THAN = 3;
+
+// Locale-aware comparison through an ICU collator. A length of -1 means null-terminated.
+// With NORM_IGNORECASE, texts that differ only in case compare equal. Answers 0 on failure.
+int CompareStringW(LCID locale, DWORD flags, LPCWSTR s1, int len1, LPCWSTR s2, int len2);
+
+int MulDiv(int number, int numerator, int denominator);
+
+namespace win32 {
+// Test control: the next `count` BSTR allocations fail (answer null).
+void failNextBstrAllocations(int count);
+}  // namespace win32

@@ -1,0 +1,59 @@
+#include "core/hookmgr.h"
+
+#include "win32/module.h"
+
+HINSTANCE getModuleBaseAddress() { return moduleFromAddress(reinterpret_cast<const void*>(&getModuleBaseAddress)); }
+
+CCallWndProc::CCallWndProc(DWORD threadId, IHookProcedure* procedure) : m_procedure(procedure) { Install(threadId); }
+
+CCallWndProc::~CCallWndProc() { Uninstall(); }
+
+LRESULT CCallWndProc::HookProc(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HC_ACTION && m_procedure && lParam) {
+    const auto* cwp = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    MSG msg{cwp->hwnd, cwp->message, cwp->wParam, cwp->lParam, 0, {0, 0}};
+    m_procedure->OnHookMessage(msg);
+  }
+  return CallNext(code, wParam, lParam);
+}
+
+CHookMgr::CHookMgr() { InitializeCriticalSection(&m_lock); }
+
+CHookMgr::~CHookMgr() {
+  EnterCriticalSection(&m_lock);
+  for (auto& [type, hook] : m_hooks)
+    if (hook) DeleteHook(type, hook);
+  m_hooks.clear();
+  LeaveCriticalSection(&m_lock);
+  DeleteCriticalSection(&m_lock);
+}
+
+void CHookMgr::InstallHook(IHookProcedure* procedure, DWORD threadId) {
+  auto* hook = new CCallWndProc(threadId, procedure);
+  if (!hook->IsInstalled()) {
+    delete hook;
+    return;
+  }
+  EnterCriticalSection(&m_lock);
+  auto it = m_hooks.find(WH_CALLWNDPROC);
+  if (it != m_hooks.end()) {
+    DeleteHook(WH_CALLWNDPROC, it->second);
+    m_hooks.erase(it);
+  }
+  m_hooks[WH_CALLWNDPROC] = hook;
+  LeaveCriticalSection(&m_lock);
+}
+
+void CHookMgr::UninstallHook() {
+  EnterCriticalSection(&m_lock);
+  auto it = m_hooks.find(WH_CALLWNDPROC);
+  if (it != m_hooks.end()) {
+    DeleteHook(WH_CALLWNDPROC, it->second);
+    m_hooks.erase(it);
+  }
+  LeaveCriticalSection(&m_lock);
+}
+
+void CHookMgr::DeleteHook(int hookType, IHook* hook) {
+  if (hookType == WH_CALLWNDPROC) delete static_cast<CCallWndProc*>(hook);
+}

@@ -1,0 +1,115 @@
+#include "core/hookmgr.h"
+
+#include <vector>
+
+#include "uiloopfixture.h"
+#include "win32/window.h"
+
+namespace {
+
+struct RecordingProcedure : IHookProcedure {
+  std::vector<MSG> seen;
+  void OnHookMessage(const MSG& msg) override { seen.push_back(msg); }
+};
+
+class HookMgrTest : public UiLoopTest {
+ protected:
+  void SetUp() override {
+    UiLoopTest::SetUp();
+    window = win32::createWindow({});
+  }
+  void TearDown() override {
+    DestroyWindow(window);
+    UiLoopTest::TearDown();
+  }
+  HWND window = nullptr;
+};
+
+TEST_F(HookMgrTest, InstallingTwiceLeavesOnlyTheSecond) {
+  RecordingProcedure first, second;
+  CHookMgr mgr;
+  mgr.InstallHook(&first, GetCurrentThreadId());
+  mgr.InstallHook(&second, GetCurrentThreadId());
+  EXPECT_EQ(win32::installedHookCount(WH_CALLWNDPROC), 1u);
+  SendMessageW(window, WM_ACTIVATEAPP, 0, 0);
+  EXPECT_TRUE(first.seen.empty());
+  ASSERT_EQ(second.seen.size(), 1u);
+  EXPECT_EQ(second.seen[0].message, WM_ACTIVATEAPP);
+  EXPECT_EQ(second.seen[0].hwnd, window);
+}
+
+TEST_F(HookMgrTest, FailedInstallKeepsThePreviousHook) {
+  RecordingProcedure first, second;
+  CHookMgr mgr;
+  mgr.InstallHook(&first, GetCurrentThreadId());
+  win32::failNextHookInstalls(1);
+  mgr.InstallHook(&second, GetCurrentThreadId());
+  SendMessageW(window, WM_USER, 1, 2);
+  EXPECT_EQ(first.seen.size(), 1u);
+  EXPECT_TRUE(second.seen.empty());
+  EXPECT_EQ(win32::installedHookCount(WH_CALLWNDPROC), 1u);
+}
+
+TEST_F(HookMgrTest, UninstallWithNothingRegisteredDoesNothing) {
+  CHookMgr mgr;
+  mgr.UninstallHook();
+  RecordingProcedure proc;
+  mgr.InstallHook(&proc, GetCurrentThreadId());
+  mgr.UninstallHook();
+  mgr.UninstallHook();
+  EXPECT_EQ(win32::installedHookCount(WH_CALLWNDPROC), 0u);
+  SendMessageW(window, WM_USER, 0, 0);
+  EXPECT_TRUE(proc.seen.empty());
+}
+
+TEST_F(HookMgrTest, ManagerEndRemovesItsHook) {
+  RecordingProcedure proc;
+  {
+    CHookMgr mgr;
+    mgr.InstallHook(&proc, GetCurrentThreadId());
+  }
+  EXPECT_EQ(win32::installedHookCount(WH_CALLWNDPROC), 0u);
+}
+
+TEST_F(HookMgrTest, ProcedureGetsZeroTimeAndPointWhateverTheMessage) {
+  RecordingProcedure proc;
+  CHookMgr mgr;
+  mgr.InstallHook(&proc, GetCurrentThreadId());
+  SetCursorPos(40, 50);
+  SendMessageW(window, WM_MOUSEMOVE, 1, MAKELPARAM(3, 4));
+  PostMessageW(window, WM_LBUTTONDOWN, 0, MAKELPARAM(5, 6));
+  runUntilIdle();
+  ASSERT_EQ(proc.seen.size(), 2u);
+  for (const MSG& m : proc.seen) {
+    EXPECT_EQ(m.time, 0u);
+    EXPECT_EQ(m.pt.x, 0);
+    EXPECT_EQ(m.pt.y, 0);
+  }
+  EXPECT_EQ(proc.seen[0].lParam, MAKELPARAM(3, 4));
+  EXPECT_EQ(proc.seen[1].message, WM_LBUTTONDOWN);
+}
+
+// A code other than HC_ACTION, or no lParam, reaches the next hook but not the procedure.
+TEST_F(HookMgrTest, NonActionCodePassesOnWithoutTheProcedure) {
+  std::vector<int> nextCodes;
+  HHOOK next = win32::setWindowsHook(WH_CALLWNDPROC, [&](int code, WPARAM, LPARAM) {
+    nextCodes.push_back(code);
+    return LRESULT{42};
+  }, nullptr, GetCurrentThreadId());
+  RecordingProcedure proc;
+  CCallWndProc hook(GetCurrentThreadId(), &proc);
+  ASSERT_TRUE(hook.IsInstalled());
+  CWPSTRUCT cwp{0, 0, WM_USER, window};
+  EXPECT_EQ(hook.HookProc(3, 0, reinterpret_cast<LPARAM>(&cwp)), 42);
+  EXPECT_EQ(hook.HookProc(HC_ACTION, 0, 0), 42);
+  EXPECT_TRUE(proc.seen.empty());
+  EXPECT_EQ(hook.HookProc(HC_ACTION, 0, reinterpret_cast<LPARAM>(&cwp)), 42);
+  EXPECT_EQ(proc.seen.size(), 1u);
+  EXPECT_EQ(nextCodes, (std::vector<int>{3, HC_ACTION, HC_ACTION}));
+  hook.Uninstall();
+  EXPECT_FALSE(hook.IsInstalled());
+  EXPECT_EQ(hook.HookProc(HC_ACTION, 0, reinterpret_cast<LPARAM>(&cwp)), 0);  // not installed: 0
+  UnhookWindowsHookEx(next);
+}
+
+}  // namespace
