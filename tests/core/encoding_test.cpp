@@ -1,0 +1,148 @@
+#include "core/encoding.h"
+
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ondra::Base64Encoding;
+using ondra::Base64urlEncoding;
+
+std::string encodeText(const ondra::Encoding& encoding, const std::string& text, bool lineBreaks = false) {
+  return ondra::encode(encoding, text.data(), text.size(), lineBreaks);
+}
+
+std::vector<unsigned char> randomBytes(std::mt19937& random, std::size_t length) {
+  std::uniform_int_distribution<int> byte(0, 255);
+  std::vector<unsigned char> bytes(length);
+  for (auto& b : bytes) b = static_cast<unsigned char>(byte(random));
+  return bytes;
+}
+
+const ondra::Encoding* const kCodecs[] = {&Base64Encoding::instance(), &Base64urlEncoding::instance()};
+
+std::string withoutLineBreaks(std::string text) {
+  std::erase(text, '\r');
+  std::erase(text, '\n');
+  return text;
+}
+
+TEST(Base64Test, RfcVectorsWithBothPaddings) {
+  struct Case {
+    const char* plain;
+    const char* standard;
+    const char* urlSafe;
+  };
+  const Case cases[] = {
+      {"", "", ""},
+      {"f", "Zg==", "Zg%3D%3D"},
+      {"fo", "Zm8=", "Zm8%3D"},
+      {"foo", "Zm9v", "Zm9v"},
+      {"foob", "Zm9vYg==", "Zm9vYg%3D%3D"},
+      {"fooba", "Zm9vYmE=", "Zm9vYmE%3D"},
+      {"foobar", "Zm9vYmFy", "Zm9vYmFy"},
+      {"abc", "YWJj", "YWJj"},
+      {"\xFB", "+w==", "-w%3D%3D"},
+      {"\xFB\xFF\xBF", "+/+/", "-_-_"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.plain);
+    EXPECT_EQ(encodeText(Base64Encoding::instance(), c.plain), c.standard);
+    EXPECT_EQ(encodeText(Base64urlEncoding::instance(), c.plain), c.urlSafe);
+    EXPECT_EQ(ondra::encodeBase64(c.plain, std::strlen(c.plain), true), c.standard);
+  }
+  EXPECT_EQ(ondra::encodeBase64(nullptr, 5, false), "");
+}
+
+TEST(Base64Test, TablesFollowTheAlphabets) {
+  for (const ondra::Encoding* encoding : kCodecs) {
+    const std::string alphabet = encoding->alphabet();
+    ASSERT_EQ(alphabet.size(), 64u);
+    for (int c = 0; c < 256; ++c) {
+      const auto pos = alphabet.find(static_cast<char>(c));
+      const unsigned expected = c == '=' ? 0u : pos == std::string::npos ? 255u : static_cast<unsigned>(pos);
+      EXPECT_EQ(encoding->reverseTable()[c], expected) << c;
+    }
+    EXPECT_STREQ(encoding->paddingCharacter(), "=");
+  }
+  EXPECT_FALSE(Base64Encoding::instance().isUrlSafe());
+  EXPECT_TRUE(Base64urlEncoding::instance().isUrlSafe());
+  EXPECT_EQ(&Base64Encoding::instance(), &Base64Encoding::instance());
+}
+
+TEST(Base64Test, LineBreakFollowsEveryFullLineOfGroups) {
+  const std::string full(72, 'A');  // the encoding of 54 zero bytes
+  EXPECT_EQ(ondra::encodeBase64(std::string(54, '\0').data(), 54, true), full + "\r\n");
+  EXPECT_EQ(ondra::encodeBase64(std::string(55, '\0').data(), 55, true), full + "\r\nAA==");
+  EXPECT_EQ(ondra::encodeBase64(std::string(57, '\0').data(), 57, true), full + "\r\nAAAA");
+  EXPECT_EQ(ondra::encodeBase64(std::string(57, '\0').data(), 57, false), std::string(76, 'A'));
+  EXPECT_EQ(ondra::encodeBase64(std::string(108, '\0').data(), 108, true), full + "\r\n" + full + "\r\n");
+  EXPECT_EQ(ondra::encode(Base64urlEncoding::instance(), std::string(55, '\0').data(), 55, true),
+            full + "\r\nAA%3D%3D");
+}
+
+// OpenSSL's block encoder writes the standard alphabet with "=" and no line breaks.
+TEST(Base64Test, MatchesOpenSslOnRandomData) {
+  std::mt19937 random(20240605);
+  for (std::size_t length = 0; length < 400; length += 1 + length / 8) {
+    SCOPED_TRACE(length);
+    const auto bytes = randomBytes(random, length);
+    std::string expected(4 * ((length + 2) / 3) + 1, '\0');
+    expected.resize(static_cast<std::size_t>(EVP_EncodeBlock(reinterpret_cast<unsigned char*>(expected.data()),
+                                                             bytes.data(), static_cast<int>(length))));
+
+    EXPECT_EQ(ondra::encodeBase64(bytes.data(), length, false), expected);
+    const std::string broken = ondra::encodeBase64(bytes.data(), length, true);
+    EXPECT_EQ(withoutLineBreaks(broken), expected);
+    for (std::size_t at = 72; at < broken.size(); at += 74) EXPECT_EQ(broken.substr(at, 2), "\r\n") << at;
+
+    std::string urlSafe = expected;
+    for (auto& c : urlSafe) c = c == '+' ? '-' : c == '/' ? '_' : c;
+    std::string escaped;
+    for (const char c : urlSafe) escaped += c == '=' ? std::string("%3D") : std::string(1, c);
+    EXPECT_EQ(ondra::encode(Base64urlEncoding::instance(), bytes.data(), length, false), escaped);
+  }
+}
+
+TEST(Base64Test, DecodeReadsWhatEncodeWrites) {
+  std::mt19937 random(7);
+  for (const ondra::Encoding* encoding : kCodecs) {
+    for (std::size_t length : {0u, 1u, 2u, 3u, 53u, 54u, 55u, 56u, 200u}) {
+      const auto bytes = randomBytes(random, length);
+      for (bool lineBreaks : {false, true}) {
+        const auto decoded = ondra::decode(*encoding, ondra::encode(*encoding, bytes.data(), length, lineBreaks));
+        ASSERT_TRUE(decoded) << length;
+        EXPECT_EQ(*decoded, bytes);
+      }
+    }
+  }
+  // The URL-safe codec also reads the plain padding character.
+  EXPECT_EQ(ondra::decode(Base64urlEncoding::instance(), "-w=="), std::vector<unsigned char>{0xFB});
+}
+
+TEST(Base64Test, DecodeRefusesMalformedText) {
+  struct Case {
+    bool urlSafe;
+    const char* text;
+  };
+  const Case cases[] = {
+      {false, "Y"},        {false, "YQ="},      {false, "YQ==="},   {false, "Y==="},   {false, "YWJ"},
+      {false, "YQ==YQ=="}, {false, "=YQ="},     {false, "Y@=="},    {false, "YR=="},   {false, "YWK="},
+      {false, "Zg%3D%3D"}, {false, "-w=="},     {true, "+w=="},     {true, "Zg%3"},    {true, "Zg%3D%"},
+      {true, "Zg%3D%3D%3D"}, {false, "Zm 9v"}, {true, "Zg%3DZg%3D"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_FALSE(ondra::decode(*kCodecs[c.urlSafe ? 1 : 0], c.text));
+  }
+  // An embedded zero byte is text like any other, not an end.
+  EXPECT_FALSE(ondra::decode(Base64Encoding::instance(), std::string_view("Zm9v\0Yg==", 9)));
+  EXPECT_EQ(ondra::decode(Base64Encoding::instance(), ""), std::vector<unsigned char>{});
+}
+
+}  // namespace
