@@ -11,8 +11,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  const ondra::Encoding& encoding = (data[0] & 1) ? static_cast<const ondra::Encoding&>(ondra::Base64urlEncoding::instance())
-                                                  : ondra::Base64Encoding::instance();
+  const ondra::Encoding& encoding = (data[0] & 1)
+                                        ? static_cast<const ondra::Encoding&>(ondra::Base64urlEncoding::instance())
+                                        : ondra::Base64Encoding::instance();
   const bool lineBreaks = (data[0] & 2) != 0;
   const std::uint8_t* rest = data + 1;
   const std::size_t restSize = size - 1;

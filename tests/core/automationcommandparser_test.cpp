@@ -58,15 +58,15 @@ TEST(AutomationCommandParserTest, RefusesTextsThatAreNoCommand) {
       "",
       "[COMMAND]",
       "[COMMAND]-[1:OK]",
-      "[COMMAND]--[1]",             // empty path field
-      "[COMMAND]-[]-[1]",           // empty control path
-      "[COMMAND]-[;;]-[1]",         // only empty elements
-      "COMMAND-[1:OK]-[1]",         // kind without brackets
-      "[COMMAND]-[1:OK-[1]",        // a "-" inside the path splits it
-      "[COMMAND]-[1:OK]-1",         // parameter without brackets
-      "[COMMAND]-[1:OK]-[",         // a lone bracket
-      "[MESSAGE]-[1:OK]-[1]-42",    // fourth field without brackets
-      "[SIGNIN]-[1:OK]-[1]-[text]", // SIGNIN splits at "=" only
+      "[COMMAND]--[1]",              // empty path field
+      "[COMMAND]-[]-[1]",            // empty control path
+      "[COMMAND]-[;;]-[1]",          // only empty elements
+      "COMMAND-[1:OK]-[1]",          // kind without brackets
+      "[COMMAND]-[1:OK-[1]",         // a "-" inside the path splits it
+      "[COMMAND]-[1:OK]-1",          // parameter without brackets
+      "[COMMAND]-[1:OK]-[",          // a lone bracket
+      "[MESSAGE]-[1:OK]-[1]-42",     // fourth field without brackets
+      "[SIGNIN]-[1:OK]-[1]-[text]",  // SIGNIN splits at "=" only
       "]-[-[",
   };
   for (const char* command : commands) EXPECT_FALSE(parseAutomationCommand(command)) << command;

@@ -93,8 +93,8 @@ TEST(Base64Test, MatchesOpenSslOnRandomData) {
     SCOPED_TRACE(length);
     const auto bytes = randomBytes(random, length);
     std::string expected(4 * ((length + 2) / 3) + 1, '\0');
-    expected.resize(static_cast<std::size_t>(EVP_EncodeBlock(reinterpret_cast<unsigned char*>(expected.data()),
-                                                             bytes.data(), static_cast<int>(length))));
+    expected.resize(static_cast<std::size_t>(
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(expected.data()), bytes.data(), static_cast<int>(length))));
 
     EXPECT_EQ(ondra::encodeBase64(bytes.data(), length, false), expected);
     const std::string broken = ondra::encodeBase64(bytes.data(), length, true);
@@ -131,9 +131,9 @@ TEST(Base64Test, DecodeRefusesMalformedText) {
     const char* text;
   };
   const Case cases[] = {
-      {false, "Y"},        {false, "YQ="},      {false, "YQ==="},   {false, "Y==="},   {false, "YWJ"},
-      {false, "YQ==YQ=="}, {false, "=YQ="},     {false, "Y@=="},    {false, "YR=="},   {false, "YWK="},
-      {false, "Zg%3D%3D"}, {false, "-w=="},     {true, "+w=="},     {true, "Zg%3"},    {true, "Zg%3D%"},
+      {false, "Y"},          {false, "YQ="},   {false, "YQ==="},     {false, "Y==="}, {false, "YWJ"},
+      {false, "YQ==YQ=="},   {false, "=YQ="},  {false, "Y@=="},      {false, "YR=="}, {false, "YWK="},
+      {false, "Zg%3D%3D"},   {false, "-w=="},  {true, "+w=="},       {true, "Zg%3"},  {true, "Zg%3D%"},
       {true, "Zg%3D%3D%3D"}, {false, "Zm 9v"}, {true, "Zg%3DZg%3D"},
   };
   for (const auto& c : cases) {

@@ -50,7 +50,8 @@ TEST(SecureStringKeyTest, ReadsTheHostSettingOnce) {
 TEST(SecureStringKeyTest, MalformedSettingFallsBackToTheDefaultWithoutShowingIt) {
   const Key fallback = defaultKey();
   const std::string digits(kHexKey);
-  const std::string values[] = {"", digits.substr(1), digits + "0", "zz" + digits.substr(2), digits.substr(0, 62) + " 0"};
+  const std::string values[] = {"", digits.substr(1), digits + "0", "zz" + digits.substr(2),
+                                digits.substr(0, 62) + " 0"};
   for (const auto& value : values) {
     SCOPED_TRACE(value);
     win32::clearCapturedDebugOutput();

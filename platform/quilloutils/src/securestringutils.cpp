@@ -23,9 +23,7 @@ void wipe(void* bytes, std::size_t length) {
 // Heap bytes that are wiped before they are freed.
 struct WipedBytes {
   explicit WipedBytes(std::size_t n) : data(new unsigned char[n]), size(n) {}
-  ~WipedBytes() {
-    wipe(data.get(), size);
-  }
+  ~WipedBytes() { wipe(data.get(), size); }
   WipedBytes(const WipedBytes&) = delete;
   WipedBytes& operator=(const WipedBytes&) = delete;
   std::unique_ptr<unsigned char[]> data;

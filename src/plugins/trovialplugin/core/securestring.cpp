@@ -64,7 +64,8 @@ void SecureStringCipher::releaseBytes(unsigned char* bytes, std::size_t length) 
   delete[] bytes;
 }
 
-SecretBytes::SecretBytes(std::size_t length, unsigned char fill) : m_bytes(new unsigned char[length]), m_length(length) {
+SecretBytes::SecretBytes(std::size_t length, unsigned char fill)
+    : m_bytes(new unsigned char[length]), m_length(length) {
   std::memset(m_bytes, fill, length);
 }
 
@@ -170,14 +171,13 @@ void SecureString::decrypt(SecureBuffer& buffer) const {
   if (!context) return;
   const SecretBytes work(data.ciphertextLength, 0xFF);
   int updated = 0, finished = 0;
-  const bool decrypted =
-      SecureStringCipher::proceed(CipherStep::DecryptInit) &&
-      EVP_DecryptInit_ex(context.get(), EVP_aes_256_cbc(), nullptr, key.get(), data.iv) == 1 &&
-      SecureStringCipher::proceed(CipherStep::DecryptUpdate) &&
-      EVP_DecryptUpdate(context.get(), work.get(), &updated, data.ciphertext, static_cast<int>(data.ciphertextLength)) ==
-          1 &&
-      SecureStringCipher::proceed(CipherStep::DecryptFinal) &&
-      EVP_DecryptFinal_ex(context.get(), work.get() + updated, &finished) == 1;
+  const bool decrypted = SecureStringCipher::proceed(CipherStep::DecryptInit) &&
+                         EVP_DecryptInit_ex(context.get(), EVP_aes_256_cbc(), nullptr, key.get(), data.iv) == 1 &&
+                         SecureStringCipher::proceed(CipherStep::DecryptUpdate) &&
+                         EVP_DecryptUpdate(context.get(), work.get(), &updated, data.ciphertext,
+                                           static_cast<int>(data.ciphertextLength)) == 1 &&
+                         SecureStringCipher::proceed(CipherStep::DecryptFinal) &&
+                         EVP_DecryptFinal_ex(context.get(), work.get() + updated, &finished) == 1;
   if (!decrypted) return;
 
   const auto length = static_cast<std::size_t>(updated + finished);
