@@ -1,0 +1,152 @@
+#include "import/contactsfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+namespace {
+
+// Closes the descriptor on every way out.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : m_fd(fd) {}
+  ~FileDescriptor() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return m_fd; }
+
+ private:
+  int m_fd;
+};
+
+bool isSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+
+// Decodes UTF-16 after its mark; stops at an unpaired surrogate, as a decoding stream would, and
+// converts the characters read up to there.
+void readUtf16AsUtf8(const std::string& bytes, bool bigEndian, std::string& text) {
+  auto unit = [&](std::size_t at) -> char32_t {
+    auto hi = static_cast<unsigned char>(bytes[bigEndian ? at : at + 1]);
+    auto lo = static_cast<unsigned char>(bytes[bigEndian ? at + 1 : at]);
+    return static_cast<char32_t>(hi << 8 | lo);
+  };
+  std::size_t at = 2;
+  while (at + 1 < bytes.size()) {
+    char32_t c = unit(at);
+    at += 2;
+    if (c >= 0xD800 && c <= 0xDBFF) {
+      if (at + 1 >= bytes.size()) return;
+      char32_t low = unit(at);
+      if (low < 0xDC00 || low > 0xDFFF) return;
+      at += 2;
+      c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+    } else if (isSurrogate(c)) {
+      return;
+    }
+    appendUtf8(text, c);
+  }
+}
+
+// Copies UTF-8 after its mark up to the first invalid sequence (overlong forms, surrogates and
+// values past U+10FFFF included).
+void readUtf8AsUtf8(const std::string& bytes, std::string& text) {
+  std::size_t at = 3;
+  while (at < bytes.size()) {
+    auto lead = static_cast<unsigned char>(bytes[at]);
+    std::size_t count = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+    if (count == 0 || at + count > bytes.size()) return;
+    char32_t c = count == 1 ? lead : lead & (0x7F >> count);
+    for (std::size_t i = 1; i < count; ++i) {
+      auto next = static_cast<unsigned char>(bytes[at + i]);
+      if ((next & 0xC0) != 0x80) return;
+      c = c << 6 | (next & 0x3F);
+    }
+    static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < kLeast[count] || c > 0x10FFFF || isSurrogate(c)) return;
+    text.append(bytes, at, count);
+    at += count;
+  }
+}
+
+std::string wideToUtf8(const std::wstring& wide) {
+  std::string out;
+  for (wchar_t c : wide) appendUtf8(out, static_cast<char32_t>(c));
+  return out;
+}
+
+}  // namespace
+
+void appendUtf8(std::string& out, char32_t c) {
+  if (c > 0x10FFFF || isSurrogate(c)) c = 0xFFFD;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | c >> 6);
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | c >> 12);
+    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | c >> 18);
+    out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+ParseResult readContactsFile(const std::wstring& path, std::string& bytes) {
+  return readContactsFile(wideToUtf8(path), bytes);
+}
+
+ParseResult readContactsFile(const std::string& utf8Path, std::string& bytes) {
+  bytes.clear();
+  // Non-blocking so that a named pipe given as the path cannot hang the UI thread on open.
+  FileDescriptor file(::open(utf8Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (file.get() < 0) return PARSE_RESULT_FAILURE;
+  struct stat info {};
+  if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return PARSE_RESULT_FAILURE;
+  if (static_cast<unsigned long long>(info.st_size) >= kContactsFileSizeLimit) return PARSE_RESULT_FILE_TOO_LARGE;
+
+  // The length asked above may be stale by now: read no more than the limit allows and decide on
+  // what arrived.
+  constexpr std::size_t kMostRead = kContactsFileSizeLimit - 1;
+  std::string buffer(kMostRead, '\0');
+  std::size_t got = 0;
+  while (got < kMostRead) {
+    ssize_t n = ::read(file.get(), buffer.data() + got, kMostRead - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return PARSE_RESULT_FAILURE;
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  if (got == kMostRead) {
+    // A full buffer is only a whole file when the file did not grow past it while being read.
+    if (::fstat(file.get(), &info) != 0 || static_cast<unsigned long long>(info.st_size) > kMostRead)
+      return PARSE_RESULT_FILE_TOO_LARGE;
+  }
+  buffer.resize(got);
+  bytes = std::move(buffer);
+  return PARSE_RESULT_SUCCESS;
+}
+
+bool decodeCsvText(const std::string& bytes, std::string& text) {
+  text.clear();
+  auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  const std::size_t n = bytes.size();
+  if (n >= 4 && ((at(0) == 0x00 && at(1) == 0x00 && at(2) == 0xFE && at(3) == 0xFF) ||
+                 (at(0) == 0xFE && at(1) == 0xFF && at(2) == 0x00 && at(3) == 0x00)))
+    return false;
+  if (n >= 2 && ((at(0) == 0xFE && at(1) == 0xFF) || (at(0) == 0xFF && at(1) == 0xFE))) {
+    readUtf16AsUtf8(bytes, at(0) == 0xFE, text);
+  } else if (n >= 3 && at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF) {
+    readUtf8AsUtf8(bytes, text);
+  } else {
+    text = bytes;
+  }
+  return true;
+}

@@ -1,0 +1,49 @@
+// CSV contact files: text into records, the header columns by their usual names in address-book
+// exports, and each data record with a valid address into a contact of the default group.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "import/importcontacts.h"
+#include "import/parseresult.h"
+
+using CsvRecord = std::vector<std::string>;
+
+// Header names per column as address books export them, compared exactly (case and spaces
+// count).
+struct CsvColumnAliases {
+  static const std::vector<std::string> email;
+  static const std::vector<std::string> firstName;
+  static const std::vector<std::string> lastName;
+  static const std::vector<std::string> name;
+};
+
+// The header's column of each kind; -1 when absent.
+struct CsvColumns {
+  int email = -1;
+  int name = -1;
+  int firstName = -1;
+  int lastName = -1;
+};
+
+// Splits the text into records in file order. Records end at CR LF only; quoted fields may hold
+// commas and line ends. Records after the first are padded to the first's field count. -1 when
+// fewer than two records came out.
+ParseResult parseCsvText(const std::string& text, std::vector<CsvRecord>& records);
+
+// Reads and decodes the file, then splits it. A file that cannot be opened or carries a UTF-32
+// mark gives no records and 0; -2 for a file too large.
+ParseResult readCsvFile(const std::wstring& path, std::vector<CsvRecord>& records);
+
+CsvColumns findCsvColumns(const CsvRecord& header);
+
+// The name column's field unchanged when there is one; else first and last name joined by one
+// space, either alone when the other is empty or absent.
+std::string buildCsvDisplayName(const CsvRecord& record, const CsvColumns& columns);
+
+// The contacts of the records: the first is the header; without an e-mail column nothing is read.
+void readCsvContacts(const std::vector<CsvRecord>& records, const ImportRules& rules, ImportContacts& contacts);
+
+// The whole file: readCsvFile's result, with the contacts of its records when that is 0.
+ParseResult readCsvContactsFile(const std::wstring& path, const ImportRules& rules, ImportContacts& contacts);

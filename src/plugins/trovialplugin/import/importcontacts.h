@@ -1,0 +1,47 @@
+// The contacts read from one file, as plain UTF-8 records: what every reader produces before the
+// import job turns them into buddies and contact-service calls. Keeping this layer free of the
+// framework lets the readers be tested, fuzzed and measured on their own.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// What a reader needs from the outside world: the name of the default group and the address
+// test. The module fills them from the service context and the utility library.
+struct ImportRules {
+  std::string defaultGroupName;                           // message 290, "Imported Contacts"
+  std::function<bool(const std::string&)> isValidEmail;  // none accepts every non-empty address
+
+  // An address the CSV and vCard readers take: not empty and, with a test, valid.
+  bool acceptsAddress(const std::string& address) const;
+};
+
+struct ImportContact {
+  std::string address;
+  std::string displayName;
+  std::vector<std::string> groups;  // in the order of addition, each once (exact comparison)
+
+  void addGroup(const std::string& group);
+};
+
+class ImportContacts {
+ public:
+  // The first contact with exactly this address, or null.
+  ImportContact* findContact(const std::string& address);
+  bool groupExists(const std::string& group) const;
+
+  // Lists the group name unless it is listed already.
+  void addGroupName(const std::string& group);
+  // Adds the group to the contact with this address, or makes a new contact with this address
+  // and display name in that group. A later display name for a known address is not used.
+  void addContact(const std::string& address, const std::string& displayName, const std::string& group);
+
+  const std::vector<ImportContact>& contacts() const { return m_contacts; }
+  const std::vector<std::string>& groupNames() const { return m_groupNames; }
+  bool empty() const { return m_contacts.empty(); }
+
+ private:
+  std::vector<ImportContact> m_contacts;   // file order
+  std::vector<std::string> m_groupNames;   // file order
+};

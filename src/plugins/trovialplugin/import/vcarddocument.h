@@ -1,0 +1,69 @@
+// The card model: every property of one vCard with its parameters and its value split into
+// components and items, looked up by name. Fed by the lexer's callbacks.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "import/vcardlexer.h"
+
+// Splits at the separator; a backslash directly before a separator keeps it as text. Empty text
+// gives an empty list.
+std::vector<std::string> splitEscaped(const std::string& text, char separator);
+
+class VCardProperty {
+ public:
+  VCardProperty(const char* name, const VCardParam* params);
+
+  // With bytes, collects them; with none, the value ends and is split into components.
+  void appendValue(const char* bytes, int length);
+
+  const std::string& name() const { return m_name; }
+  const std::map<std::string, std::vector<std::string>>& parameters() const { return m_parameters; }
+  const std::vector<std::vector<std::string>>& components() const { return m_components; }
+  bool isBase64() const { return m_base64; }
+
+ private:
+  std::string m_name;  // as written
+  std::map<std::string, std::vector<std::string>> m_parameters;
+  std::vector<std::vector<std::string>> m_components;
+  bool m_base64 = false;
+  std::string m_pendingValue;
+};
+
+struct VCardDocument {
+  // Properties by exact name, several of one name in the order added.
+  std::map<std::string, std::vector<std::unique_ptr<VCardProperty>>> properties;
+  bool inCard = false;
+  VCardProperty* current = nullptr;  // the property whose value is being received
+
+  void addVCardProperty(std::unique_ptr<VCardProperty> property);
+};
+
+void destroyVCardDocument(VCardDocument* document);
+
+struct VCardDocumentDeleter {
+  void operator()(VCardDocument* document) const { destroyVCardDocument(document); }
+};
+using VCardDocumentPtr = std::unique_ptr<VCardDocument, VCardDocumentDeleter>;
+
+// Lexer callbacks; the user data is the document.
+void onVCardProperty(void* document, const char* name, const VCardParam* params);
+void onVCardValue(void* document, const char* bytes, int length);
+
+// Null when the lexer reports an error (or memory ran out).
+VCardDocumentPtr parseVCard(const char* bytes, std::size_t length);
+
+// Among the properties of exactly this name, in the order added: the first one when parameterName
+// is empty, else the first whose parameter of that name holds every wanted value.
+const VCardProperty* findProperty(const VCardDocument& document, const std::string& name,
+                                  const std::string& parameterName, const std::vector<std::string>& wantedValues);
+// Item 0 of component `index` of the property found; empty text when there is none.
+std::string getPropertyComponent(const VCardDocument& document, const std::string& name,
+                                 const std::string& parameterName, const std::vector<std::string>& wantedValues,
+                                 std::size_t index);
+std::string getPropertyValue(const VCardDocument& document, const std::string& name, std::size_t index);
+std::string getFormattedName(const VCardDocument& document);

@@ -1,0 +1,19 @@
+// vCard contact files: the text cut into cards, each card parsed by the card model, and every
+// card with a valid "EMAIL" into a contact of the default group.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "import/importcontacts.h"
+#include "import/parseresult.h"
+
+// Each card from "BEGIN:VCARD" through "END:VCARD" and the character after it (both markers
+// exact, upper case). A beginning without an end ends the cutting.
+std::vector<std::string> splitVCards(const std::string& text);
+
+// Cards the parser rejects, and cards whose first "EMAIL" is not a valid address, are skipped.
+void readVCardContacts(const std::string& text, const ImportRules& rules, ImportContacts& contacts);
+
+// The whole file: its read result (0, -1 or -2), with the contacts of its text when it was read.
+ParseResult readVCardContactsFile(const std::wstring& path, const ImportRules& rules, ImportContacts& contacts);
