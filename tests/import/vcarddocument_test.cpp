@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include "import/vcarddocument.h"
+#include "import/vcardreader.h"
+#include "importtestsupport.h"
+
+using importtest::describe;
+using importtest::testRules;
+
+namespace {
+
+VCardDocumentPtr parse(const std::string& text) { return parseVCard(text.data(), text.size()); }
+
+std::string joined(const std::vector<std::string>& items) {
+  std::string out;
+  for (std::size_t i = 0; i < items.size(); ++i) out += (i ? "|" : "") + items[i];
+  return out;
+}
+
+TEST(VCardModel, SplitEscaped) {
+  EXPECT_TRUE(splitEscaped("", ',').empty());
+  EXPECT_EQ(joined(splitEscaped("a", ',')), "a");
+  EXPECT_EQ(joined(splitEscaped("a,b,,c", ',')), "a|b||c");
+  EXPECT_EQ(joined(splitEscaped(",", ',')), "|");
+  EXPECT_EQ(joined(splitEscaped("a\\,b", ',')), "a,b");
+  EXPECT_EQ(joined(splitEscaped("a\\;b\\n", ',')), "a\\;b\\n");
+  EXPECT_EQ(joined(splitEscaped("a\\", ',')), "a\\");
+}
+
+TEST(VCardModel, ParametersAndComponents) {
+  auto card = parse(
+      "BEGIN:VCARD\n"
+      "TEL;TYPE=WORK, HOME;PREF;type=x:+1 555\n"
+      "ADR;HOME:;;Main St\\; 5;Town,Shire;;\n"
+      "PHOTO;URL:http://x/p.png\n"
+      "LOGO;ENCODING=BASE64:YSxiO2M=\n"
+      "NOTE;QUOTED-PRINTABLE;CHARSET=UTF-8:a=3Bb\n"
+      "END:VCARD\n");
+  ASSERT_TRUE(card);
+  const VCardProperty* tel = findProperty(*card, "TEL", "", {});
+  ASSERT_TRUE(tel);
+  // Whitespace inside a parameter value disappears; a later bare value joins the TYPE list.
+  EXPECT_EQ(joined(tel->parameters().at("TYPE")), "WORK|HOME|PREF");
+  EXPECT_EQ(joined(tel->parameters().at("type")), "x");
+  const VCardProperty* adr = findProperty(*card, "ADR", "", {});
+  ASSERT_TRUE(adr);
+  ASSERT_EQ(adr->components().size(), 6u);
+  EXPECT_EQ(joined(adr->components()[2]), "Main St; 5");
+  EXPECT_EQ(joined(adr->components()[3]), "Town|Shire");
+  EXPECT_TRUE(adr->components()[0].empty());
+  EXPECT_EQ(joined(findProperty(*card, "PHOTO", "", {})->parameters().at("VALUE")), "URL");
+  // A BASE64 value is one item, never split.
+  const VCardProperty* logo = findProperty(*card, "LOGO", "", {});
+  ASSERT_TRUE(logo && logo->isBase64());
+  ASSERT_EQ(logo->components().size(), 1u);
+  EXPECT_EQ(joined(logo->components()[0]), "a,b;c");
+  const VCardProperty* note = findProperty(*card, "NOTE", "", {});
+  EXPECT_EQ(joined(note->parameters().at("ENCODING")), "QUOTED-PRINTABLE");
+  EXPECT_EQ(note->components().size(), 2u);  // the decoded ";" splits
+}
+
+TEST(VCardModel, LookupByParameterValues) {
+  auto card = parse(
+      "BEGIN:VCARD\n"
+      "EMAIL;TYPE=HOME:home@x.org\n"
+      "EMAIL;TYPE=WORK,PREF:work@x.org\n"
+      "EMAIL;TYPE=WORK:other@x.org\n"
+      "email:lower@x.org\n"
+      "END:VCARD\n");
+  ASSERT_TRUE(card);
+  struct Case {
+    std::string parameter;
+    std::vector<std::string> wanted;
+    std::string value;
+  };
+  const Case cases[] = {
+      {"", {}, "home@x.org"},
+      {"TYPE", {}, "home@x.org"},
+      {"TYPE", {"WORK"}, "work@x.org"},
+      {"TYPE", {"WORK", "PREF"}, "work@x.org"},
+      {"TYPE", {"PREF", "HOME"}, ""},
+      {"TYPE", {"work"}, ""},
+      {"CHARSET", {}, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(getPropertyComponent(*card, "EMAIL", c.parameter, c.wanted, 0), c.value);
+  EXPECT_EQ(getPropertyValue(*card, "email", 0), "lower@x.org");
+  EXPECT_EQ(getPropertyValue(*card, "EMAIL", 1), "");
+  EXPECT_EQ(getPropertyValue(*card, "NOPE", 0), "");
+  EXPECT_EQ(getFormattedName(*card), "");
+}
+
+TEST(VCardModel, PropertiesOutsideTheCardAreDropped) {
+  auto card = parse("FN:Before\nBEGIN:VCARD\nFN:Inside\nEND:VCARD\nFN:After\nEMAIL:a@x.org\n");
+  ASSERT_TRUE(card);
+  ASSERT_EQ(card->properties.at("FN").size(), 1u);
+  EXPECT_EQ(getFormattedName(*card), "Inside");
+  EXPECT_EQ(card->properties.count("EMAIL"), 0u);
+}
+
+TEST(VCardModel, LexerErrorRejectsTheCard) {
+  EXPECT_FALSE(parse("BEGIN:VCARD\nFN;:x\nEND:VCARD\n"));
+  EXPECT_FALSE(parse("BEGIN:VCARD\nPHOTO;BASE64:AAAAA\nEND:VCARD\n"));
+  EXPECT_TRUE(parse(""));
+}
+
+TEST(VCardSplit, CardsAndTheCharacterAfterEach) {
+  auto cards = splitVCards("junk BEGIN:VCARD\nA:1\nEND:VCARD\nmore BEGIN:VCARD\nB:2\nEND:VCARD");
+  ASSERT_EQ(cards.size(), 2u);
+  EXPECT_EQ(cards[0], "BEGIN:VCARD\nA:1\nEND:VCARD\n");
+  EXPECT_EQ(cards[1], "BEGIN:VCARD\nB:2\nEND:VCARD");
+  EXPECT_EQ(splitVCards("BEGIN:VCARD\nA:1\nEND:VCARD\nBEGIN:VCARD\nB:2\n").size(), 1u);
+  EXPECT_TRUE(splitVCards("begin:vcard\nend:vcard\n").empty());
+  EXPECT_TRUE(splitVCards("END:VCARD BEGIN:VCARD").empty());
+}
+
+struct CardsCase {
+  const char* what;
+  std::string text;
+  std::string contacts;
+};
+
+TEST(VCardContacts, WholeCards) {
+  const std::string g = "group Imported Contacts\n";
+  auto card = [](const std::string& body) { return "BEGIN:VCARD\r\nVERSION:3.0\r\n" + body + "END:VCARD\r\n"; };
+  const CardsCase cases[] = {
+      {"two cards, group listed once", card("FN:Ann\r\nEMAIL:a@x.org\r\n") + card("FN:Bob\r\nEMAIL:b@x.org\r\n"),
+       g + "contact a@x.org\tAnn\tImported Contacts\ncontact b@x.org\tBob\tImported Contacts\n"},
+      {"first EMAIL only", card("EMAIL:not valid\r\nEMAIL:a@x.org\r\n"), ""},
+      {"first of several EMAIL", card("EMAIL:a@x.org\r\nEMAIL:b@x.org\r\n"), g + "contact a@x.org\t\tImported Contacts\n"},
+      {"lower-case names not found", card("fn:Ann\r\nemail:a@x.org\r\n"), ""},
+      {"group prefix not found", card("item1.EMAIL:a@x.org\r\n"), ""},
+      {"unescaped comma ends the name", card("FN:Berg, Ann\r\nEMAIL:a@x.org\r\n"),
+       g + "contact a@x.org\tBerg\tImported Contacts\n"},
+      {"escaped comma stays", card("FN:Berg\\, Ann\r\nEMAIL:a@x.org\r\n"),
+       g + "contact a@x.org\tBerg, Ann\tImported Contacts\n"},
+      {"quoted-printable name decoded", card("FN;ENCODING=QUOTED-PRINTABLE:J=C3=B6rg\r\nEMAIL:j@x.org\r\n"),
+       g + "contact j@x.org\tJ\xC3\xB6rg\tImported Contacts\n"},
+      {"bare quoted-printable", card("FN;QUOTED-PRINTABLE:J=C3=B6rg\r\nEMAIL:j@x.org\r\n"),
+       g + "contact j@x.org\tJ\xC3\xB6rg\tImported Contacts\n"},
+      {"same address twice keeps the first name",
+       card("FN:First\r\nEMAIL:a@x.org\r\n") + card("FN:Second\r\nEMAIL:a@x.org\r\n"),
+       g + "contact a@x.org\tFirst\tImported Contacts\n"},
+      {"rejected card skipped, next one read", card("FN;:x\r\nEMAIL:a@x.org\r\n") + card("EMAIL:b@x.org\r\n"),
+       g + "contact b@x.org\t\tImported Contacts\n"},
+      {"begin without end stops", card("EMAIL:a@x.org\r\n") + "BEGIN:VCARD\r\nEMAIL:b@x.org\r\n",
+       g + "contact a@x.org\t\tImported Contacts\n"},
+      {"blank CR LF lines between properties", "BEGIN:VCARD\r\n\r\nFN:Ann\r\n\r\nEMAIL:a@x.org\r\n\r\nEND:VCARD\r\n",
+       g + "contact a@x.org\tAnn\tImported Contacts\n"},
+      {"folded address", card("EMAIL:a@x.\r\n org\r\n"), ""},
+      {"text outside cards ignored", "FN:x\r\nEMAIL:z@x.org\r\n" + card("EMAIL:a@x.org\r\n"),
+       g + "contact a@x.org\t\tImported Contacts\n"},
+  };
+  for (const auto& c : cases) {
+    ImportContacts contacts;
+    readVCardContacts(c.text, testRules(), contacts);
+    EXPECT_EQ(describe(contacts), c.contacts) << c.what;
+  }
+}
+
+}  // namespace
