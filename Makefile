@@ -1,12 +1,15 @@
 # make demo   set up, build and run the built-in scenario
 # make test   set up, build and run every test, then again in a sanitizer build
 # make bench  build and run the benchmarks
+# make fuzz   build the libFuzzer targets with clang and run each for FUZZ_TIME seconds
 JOBS       ?= $(shell nproc)
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_TIME  ?= 20
 CMAKE_ARGS ?=
 
-.PHONY: all setup build build-asan test test-plain test-asan demo bench clean
+.PHONY: all setup build build-asan build-fuzz test test-plain test-asan test-fuzz fuzz demo bench clean
 
 all: build
 
@@ -18,6 +21,10 @@ $(BUILD)/build.ninja:
 
 $(ASAN_BUILD)/build.ninja:
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLO_SANITIZE=ON -DQUILLO_BENCH=OFF $(CMAKE_ARGS)
+
+$(FUZZ_BUILD)/build.ninja:
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DQUILLO_FUZZ=ON -DBUILD_TESTING=OFF -DQUILLO_BENCH=OFF $(CMAKE_ARGS)
 
 build: setup $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
@@ -32,7 +39,27 @@ test-asan: build-asan
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN_BUILD) -j $(JOBS) --output-on-failure
 
-test: test-plain test-asan
+# Only the fuzz targets and what they link are built. New inputs go to a work corpus in the
+# build folder; the seeds in fuzz/corpus/<name>/ (or fuzz/corpus/<name>_fuzz/) are only read.
+build-fuzz: setup $(FUZZ_BUILD)/build.ninja
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+
+fuzz: build-fuzz
+	@for t in $(FUZZ_BUILD)/bin/*_fuzz; do \
+	  name=$$(basename $$t); seeds=fuzz/corpus/$${name%_fuzz}; [ -d $$seeds ] || seeds=fuzz/corpus/$$name; \
+	  work=$(FUZZ_BUILD)/corpus/$$name; mkdir -p $$work; \
+	  echo "== $$name ($(FUZZ_TIME) s)"; \
+	  log=$(FUZZ_BUILD)/$$name.log; \
+	  if $$t -max_total_time=$(FUZZ_TIME) -timeout=10 -artifact_prefix=$(FUZZ_BUILD)/$$name- $$work $$seeds >$$log 2>&1; \
+	  then grep -E '^Done [0-9]+ runs' $$log | tail -1; else tail -n 40 $$log; exit 1; fi; \
+	done
+
+# A short run of every fuzz target, when clang is there.
+test-fuzz:
+	@if command -v clang++ >/dev/null 2>&1; then $(MAKE) --no-print-directory fuzz FUZZ_TIME=5; \
+	else echo "clang++ not found: fuzz targets not run"; fi
+
+test: test-plain test-asan test-fuzz
 
 demo: build
 	$(BUILD)/bin/quillo-host demo
@@ -42,4 +69,4 @@ bench: build
 	@for b in $(BUILD)/bin/*_bench; do echo "== $$b"; $$b --benchmark_min_time=0.05 || exit 1; done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
