@@ -40,13 +40,13 @@ test-asan: build-asan
 	  ctest --test-dir $(ASAN_BUILD) -j $(JOBS) --output-on-failure
 
 # Only the fuzz targets and what they link are built. New inputs go to a work corpus in the
-# build folder; the seeds in fuzz/corpus/<name>/ (or fuzz/corpus/<name>_fuzz/) are only read.
+# build folder; the seeds in fuzz/corpus/<target>/ are only read.
 build-fuzz: setup $(FUZZ_BUILD)/build.ninja
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
 
 fuzz: build-fuzz
 	@for t in $(FUZZ_BUILD)/bin/*_fuzz; do \
-	  name=$$(basename $$t); seeds=fuzz/corpus/$${name%_fuzz}; [ -d $$seeds ] || seeds=fuzz/corpus/$$name; \
+	  name=$$(basename $$t); seeds=fuzz/corpus/$$name; \
 	  work=$(FUZZ_BUILD)/corpus/$$name; mkdir -p $$work; \
 	  echo "== $$name ($(FUZZ_TIME) s)"; \
 	  log=$(FUZZ_BUILD)/$$name.log; \
