@@ -70,40 +70,43 @@ ParseResult readXml(const std::wstring& path, const ImportRules& rules, ImportCo
 }
 
 void BM_ImportCsv(benchmark::State& state) {
-  TempFile file("contacts.csv", fill("First Name,Last Name,E-mail Address,Notes\r\n",
-                                     [](int i) {
-                                       auto n = std::to_string(i);
-                                       return "Given" + n + ",\"Family, " + n + "\",person" + n +
-                                              "@example.org,\"said \"\"hi\"\"\"\r\n";
-                                     },
-                                     ""));
+  TempFile file("contacts.csv", fill(
+                                    "First Name,Last Name,E-mail Address,Notes\r\n",
+                                    [](int i) {
+                                      auto n = std::to_string(i);
+                                      return "Given" + n + ",\"Family, " + n + "\",person" + n +
+                                             "@example.org,\"said \"\"hi\"\"\"\r\n";
+                                    },
+                                    ""));
   run(state, file, readCsvContactsFile);
 }
 BENCHMARK(BM_ImportCsv);
 
 void BM_ImportVCard(benchmark::State& state) {
-  TempFile file("contacts.vcf", fill("",
-                                     [](int i) {
-                                       auto n = std::to_string(i);
-                                       return "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Family" + n + ";Given" + n +
-                                              ";;;\r\nFN;ENCODING=QUOTED-PRINTABLE:Given=C3=A9 " + n +
-                                              "\r\nEMAIL;TYPE=INTERNET,WORK:person" + n +
-                                              "@example.org\r\nNOTE;BASE64:SGVsbG8gd29y\r\n bGQh\r\nEND:VCARD\r\n";
-                                     },
-                                     ""));
+  TempFile file("contacts.vcf", fill(
+                                    "",
+                                    [](int i) {
+                                      auto n = std::to_string(i);
+                                      return "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Family" + n + ";Given" + n +
+                                             ";;;\r\nFN;ENCODING=QUOTED-PRINTABLE:Given=C3=A9 " + n +
+                                             "\r\nEMAIL;TYPE=INTERNET,WORK:person" + n +
+                                             "@example.org\r\nNOTE;BASE64:SGVsbG8gd29y\r\n bGQh\r\nEND:VCARD\r\n";
+                                    },
+                                    ""));
   run(state, file, readVCardContactsFile);
 }
 BENCHMARK(BM_ImportVCard);
 
 void BM_ImportXml(benchmark::State& state) {
-  TempFile file("contacts.xml", fill("<?xml version=\"1.0\"?>\n<buddylist>\n",
-                                     [](int i) {
-                                       auto n = std::to_string(i);
-                                       return "<group><gname>Group " + std::to_string(i % 7) +
-                                              "</gname><user><uname>person" + n + "@example.org</uname><fname>Given " +
-                                              n + " &amp; Co</fname></user></group>\n";
-                                     },
-                                     "</buddylist>\n"));
+  TempFile file("contacts.xml", fill(
+                                    "<?xml version=\"1.0\"?>\n<buddylist>\n",
+                                    [](int i) {
+                                      auto n = std::to_string(i);
+                                      return "<group><gname>Group " + std::to_string(i % 7) +
+                                             "</gname><user><uname>person" + n + "@example.org</uname><fname>Given " +
+                                             n + " &amp; Co</fname></user></group>\n";
+                                    },
+                                    "</buddylist>\n"));
   run(state, file, readXml);
 }
 BENCHMARK(BM_ImportXml);

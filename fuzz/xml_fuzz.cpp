@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rules.defaultGroupName = "Imported Contacts";
   ImportContacts contacts;
   std::vector<std::string> errors;
-  ParseResult result = readXmlContacts(std::string(reinterpret_cast<const char*>(data), size), rules, contacts, &errors);
+  ParseResult result =
+      readXmlContacts(std::string(reinterpret_cast<const char*>(data), size), rules, contacts, &errors);
   if (result != PARSE_RESULT_SUCCESS && (!contacts.empty() || !contacts.groupNames().empty())) std::abort();
   for (const auto& contact : contacts.contacts()) {
     if (contact.address.empty() || contact.groups.empty()) std::abort();

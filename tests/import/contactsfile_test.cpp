@@ -1,7 +1,8 @@
+#include "import/contactsfile.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "import/contactsfile.h"
 #include "importtestsupport.h"
 
 using importtest::TempDir;
@@ -70,19 +71,44 @@ TEST(ContactsFile, CsvTextByItsMark) {
   const DecodeCase cases[] = {
       {"no mark, bytes as they stand", "a,\xFF\xC3", true, "a,\xFF\xC3"},
       {"empty", "", true, ""},
-      {"UTF-8 mark dropped", "\xEF\xBB\xBF" "a\xC3\xA9", true, "a\xC3\xA9"},
-      {"UTF-8 stops at an invalid byte", "\xEF\xBB\xBF" "ab\xFF" "cd", true, "ab"},
-      {"UTF-8 stops at an overlong form", "\xEF\xBB\xBF" "a\xC0\xAF", true, "a"},
-      {"UTF-8 stops at a cut sequence", "\xEF\xBB\xBF" "a\xE2\x82", true, "a"},
+      {"UTF-8 mark dropped",
+       "\xEF\xBB\xBF"
+       "a\xC3\xA9",
+       true, "a\xC3\xA9"},
+      {"UTF-8 stops at an invalid byte",
+       "\xEF\xBB\xBF"
+       "ab\xFF"
+       "cd",
+       true, "ab"},
+      {"UTF-8 stops at an overlong form",
+       "\xEF\xBB\xBF"
+       "a\xC0\xAF",
+       true, "a"},
+      {"UTF-8 stops at a cut sequence",
+       "\xEF\xBB\xBF"
+       "a\xE2\x82",
+       true, "a"},
       {"UTF-16LE", utf16(u"Z\u00E9\u6C49", false), true, "Z\xC3\xA9\xE6\xB1\x89"},
       {"UTF-16BE", utf16(u"Z\u00E9\u6C49", true), true, "Z\xC3\xA9\xE6\xB1\x89"},
       {"UTF-16 surrogate pair", utf16(u"\U0001F600", false), true, "\xF0\x9F\x98\x80"},
-      {"UTF-16 stops at a lone low surrogate", utf16(u"a\xDC00" "b", false), true, "a"},
+      {"UTF-16 stops at a lone low surrogate",
+       utf16(u"a\xDC00"
+             "b",
+             false),
+       true, "a"},
       {"UTF-16 stops at a high surrogate without its pair", utf16(u"a\xD800", true), true, "a"},
       {"UTF-16 odd last byte dropped", utf16(u"ab", false) + "c", true, "ab"},
       {"UTF-16 mark alone", "\xFF\xFE", true, ""},
-      {"UTF-32BE mark", std::string("\x00\x00\xFE\xFF" "abc", 7), false, ""},
-      {"FE FF 00 00", std::string("\xFE\xFF\x00\x00" "ab", 6), false, ""},
+      {"UTF-32BE mark",
+       std::string("\x00\x00\xFE\xFF"
+                   "abc",
+                   7),
+       false, ""},
+      {"FE FF 00 00",
+       std::string("\xFE\xFF\x00\x00"
+                   "ab",
+                   6),
+       false, ""},
   };
   for (const auto& c : cases) {
     std::string text = "stale";

@@ -1,6 +1,7 @@
+#include "import/csvreader.h"
+
 #include <gtest/gtest.h>
 
-#include "import/csvreader.h"
 #include "importtestsupport.h"
 
 using importtest::describe;

@@ -56,22 +56,29 @@ TEST(ImportDataFiles, HostSampleFiles) {
   const fs::path dir = fs::path(importtest::sourceDir()) / "hostsim" / "data" / "import";
   const std::string g = "group Imported Contacts\n";
   const std::string imported = "\tImported Contacts\n";
-  const std::string utf16 = g + "contact lucja@example.com\t\xC5\x81" "ucja Wi\xC5\x9B" "niewska" + imported +
-                            "contact wang@example.com\t\xE6\xB1\x89 \xE7\x8E\x8B" + imported;
+  const std::string utf16 = g +
+                            "contact lucja@example.com\t\xC5\x81"
+                            "ucja Wi\xC5\x9B"
+                            "niewska" +
+                            imported + "contact wang@example.com\t\xE6\xB1\x89 \xE7\x8E\x8B" + imported;
   const std::map<std::string, std::string> expected = {
       {"contacts.csv", g + "contact ada.lindqvist@example.com\tAda Lindqvist" + imported +
                            "contact benoit.moreau@example.com\tMoreau, Beno\xC3\xAEt" + imported +
                            "contact chidi.okafor@example.com\tChidi Okafor" + imported},
-      {"contacts-bom.csv", g + "contact dagny@example.com\tDagn\xC3\xBD Sigur\xC3\xB0" "ard\xC3\xB3ttir" + imported +
-                               "contact emile@example.com\t\xC3\x89mile" + imported +
+      {"contacts-bom.csv", g +
+                               "contact dagny@example.com\tDagn\xC3\xBD Sigur\xC3\xB0"
+                               "ard\xC3\xB3ttir" +
+                               imported + "contact emile@example.com\t\xC3\x89mile" + imported +
                                "contact tanaka@example.com\tTanaka" + imported},
       {"contacts-utf16le.csv", utf16},
       {"contacts-utf16be.csv", utf16},
-      {"buddylist.xml", "group Project Falcon\ngroup Reading Circle\ngroup Imported Contacts\n"
-                        "contact ada.lindqvist@example.com\tAda Lindqvist\tProject Falcon,Reading Circle\n"
-                        "contact chidi.okafor@example.com\tChidi Okafor\tProject Falcon\n"
-                        "contact mei.tanaka@example.com\tMei & Co\tReading Circle\n"
-                        "contact no.group@example.com\tNo Group" + imported},
+      {"buddylist.xml",
+       "group Project Falcon\ngroup Reading Circle\ngroup Imported Contacts\n"
+       "contact ada.lindqvist@example.com\tAda Lindqvist\tProject Falcon,Reading Circle\n"
+       "contact chidi.okafor@example.com\tChidi Okafor\tProject Falcon\n"
+       "contact mei.tanaka@example.com\tMei & Co\tReading Circle\n"
+       "contact no.group@example.com\tNo Group" +
+           imported},
       {"contacts-v21.vcf", g + "contact ada.lindqvist@example.com\tAda Lindqvist \xC3\x85kesson" + imported +
                                "contact benoit.moreau@example.com\tBeno\xC3\xAEt Moreau" + imported},
       {"contacts-v30.vcf", g + "contact chidi.okafor@example.com\tChidi Okafor" + imported +
@@ -104,7 +111,8 @@ TEST(ImportDataFiles, PeerProjectFilesReadWithoutACrash) {
   }
   EXPECT_GT(files, 0);
 
-  const fs::path thunderbird = root / "thunderbird-comm-central" / "mailnews" / "import" / "test" / "unit" / "resources";
+  const fs::path thunderbird =
+      root / "thunderbird-comm-central" / "mailnews" / "import" / "test" / "unit" / "resources";
   if (!fs::is_directory(thunderbird)) return;
   const std::string g = "group Imported Contacts\n";
   const std::string does = g +

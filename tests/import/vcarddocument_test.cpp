@@ -1,6 +1,7 @@
+#include "import/vcarddocument.h"
+
 #include <gtest/gtest.h>
 
-#include "import/vcarddocument.h"
 #include "import/vcardreader.h"
 #include "importtestsupport.h"
 
@@ -126,7 +127,8 @@ TEST(VCardContacts, WholeCards) {
       {"two cards, group listed once", card("FN:Ann\r\nEMAIL:a@x.org\r\n") + card("FN:Bob\r\nEMAIL:b@x.org\r\n"),
        g + "contact a@x.org\tAnn\tImported Contacts\ncontact b@x.org\tBob\tImported Contacts\n"},
       {"first EMAIL only", card("EMAIL:not valid\r\nEMAIL:a@x.org\r\n"), ""},
-      {"first of several EMAIL", card("EMAIL:a@x.org\r\nEMAIL:b@x.org\r\n"), g + "contact a@x.org\t\tImported Contacts\n"},
+      {"first of several EMAIL", card("EMAIL:a@x.org\r\nEMAIL:b@x.org\r\n"),
+       g + "contact a@x.org\t\tImported Contacts\n"},
       {"lower-case names not found", card("fn:Ann\r\nemail:a@x.org\r\n"), ""},
       {"group prefix not found", card("item1.EMAIL:a@x.org\r\n"), ""},
       {"unescaped comma ends the name", card("FN:Berg, Ann\r\nEMAIL:a@x.org\r\n"),

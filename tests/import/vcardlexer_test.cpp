@@ -1,9 +1,9 @@
+#include "import/vcardlexer.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
-
-#include "import/vcardlexer.h"
 
 namespace {
 
@@ -80,7 +80,9 @@ TEST(VCardLexer, StateTable) {
       {"quoted-printable by ENCODING", "FN;ENCODING=QUOTED-PRINTABLE:J=C3=B6rg\n", 1,
        "P(FN;ENCODING=QUOTED-PRINTABLE)V(J\xC3\xB6rg)E"},
       {"quoted-printable bare, any case", "FN;quoted-printable:=41=4a\n", 1, "P(FN;quoted-printable)V(AJ)E"},
-      {"quoted-printable half hex pair", "X;QUOTED-PRINTABLE:=4Zb\n", 1, "P(X;QUOTED-PRINTABLE)V(\x04" "b)E"},
+      {"quoted-printable half hex pair", "X;QUOTED-PRINTABLE:=4Zb\n", 1,
+       "P(X;QUOTED-PRINTABLE)V(\x04"
+       "b)E"},
       {"quoted-printable no hex digit gives a zero byte", "X;QUOTED-PRINTABLE:=ZZb\n", 1,
        std::string("P(X;QUOTED-PRINTABLE)V(\0b)E", 27)},
       {"quoted-printable = at the line end ends the value", "X;QUOTED-PRINTABLE:ab=\r\ncd:e\n", 1,
@@ -112,7 +114,8 @@ TEST(VCardLexer, StateTable) {
 }
 
 TEST(VCardLexer, FeedInPiecesMatchesOneFeed) {
-  const std::string input = "BEGIN:VCARD\r\nFN;QUOTED-PRINTABLE:=C3=A9\r\n ab\r\nPHOTO;BASE64:SGVs\r\n bG8\r\nEND:VCARD";
+  const std::string input =
+      "BEGIN:VCARD\r\nFN;QUOTED-PRINTABLE:=C3=A9\r\n ab\r\nPHOTO;BASE64:SGVs\r\n bG8\r\nEND:VCARD";
   Trace whole;
   LexerPtr one = tracingLexer(whole);
   ASSERT_EQ(vcardLexerFeed(one.get(), input.data(), input.size(), 1), 1);
@@ -121,7 +124,8 @@ TEST(VCardLexer, FeedInPiecesMatchesOneFeed) {
   for (char c : input) ASSERT_EQ(vcardLexerFeed(many.get(), &c, 1, 0), 1);
   ASSERT_EQ(vcardLexerFeed(many.get(), nullptr, 0, 1), 1);
   EXPECT_EQ(pieces.text, whole.text);
-  EXPECT_EQ(whole.text, "P(BEGIN)V(VCARD)EP(FN;QUOTED-PRINTABLE)V(\xC3\xA9 ab)EP(PHOTO;BASE64)V(Hello)EP(END)V(VCARD)E");
+  EXPECT_EQ(whole.text,
+            "P(BEGIN)V(VCARD)EP(FN;QUOTED-PRINTABLE)V(\xC3\xA9 ab)EP(PHOTO;BASE64)V(Hello)EP(END)V(VCARD)E");
 }
 
 TEST(VCardLexer, WithoutCallbacksNothingIsDecoded) {

@@ -1,6 +1,7 @@
+#include "import/xmlcontactsreader.h"
+
 #include <gtest/gtest.h>
 
-#include "import/xmlcontactsreader.h"
 #include "importtestsupport.h"
 
 using importtest::describe;
@@ -36,8 +37,8 @@ TEST(XmlContacts, Format) {
        "<buddylist><group>" + user("a@x.org", "") + "</group><group><gname/>" + user("b@x.org", "") +
            "</group></buddylist>",
        PARSE_RESULT_SUCCESS, "group " + d + "\ncontact a@x.org\t\t" + d + "\ncontact b@x.org\t\t" + d + "\n"},
-      {"first gname counts", "<buddylist><group><gname>A</gname><gname>B</gname>" + user("a@x.org", "") +
-                                 "</group></buddylist>",
+      {"first gname counts",
+       "<buddylist><group><gname>A</gname><gname>B</gname>" + user("a@x.org", "") + "</group></buddylist>",
        PARSE_RESULT_SUCCESS, "group A\ncontact a@x.org\t\tA\n"},
       {"a group without users is still listed", "<buddylist><group><gname>Empty</gname></group></buddylist>",
        PARSE_RESULT_SUCCESS, "group Empty\n"},
@@ -59,14 +60,13 @@ TEST(XmlContacts, Format) {
        "<?xml version='1.0'?><!-- c --><buddylist v='1'><meta/><group id='1'><gname>A</gname><x/>" +
            user("a@x.org", "Ann") + "</group></buddylist>",
        PARSE_RESULT_SUCCESS, "group A\ncontact a@x.org\tAnn\tA\n"},
-      {"deeper nesting ignored", "<buddylist><wrap><group><gname>A</gname>" + user("a@x.org", "") +
-                                     "</group></wrap></buddylist>",
+      {"deeper nesting ignored",
+       "<buddylist><wrap><group><gname>A</gname>" + user("a@x.org", "") + "</group></wrap></buddylist>",
        PARSE_RESULT_SUCCESS, ""},
       {"other root", "<contacts><group><gname>A</gname>" + user("a@x.org", "") + "</group></contacts>",
        PARSE_RESULT_SUCCESS, ""},
-      {"upper-case root not recognised", "<BUDDYLIST><group><gname>A</gname>" + user("a@x.org", "") +
-                                             "</group></BUDDYLIST>",
-       PARSE_RESULT_SUCCESS, ""},
+      {"upper-case root not recognised",
+       "<BUDDYLIST><group><gname>A</gname>" + user("a@x.org", "") + "</group></BUDDYLIST>", PARSE_RESULT_SUCCESS, ""},
       {"UTF-16 document", "", PARSE_RESULT_SUCCESS, "group \xC3\x89quipe\ncontact a@x.org\tAnn\t\xC3\x89quipe\n"},
       {"not well-formed", "<buddylist><group><gname>A</gname>" + user("a@x.org", "") + "</buddylist>",
        PARSE_RESULT_FAILURE, ""},
@@ -76,8 +76,9 @@ TEST(XmlContacts, Format) {
   for (const auto& c : cases) {
     std::string text = c.text;
     if (std::string(c.what) == "UTF-16 document") {
-      std::u16string doc = u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><buddylist><group><gname>\u00C9quipe</gname>"
-                           u"<user><uname>a@x.org</uname><fname>Ann</fname></user></group></buddylist>";
+      std::u16string doc =
+          u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><buddylist><group><gname>\u00C9quipe</gname>"
+          u"<user><uname>a@x.org</uname><fname>Ann</fname></user></group></buddylist>";
       text = "\xFF\xFE";
       for (char16_t u : doc) {
         text += static_cast<char>(u & 0xFF);
@@ -129,9 +130,9 @@ TEST(XmlContacts, UndefinedEntityIsAnError) {
   ImportContacts contacts;
   std::vector<std::string> errors;
   testing::internal::CaptureStderr();
-  EXPECT_EQ(readXmlContacts("<buddylist><group><gname>&nope;</gname></group></buddylist>", testRules(), contacts,
-                            &errors),
-            PARSE_RESULT_FAILURE);
+  EXPECT_EQ(
+      readXmlContacts("<buddylist><group><gname>&nope;</gname></group></buddylist>", testRules(), contacts, &errors),
+      PARSE_RESULT_FAILURE);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   ASSERT_FALSE(errors.empty());
   EXPECT_NE(errors.front().find("nope"), std::string::npos);

@@ -57,7 +57,11 @@ void readUtf8AsUtf8(const std::string& bytes, std::string& text) {
   std::size_t at = 3;
   while (at < bytes.size()) {
     auto lead = static_cast<unsigned char>(bytes[at]);
-    std::size_t count = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+    std::size_t count = lead < 0x80             ? 1
+                        : (lead & 0xE0) == 0xC0 ? 2
+                        : (lead & 0xF0) == 0xE0 ? 3
+                        : (lead & 0xF8) == 0xF0 ? 4
+                                                : 0;
     if (count == 0 || at + count > bytes.size()) return;
     char32_t c = count == 1 ? lead : lead & (0x7F >> count);
     for (std::size_t i = 1; i < count; ++i) {

@@ -21,8 +21,7 @@ void ImportContacts::addGroupName(const std::string& group) {
   if (!groupExists(group)) m_groupNames.push_back(group);
 }
 
-void ImportContacts::addContact(const std::string& address, const std::string& displayName,
-                                const std::string& group) {
+void ImportContacts::addContact(const std::string& address, const std::string& displayName, const std::string& group) {
   if (ImportContact* known = findContact(address)) {
     known->addGroup(group);
     return;

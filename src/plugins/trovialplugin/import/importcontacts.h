@@ -10,7 +10,7 @@
 // What a reader needs from the outside world: the name of the default group and the address
 // test. The module fills them from the service context and the utility library.
 struct ImportRules {
-  std::string defaultGroupName;                           // message 290, "Imported Contacts"
+  std::string defaultGroupName;                          // message 290, "Imported Contacts"
   std::function<bool(const std::string&)> isValidEmail;  // none accepts every non-empty address
 
   // An address the CSV and vCard readers take: not empty and, with a test, valid.
@@ -42,6 +42,6 @@ class ImportContacts {
   bool empty() const { return m_contacts.empty(); }
 
  private:
-  std::vector<ImportContact> m_contacts;   // file order
-  std::vector<std::string> m_groupNames;   // file order
+  std::vector<ImportContact> m_contacts;  // file order
+  std::vector<std::string> m_groupNames;  // file order
 };

@@ -62,7 +62,8 @@ void VCardProperty::appendValue(const char* bytes, int length) {
   if (m_base64) {
     m_components.push_back({m_pendingValue});
   } else {
-    for (const auto& component : splitEscaped(m_pendingValue, ';')) m_components.push_back(splitEscaped(component, ','));
+    for (const auto& component : splitEscaped(m_pendingValue, ';'))
+      m_components.push_back(splitEscaped(component, ','));
   }
   m_pendingValue.clear();
 }

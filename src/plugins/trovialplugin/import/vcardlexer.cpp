@@ -1,9 +1,10 @@
 #include "import/vcardlexer.h"
 
+#include <strings.h>
+
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 namespace {
 
@@ -165,8 +166,9 @@ int vcardLexerPutChar(VCardLexer* lexer, char c) {
 int vcardLexerAddParam(VCardLexer* lexer, int position) {
   if (lexer->paramCount >= lexer->paramCapacity) {
     int wanted = lexer->paramCapacity ? lexer->paramCapacity * 2 : 8;
-    void* grown = wanted > 0 ? std::realloc(lexer->params, sizeof(VCardParamPosition) * static_cast<std::size_t>(wanted))
-                             : nullptr;
+    void* grown = wanted > 0
+                      ? std::realloc(lexer->params, sizeof(VCardParamPosition) * static_cast<std::size_t>(wanted))
+                      : nullptr;
     if (!grown) return 0;
     lexer->params = static_cast<VCardParamPosition*>(grown);
     lexer->paramCapacity = wanted;
