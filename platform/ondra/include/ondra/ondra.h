@@ -1,0 +1,21 @@
+// Everything of the client-services framework in one include.
+#pragma once
+
+#include "ondra/callbacks.h"
+#include "ondra/configservice.h"
+#include "ondra/contact.h"
+#include "ondra/contactgroup.h"
+#include "ondra/contactphoto.h"
+#include "ondra/contactservice.h"
+#include "ondra/conversation.h"
+#include "ondra/fwd.h"
+#include "ondra/notifier.h"
+#include "ondra/phonenumber.h"
+#include "ondra/presence.h"
+#include "ondra/presenceservice.h"
+#include "ondra/systemservice.h"
+#include "ondra/telemetryservice.h"
+#include "ondra/telephonyservice.h"
+#include "ondra/unified.h"
+#include "ondra/voicemailcontact.h"
+#include "ondra/voicemailservice.h"
