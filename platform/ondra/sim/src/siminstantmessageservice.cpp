@@ -1,0 +1,153 @@
+#include <algorithm>
+
+#include "ondra/sim/simframework.h"
+#include "ondra/sim/simservices.h"
+#include "simutil.h"
+
+namespace ondrasim {
+
+using namespace OndraUnified;
+
+SimBookmark::SimBookmark(std::string roomId, std::string title, std::vector<std::uint8_t> picture)
+    : m_roomId(std::move(roomId)),
+      m_title(std::move(title)),
+      m_avatar(std::make_shared<SpaceAvatar>(
+          picture.empty() ? nullptr : std::make_shared<const std::vector<std::uint8_t>>(std::move(picture)))),
+      m_notifiers(std::make_shared<PersistentChatBookmarkNotifiers>()) {}
+
+namespace {
+class SimRoom : public ConversationRoom {
+ public:
+  explicit SimRoom(std::string id) : m_id(std::move(id)) {}
+  std::string getId() const override { return m_id; }
+
+ private:
+  std::string m_id;
+};
+
+class SimConversation : public Conversation {
+ public:
+  explicit SimConversation(std::string roomId) : m_room(std::make_shared<SimRoom>(std::move(roomId))) {}
+  std::shared_ptr<ConversationRoom> getRoom() const override { return m_room; }
+
+ private:
+  std::shared_ptr<ConversationRoom> m_room;
+};
+
+template <class T>
+std::vector<std::weak_ptr<T>> weakOf(const std::vector<std::shared_ptr<T>>& live) {
+  return std::vector<std::weak_ptr<T>>(live.begin(), live.end());
+}
+}  // namespace
+
+void SimInstantMessageService::clear() {
+  m_spaces.clear();
+  m_bookmarks.clear();
+  m_searchState.clear();
+  m_currentRoom.clear();
+}
+
+void SimInstantMessageService::addSpace(SpaceSeed space) {
+  m_bookmarks[space.roomId] = std::make_shared<SimBookmark>(space.roomId, space.title, space.picture);
+  m_spaces.push_back(std::move(space));
+}
+
+void SimInstantMessageService::searchConversations(int kind, const std::string& text, int count) {
+  auto framework = m_framework.lock();
+  if (!framework) return;
+  if (framework->takeInjectedError("searchConversations")) return;
+  m_searchState[kind] = SearchState{text, 0};
+  runSearch(kind, count);
+}
+
+void SimInstantMessageService::searchMoreConversations(int kind, int count) {
+  if (m_searchState.count(kind)) runSearch(kind, count);
+}
+
+void SimInstantMessageService::runSearch(int kind, int count) {
+  auto framework = m_framework.lock();
+  if (!framework) return;
+  auto& state = m_searchState[kind];
+  const std::string& text = state.text;
+  auto rooms = makeList<RoomSearchResult>();
+  auto messages = makeList<MessageSearchResult>();
+  auto files = makeList<FileSearchResult>();
+  std::size_t found = 0;
+  const std::size_t first = state.offset;
+  const std::size_t last = first + static_cast<std::size_t>(std::max(count, 0));
+  auto take = [&](auto&& add) {
+    if (found >= first && found < last) add();
+    ++found;
+  };
+  for (const auto& space : m_spaces) {
+    if (kind == ConversationSearchKindEnum::Spaces) {
+      if (containsIgnoreCase(space.title, text) || containsIgnoreCase(space.subtitle, text)) {
+        take([&] { rooms->push_back(std::make_shared<RoomSearchResult>(space.roomId, space.title, space.subtitle)); });
+      }
+    } else if (kind == ConversationSearchKindEnum::Messages) {
+      for (const auto& m : space.messages) {
+        if (!containsIgnoreCase(m.text, text)) continue;
+        take([&] {
+          messages->push_back(
+              std::make_shared<MessageSearchResult>(space.roomId, m.text, m.senderId, m.senderName, m.timeMicros));
+        });
+      }
+    } else {
+      for (const auto& f : space.files) {
+        if (!containsIgnoreCase(f.fileName, text)) continue;
+        take([&] {
+          files->push_back(std::make_shared<FileSearchResult>(space.roomId, f.fileName, f.senderName, f.timeMicros));
+        });
+      }
+    }
+  }
+  state.offset = std::min(last, found);
+  const bool more = found > state.offset;
+  if (kind == ConversationSearchKindEnum::Spaces) {
+    framework->deliver([callbacks = weakOf(m_roomCallbacks.live()), rooms, more] {
+      for (const auto& w : callbacks) {
+        if (auto c = w.lock()) c->OnRoomSearchResultsReturned(rooms, !more, more);
+      }
+    });
+  } else if (kind == ConversationSearchKindEnum::Messages) {
+    framework->deliver([callbacks = weakOf(m_messageCallbacks.live()), messages, more] {
+      for (const auto& w : callbacks) {
+        if (auto c = w.lock()) c->OnMessageSearchResultsReturned(messages, !more, more);
+      }
+    });
+  } else {
+    framework->deliver([callbacks = weakOf(m_fileCallbacks.live()), files, more] {
+      for (const auto& w : callbacks) {
+        if (auto c = w.lock()) c->OnFileSearchResultsReturned(files, !more, more);
+      }
+    });
+  }
+}
+
+std::shared_ptr<PersistentChatBookmark> SimInstantMessageService::getPersistentChatBookmark(const std::string& roomId) {
+  auto it = m_bookmarks.find(roomId);
+  return it == m_bookmarks.end() ? nullptr : it->second;
+}
+
+void SimInstantMessageService::requestSpaceDetails(const std::string& detailId) {
+  auto framework = m_framework.lock();
+  if (!framework) return;
+  for (const auto& [roomId, bookmark] : m_bookmarks) {
+    if (bookmark->getDetailId() != detailId) continue;
+    std::weak_ptr<SimBookmark> weak = bookmark;
+    framework->deliver([weak] {
+      if (auto b = weak.lock()) b->getNotifiers()->properties.notify();
+    });
+  }
+}
+
+void SimInstantMessageService::openSpace(const std::string& roomId, int, const std::string&) {
+  m_openedSpaces.push_back(roomId);
+}
+
+std::shared_ptr<Conversation> SimInstantMessageService::getCurrentConversation(std::int64_t) {
+  if (m_currentRoom.empty()) return nullptr;
+  return std::make_shared<SimConversation>(m_currentRoom);
+}
+
+}  // namespace ondrasim

@@ -1,0 +1,122 @@
+#include "ondra/sim/simframework.h"
+#include "ondra/sim/simservices.h"
+
+namespace ondrasim {
+
+using namespace OndraUnified;
+
+SimPresenceService::SimPresenceService(std::weak_ptr<SimFramework> framework)
+    : m_framework(std::move(framework)), m_location(std::make_shared<SimLocationCapability>()) {}
+
+int SimPresenceService::getState() const {
+  auto framework = m_framework.lock();
+  return framework && framework->isSignedIn() ? 2 : 0;
+}
+
+void SimPresenceService::watchContacts(const std::shared_ptr<Contact>& contact, bool) {
+  if (contact) ++m_watchCounts[contact->getId()];
+}
+
+void SimPresenceService::unwatchContacts(const std::shared_ptr<Contact>& contact, bool) {
+  if (!contact) return;
+  auto it = m_watchCounts.find(contact->getId());
+  if (it == m_watchCounts.end()) return;
+  if (--it->second <= 0) m_watchCounts.erase(it);
+}
+
+int SimPresenceService::watchCount(const std::string& contactId) const {
+  auto it = m_watchCounts.find(contactId);
+  return it == m_watchCounts.end() ? 0 : it->second;
+}
+
+std::size_t SimPresenceService::watchedContactCount() const { return m_watchCounts.size(); }
+
+void SimPresenceService::subscribeContactPresence(const StringList& presenceIds) {
+  if (!presenceIds) return;
+  for (const auto& id : *presenceIds) m_subscribed.insert(id);
+}
+
+void SimPresenceService::unsubscribeContactPresence(const StringList& presenceIds) {
+  if (!presenceIds) return;
+  for (const auto& id : *presenceIds) m_subscribed.erase(id);
+}
+
+namespace {
+void notifyAlertSetting(const std::weak_ptr<SimFramework>& weak, const std::string& contactId) {
+  auto framework = weak.lock();
+  if (!framework) return;
+  if (auto contact = framework->contactService()->person(contactId)) {
+    contact->getPresence()->getNotifiers()->alertOnAvailable.notify();
+  }
+}
+}  // namespace
+
+void SimPresenceService::addAlertOnAvailable(const std::string& contactId) {
+  if (contactId.empty() || !m_alerts.insert(contactId).second) return;
+  notifyAlertSetting(m_framework, contactId);
+}
+
+void SimPresenceService::removeAlertOnAvailable(const std::string& contactId) {
+  if (m_alerts.erase(contactId) == 0) return;
+  notifyAlertSetting(m_framework, contactId);
+}
+
+void SimPresenceService::setPresence(const std::shared_ptr<SimContact>& contact, int state,
+                                     const std::string& statusText) {
+  if (!contact) return;
+  auto presence = contact->simPresence();
+  const bool becameAvailable = state == PresenceStateEnum::Available && presence->getState() != state;
+  presence->setState(state);
+  if (!statusText.empty()) presence->setStatusText(statusText);
+  auto framework = m_framework.lock();
+  const std::string id = contact->getId();
+  if (!becameAvailable || !framework || !m_alerts.count(id)) return;
+  auto live = m_alertCallbacks.live();
+  std::vector<std::weak_ptr<AlertOnAvailableCallback>> callbacks(live.begin(), live.end());
+  framework->deliver([callbacks, id] {
+    for (const auto& w : callbacks) {
+      if (auto callback = w.lock()) callback->OnAlertOnAvailable(id, true);
+    }
+  });
+}
+
+void SimPresenceService::clear() {
+  m_watchCounts.clear();
+  m_subscribed.clear();
+  m_alerts.clear();
+}
+
+// --- Configuration ----------------------------------------------------------------------------
+
+std::shared_ptr<SimConfigValue> SimConfigService::entry(const std::wstring& key) {
+  auto& value = m_values[key];
+  if (!value) value = std::make_shared<SimConfigValue>(key);
+  return value;
+}
+
+void SimConfigService::setConfigValue(const std::wstring& key, const std::wstring& value) {
+  setValueFromStore(key, value, kUserStore);
+}
+
+void SimConfigService::setValueFromStore(const std::wstring& key, const std::wstring& value, const std::string& store) {
+  auto e = entry(key);
+  ++m_writes;
+  const bool changed = !e->isSet() || e->getValue() != value || e->getStoreName() != store;
+  e->assign(value, store);
+  if (changed) e->getNotifiers()->valueChanged.notify();
+}
+
+void SimConfigService::removeConfigValue(const std::wstring& key) {
+  auto it = m_values.find(key);
+  if (it == m_values.end() || !it->second->isSet()) return;
+  ++m_writes;
+  auto e = it->second;
+  e->unset();
+  e->getNotifiers()->valueChanged.notify();
+}
+
+void SimConfigService::seed(const std::wstring& key, const std::wstring& value, const std::string& store) {
+  entry(key)->assign(value, store);
+}
+
+}  // namespace ondrasim
