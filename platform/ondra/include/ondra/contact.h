@@ -46,15 +46,15 @@ class ContactNotifiers : public NotifierSet {
             &membership});
     for (auto& n : m_properties) enroll({&n});
   }
-  Notifier<> displayName;                            // 0
-  Notifier<> email;                                  // 1
-  Notifier<SharedList<PhoneNumber>> phoneNumbers;    // 2: the new list
-  Notifier<> firstDetail;                            // 3
-  Notifier<> secondDetail;                           // 4
-  Notifier<> marvistoAddress;                        // 5
-  Notifier<> photo;                                  // 6
-  Notifier<> type;                                   // 7
-  Notifier<> membership;                             // 8: joined or left the contact list
+  Notifier<> displayName;                          // 0
+  Notifier<> email;                                // 1
+  Notifier<SharedList<PhoneNumber>> phoneNumbers;  // 2: the new list
+  Notifier<> firstDetail;                          // 3
+  Notifier<> secondDetail;                         // 4
+  Notifier<> marvistoAddress;                      // 5
+  Notifier<> photo;                                // 6
+  Notifier<> type;                                 // 7
+  Notifier<> membership;                           // 8: joined or left the contact list
   // One change notifier per ContactPropertyType (9 + the type's number in the numbered set).
   Notifier<>& property(int propertyType) { return m_properties[clamp(propertyType)]; }
 

@@ -79,8 +79,7 @@ class Notifier : public NotifierBase {
 
   class Slot : public Connection {
    public:
-    Slot(std::weak_ptr<State> state, Callback callback)
-        : m_state(std::move(state)), m_callback(std::move(callback)) {}
+    Slot(std::weak_ptr<State> state, Callback callback) : m_state(std::move(state)), m_callback(std::move(callback)) {}
     void disconnect() override {
       if (!m_connected) return;
       m_connected = false;

@@ -158,13 +158,20 @@ std::vector<std::uint8_t> decodeBase64(const std::string& text) {
   std::uint32_t acc = 0;
   for (char ch : text) {
     int v;
-    if (ch >= 'A' && ch <= 'Z') v = ch - 'A';
-    else if (ch >= 'a' && ch <= 'z') v = ch - 'a' + 26;
-    else if (ch >= '0' && ch <= '9') v = ch - '0' + 52;
-    else if (ch == '+') v = 62;
-    else if (ch == '/') v = 63;
-    else if (ch == '=' || ch == '\n' || ch == '\r') continue;
-    else throw LoadError("photo data is not Base64");
+    if (ch >= 'A' && ch <= 'Z')
+      v = ch - 'A';
+    else if (ch >= 'a' && ch <= 'z')
+      v = ch - 'a' + 26;
+    else if (ch >= '0' && ch <= '9')
+      v = ch - '0' + 52;
+    else if (ch == '+')
+      v = 62;
+    else if (ch == '/')
+      v = 63;
+    else if (ch == '=' || ch == '\n' || ch == '\r')
+      continue;
+    else
+      throw LoadError("photo data is not Base64");
     acc = (acc << 6) | static_cast<std::uint32_t>(v);
     bits += 6;
     if (bits >= 8) {
@@ -264,7 +271,8 @@ Seeds parse(const json& root) {
   if (s.self) ids.insert(lowerAscii(s.self->id));
   for (const auto& person : array(root, "people")) {
     s.people.push_back(parsePerson(person));
-    if (!ids.insert(lowerAscii(s.people.back().id)).second) throw LoadError("person listed twice: " + s.people.back().id);
+    if (!ids.insert(lowerAscii(s.people.back().id)).second)
+      throw LoadError("person listed twice: " + s.people.back().id);
   }
   auto known = [&](const std::string& id) {
     if (!ids.count(lowerAscii(id))) throw LoadError("unknown person: " + id);
@@ -350,7 +358,8 @@ std::shared_ptr<SimContact> applyPerson(SimContactService& contacts, const Perso
   c->setType(p.type);
   for (const auto& [type, value] : p.properties) c->update(type, value);
   std::vector<std::shared_ptr<SimPhoneNumber>> phones;
-  for (const auto& ph : p.phones) phones.push_back(std::make_shared<SimPhoneNumber>(ph.number, ph.type, ph.display, ph.editable));
+  for (const auto& ph : p.phones)
+    phones.push_back(std::make_shared<SimPhoneNumber>(ph.number, ph.type, ph.display, ph.editable));
   c->setPhoneNumbers(phones);
   auto presence = c->simPresence();
   presence->seed(p.state, p.statusText, p.customText);

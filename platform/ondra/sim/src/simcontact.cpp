@@ -18,13 +18,20 @@ bool validProperty(int t) { return t >= 0 && t < P::kPropertyCount; }
 
 const char* stateName(int state) {
   switch (state) {
-    case 1: return "Available";
-    case 2: return "Away";
-    case 3: return "Offline";
-    case 4: return "Busy";
-    case 5: return "Do not disturb";
-    case 6: return "In a meeting";
-    default: return "Unknown";
+    case 1:
+      return "Available";
+    case 2:
+      return "Away";
+    case 3:
+      return "Offline";
+    case 4:
+      return "Busy";
+    case 5:
+      return "Do not disturb";
+    case 6:
+      return "In a meeting";
+    default:
+      return "Unknown";
   }
 }
 }  // namespace
@@ -376,12 +383,23 @@ void SimContact::update(int propertyType, const std::string& value) {
   m_properties[propertyType] = value;
   m_notifiers->property(propertyType).notify();
   switch (propertyType) {
-    case P::DisplayName: m_notifiers->displayName.notify(); break;
-    case P::EmailAddress: m_notifiers->email.notify(); break;
-    case P::JobTitle: m_notifiers->firstDetail.notify(); break;
-    case P::Company: m_notifiers->secondDetail.notify(); break;
-    case P::Picture: m_notifiers->photo.notify(); break;
-    default: break;
+    case P::DisplayName:
+      m_notifiers->displayName.notify();
+      break;
+    case P::EmailAddress:
+      m_notifiers->email.notify();
+      break;
+    case P::JobTitle:
+      m_notifiers->firstDetail.notify();
+      break;
+    case P::Company:
+      m_notifiers->secondDetail.notify();
+      break;
+    case P::Picture:
+      m_notifiers->photo.notify();
+      break;
+    default:
+      break;
   }
 }
 

@@ -94,7 +94,8 @@ bool SimContactGroup::removeContact(const std::shared_ptr<Contact>& contact) {
   return true;
 }
 
-bool SimContactGroup::moveContact(const std::shared_ptr<Contact>& contact, const std::shared_ptr<ContactGroup>& target) {
+bool SimContactGroup::moveContact(const std::shared_ptr<Contact>& contact,
+                                  const std::shared_ptr<ContactGroup>& target) {
   auto service = this->service();
   auto framework = m_framework.lock();
   if (!service || !framework || isReadOnly()) return false;

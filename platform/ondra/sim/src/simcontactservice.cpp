@@ -323,7 +323,8 @@ bool SimContactService::hasDuplicate(const SimContact* except, const std::string
           if (digitsOf(phone->getNumber()) == digits) return true;
         }
         break;
-      default: break;
+      default:
+        break;
     }
   }
   return false;

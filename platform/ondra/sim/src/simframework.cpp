@@ -33,9 +33,9 @@ void SimFramework::init() {
 std::shared_ptr<UnifiedService> SimFramework::getService(const std::string& typeName) {
   if (m_missing.count(typeName)) return nullptr;
   if (auto it = m_overrides.find(typeName); it != m_overrides.end()) return it->second;
-  const std::shared_ptr<UnifiedService> services[] = {
-      m_contactService, m_presenceService, m_configService,   m_systemService,   m_imService,
-      m_conversationService, m_telephonyService, m_voicemailService, m_telemetryService};
+  const std::shared_ptr<UnifiedService> services[] = {m_contactService,   m_presenceService,  m_configService,
+                                                      m_systemService,    m_imService,        m_conversationService,
+                                                      m_telephonyService, m_voicemailService, m_telemetryService};
   for (const auto& service : services) {
     if (service->getServiceTypeName() == typeName) return service;
   }

@@ -122,7 +122,8 @@ std::shared_ptr<TelemetryEventRecord> SimTelemetryService::createEventRecord() {
   return std::make_shared<SimTelemetryEventRecord>();
 }
 
-void SimTelemetryService::submitEvent(const std::string& category, const std::shared_ptr<TelemetryEventRecord>& record) {
+void SimTelemetryService::submitEvent(const std::string& category,
+                                      const std::shared_ptr<TelemetryEventRecord>& record) {
   if (record) m_submitted.emplace_back(category, record->getEventName());
 }
 

@@ -153,8 +153,8 @@ class SimContact : public OndraUnified::Contact, public std::enable_shared_from_
   void setPrimaryPhotoRequest(bool primary) { m_primaryPhotoRequest = primary; }
   void setPhoneNumbers(const std::vector<std::shared_ptr<SimPhoneNumber>>& phones);
   // The contact's picture; empty bytes: none (photo requests answer the placeholder).
-  void setPhoto(std::vector<std::uint8_t> bytes, OndraUnified::PhotoFileTypeEnum::PhotoFileType type =
-                                                    OndraUnified::PhotoFileTypeEnum::Raw);
+  void setPhoto(std::vector<std::uint8_t> bytes,
+                OndraUnified::PhotoFileTypeEnum::PhotoFileType type = OndraUnified::PhotoFileTypeEnum::Raw);
   const std::vector<std::uint8_t>& photoBytes() const { return m_photo; }
   std::shared_ptr<SimPresence> simPresence() const { return m_presence; }
   bool modeFlag() const { return m_modeFlag; }

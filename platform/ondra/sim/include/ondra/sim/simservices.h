@@ -74,8 +74,8 @@ class SimContactService : public OndraUnified::ContactService, public std::enabl
   std::shared_ptr<OndraUnified::Contact> getContactByAddress(const std::string& address) override;
   std::shared_ptr<OndraUnified::Contact> getContactByEmail(const std::string& email) override;
   std::shared_ptr<OndraUnified::Contact> findOrCreateContact(const std::string& address) override;
-  std::shared_ptr<OndraUnified::Contact> getContactForSender(const std::string& senderId,
-                                                             const std::string& senderName, int flags) override;
+  std::shared_ptr<OndraUnified::Contact> getContactForSender(const std::string& senderId, const std::string& senderName,
+                                                             int flags) override;
 
   OndraUnified::SharedList<OndraUnified::ContactGroup> getContactGroups() override;
   std::shared_ptr<OndraUnified::ContactGroup> findContactGroup(const std::string& id) override;
@@ -544,7 +544,8 @@ class SimVoicemailService : public OndraUnified::VoicemailService {
 class SimTelemetryService : public OndraUnified::TelemetryService {
  public:
   std::shared_ptr<OndraUnified::TelemetryEventRecord> createEventRecord() override;
-  void submitEvent(const std::string& category, const std::shared_ptr<OndraUnified::TelemetryEventRecord>& record) override;
+  void submitEvent(const std::string& category,
+                   const std::shared_ptr<OndraUnified::TelemetryEventRecord>& record) override;
   // Submitted events as (category, event name).
   const std::vector<std::pair<std::string, std::string>>& submitted() const { return m_submitted; }
 
