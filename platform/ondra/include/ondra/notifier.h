@@ -87,8 +87,7 @@ class Notifier : public NotifierBase {
         auto& slots = state->slots;
         for (auto it = slots.begin(); it != slots.end(); ++it) {
           if (it->get() == this) {
-            // The erase may drop the last owner of this slot; keep it alive until we return.
-            auto self = *it;
+            // The erase may drop the last owner of this slot: nothing of it is touched afterwards.
             slots.erase(it);
             return;
           }

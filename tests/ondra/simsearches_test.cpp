@@ -1,0 +1,120 @@
+// The other asynchronous answers: directory groups, voicemail contacts, conversations, migration.
+#include <gtest/gtest.h>
+
+#include "simtestfixture.h"
+
+namespace {
+
+using namespace OndraUnified;
+
+using SimSearches = SimTest;
+
+TEST_F(SimSearches, DirectoryGroupsAreFoundAddedAndRemovedLater) {
+  struct Found : DirectoryGroupSearchCompletionCallback {
+    std::vector<std::string> ids;
+    void OnDirectoryGroupSearchResultsAdded(const SharedList<DirectoryGroup>& groups) override {
+      for (const auto& g : *groups) ids.push_back(g->getId());
+    }
+  };
+  auto found = std::make_shared<Found>();
+  contacts->addDirectoryGroupSearchCompletionCallback(found);
+  contacts->searchDirectoryGroups("fin", 20);
+  EXPECT_TRUE(found->ids.empty());
+  runUntilIdle();
+  EXPECT_EQ(found->ids, (std::vector<std::string>{"dir-fin"}));
+
+  std::vector<std::string> log;
+  auto h = contacts->getNotifiers()->contactGroups.connect(
+      [&](bool, const SharedList<ContactGroup>& added, const SharedList<ContactGroup>& removed) {
+        if (added) log.push_back("+" + added->front()->getId());
+        if (removed) log.push_back("-" + removed->front()->getId());
+      });
+  contacts->addDirectoryGroup("Finance", "dir-fin");
+  runUntilIdle();
+  auto finance = group("dir-fin");
+  ASSERT_TRUE(finance);
+  EXPECT_TRUE(finance->isReadOnly());
+  EXPECT_EQ(ids(finance->getContacts()), (std::vector<std::string>{"bob@test.example", "dee@test.example"}));
+  contacts->removeContactGroup("dir-fin");  // not a user group: nothing
+  contacts->removeDirectoryGroup("dir-fin");
+  runUntilIdle();
+  EXPECT_FALSE(group("dir-fin"));
+  EXPECT_EQ(log, (std::vector<std::string>{"+dir-fin", "-dir-fin"}));
+}
+
+TEST_F(SimSearches, RemovingAUserGroupTakesItsOnlyMembersOffTheList) {
+  auto bob = person("bob@test.example");
+  auto ada = person("ada@test.example");
+  contacts->removeContactGroup("g-1");
+  EXPECT_TRUE(group("g-1"));
+  runUntilIdle();
+  EXPECT_FALSE(group("g-1"));
+  EXPECT_FALSE(bob->isInContactList());
+  EXPECT_TRUE(ada->isInContactList());  // still in "Friends"
+}
+
+TEST_F(SimSearches, VoicemailContactsAnswerLater) {
+  struct Found : VoicemailContactSearchCompletionCallback {
+    std::vector<std::string> names;
+    void OnVoicemailContactSearchResultsAdded(const SharedList<VoicemailContact>& list) override {
+      for (const auto& v : *list) names.push_back(v->getName());
+    }
+  };
+  auto found = std::make_shared<Found>();
+  auto voicemail = sim->voicemailService();
+  voicemail->addVoicemailContactSearchCompletionCallback(found);
+  voicemail->searchVoicemailContacts("800", 20);
+  EXPECT_TRUE(found->names.empty());
+  runUntilIdle();
+  EXPECT_EQ(found->names, (std::vector<std::string>{"Reception"}));
+}
+
+TEST_F(SimSearches, ConversationSearchesPageThroughSpacesAndMessages) {
+  ondrasim::SpaceSeed space;
+  space.roomId = "r1";
+  space.title = "Release train";
+  space.messages = {{"release is out", "ada@test.example", "Ada", 10},
+                    {"release notes", "bob@test.example", "Bob", 20}};
+  sim->instantMessageService()->addSpace(space);
+  struct Messages : MessageSearchResultsCallback {
+    std::vector<std::pair<std::string, bool>> pages;
+    void OnMessageSearchResultsReturned(const SharedList<MessageSearchResult>& results, bool, bool more) override {
+      for (const auto& r : *results) pages.emplace_back(r->getText(), more);
+    }
+  };
+  auto messages = std::make_shared<Messages>();
+  auto im = sim->instantMessageService();
+  im->addMessageSearchResultsCallback(messages);
+  im->searchConversations(ConversationSearchKindEnum::Messages, "release", 1);
+  runUntilIdle();
+  im->searchMoreConversations(ConversationSearchKindEnum::Messages, 20);
+  runUntilIdle();
+  EXPECT_EQ(messages->pages,
+            (std::vector<std::pair<std::string, bool>>{{"release is out", true}, {"release notes", false}}));
+  auto bookmark = im->getPersistentChatBookmark("r1");
+  ASSERT_TRUE(bookmark);
+  EXPECT_FALSE(bookmark->getAvatar()->getImageData());  // no picture
+  int changes = 0;
+  auto h = bookmark->getNotifiers()->properties.connect([&] { ++changes; });
+  im->requestSpaceDetails(bookmark->getDetailId());
+  runUntilIdle();
+  EXPECT_EQ(changes, 1);
+}
+
+TEST_F(SimSearches, MigrationIsCheckedAndReportsItsProgressLater) {
+  struct Migration : CheckForContactMigrationCallback {
+    std::vector<int> log;
+    void OnMigrationChecked(bool available) override { log.push_back(available ? 100 : 0); }
+    void OnMigrationStatus(int status, int, int progress) override { log.push_back(status * 1000 + progress); }
+  };
+  contacts->setMigrationAvailable(true);
+  auto migration = std::make_shared<Migration>();
+  contacts->checkForContactMigration(migration);
+  EXPECT_TRUE(migration->log.empty());
+  runUntilIdle();
+  contacts->startContactMigration();
+  runUntilIdle();
+  EXPECT_EQ(migration->log, (std::vector<int>{100, 50, 1100}));
+}
+
+}  // namespace
