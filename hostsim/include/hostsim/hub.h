@@ -1,0 +1,45 @@
+// The simulated hub: keeps the tabs plug-ins add and records every call.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/hub.h"
+#include "hostsim/comobject.h"
+
+namespace hostsim {
+
+struct HubTab {
+  ULONG hubId = 0;
+  ULONG hostValue = 0;
+  ULONG tabId = 0;
+  std::wstring tabType;
+  HubTabInfo info;
+  bool flag = false;
+};
+
+class Hub : public IQuilloHub {
+ public:
+  HRESULT QueryInterface(REFIID riid, void** ppvObject) override;
+  ULONG AddRef() override { return m_refs.add(); }
+  ULONG Release() override { return m_refs.release(); }
+
+  HRESULT addHubTab(ULONG hubId, ULONG hostValue, ULONG tabId, BSTR tabType, HubTabInfo info, BOOL flag,
+                    LONG reserved) override;
+  HRESULT removeHubTab(ULONG hubId, ULONG tabId) override;
+  HRESULT updateHubTab(ULONG hubId, ULONG tabId, LONG what, LONG reserved) override;
+  HRESULT reservedHubOperation() override { return S_OK; }
+  HRESULT activateHubTab(ULONG hubId, ULONG tabId) override;
+
+  const std::vector<HubTab>& tabs() const { return m_tabs; }
+  // Every call by name, in order ("addHubTab 1 7", "activateHubTab 1 7" ...).
+  const std::vector<std::wstring>& calls() const { return m_calls; }
+  ULONG refCount() const { return m_refs.count(); }
+
+ private:
+  HostRefCount m_refs;
+  std::vector<HubTab> m_tabs;
+  std::vector<std::wstring> m_calls;
+};
+
+}  // namespace hostsim
