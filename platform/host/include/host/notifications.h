@@ -23,13 +23,16 @@ class OnNotificationCallback {
   ~OnNotificationCallback() = default;
 };
 
-// The notification record: the fields the plug-ins fill in. The image is the framework's photo
-// object, kept opaque here.
+namespace OndraUnified {
+class ContactPhoto;
+}
+
+// The notification record: the fields the plug-ins fill in.
 class NotificationInfo {
  public:
   virtual ~NotificationInfo() = default;
 
-  std::shared_ptr<void> photo;
+  std::shared_ptr<OndraUnified::ContactPhoto> photo;
   std::wstring title;
   std::wstring statusText;
   std::wstring displayName;
