@@ -31,47 +31,85 @@ class ConfigReadersTest : public CoreTest {
 
 TEST_F(ConfigReadersTest, ShowContactPictures) {
   expectTable(kShowContactPicturesKey, isShowContactPictures,
-              {{nullptr, false}, {L"", false}, {L"true", true}, {L"1", true}, {L"TRUE", false}, {L"0", false},
-               {L"false", false}, {L"compactView", false}, {L"COMPACTVIEW", false}, {L"junk", false}});
+              {{nullptr, false},
+               {L"", false},
+               {L"true", true},
+               {L"1", true},
+               {L"TRUE", false},
+               {L"0", false},
+               {L"false", false},
+               {L"compactView", false},
+               {L"COMPACTVIEW", false},
+               {L"junk", false}});
 }
 
 TEST_F(ConfigReadersTest, ShowOfflineContacts) {
   expectTable(kShowOfflineContactsKey, isShowOfflineContacts,
-              {{nullptr, true}, {L"", true}, {L"false", false}, {L"False", true}, {L"FALSE", true}, {L"0", true},
-               {L"true", true}, {L"junk", true}});
+              {{nullptr, true},
+               {L"", true},
+               {L"false", false},
+               {L"False", true},
+               {L"FALSE", true},
+               {L"0", true},
+               {L"true", true},
+               {L"junk", true}});
 }
 
 TEST_F(ConfigReadersTest, SortByPresence) {
   expectTable(kSortPreferenceKey, isSortByPresence,
-              {{nullptr, false}, {L"sortByPresence", true}, {L"SortByPresence", false},
-               {L"sortByDisplayName", false}, {L"1", false}});
+              {{nullptr, false},
+               {L"sortByPresence", true},
+               {L"SortByPresence", false},
+               {L"sortByDisplayName", false},
+               {L"1", false}});
 }
 
 TEST_F(ConfigReadersTest, PresenceEnabled) {
   expectTable(L"Presence_Enabled", isPresenceEnabled,
-              {{nullptr, false}, {L"true", true}, {L"TRUE", true}, {L"True", true}, {L"1", true}, {L"0", false},
-               {L"false", false}, {L"junk", false}});
+              {{nullptr, false},
+               {L"true", true},
+               {L"TRUE", true},
+               {L"True", true},
+               {L"1", true},
+               {L"0", false},
+               {L"false", false},
+               {L"junk", false}});
 }
 
 TEST_F(ConfigReadersTest, ContactCardOnHoverAndJawsSounds) {
   for (auto [key, reader] : {std::pair<const wchar_t*, Reader>{kContactCardOnHoverKey, isContactCardOnHover},
                              std::pair<const wchar_t*, Reader>{L"JawsSounds", isJawsSoundsEnabled}}) {
     expectTable(key, reader,
-                {{nullptr, false}, {L"true", true}, {L"TRUE", true}, {L"tRuE", true}, {L"1", false}, {L"0", false},
+                {{nullptr, false},
+                 {L"true", true},
+                 {L"TRUE", true},
+                 {L"tRuE", true},
+                 {L"1", false},
+                 {L"0", false},
                  {L"yes", false}});
   }
 }
 
 TEST_F(ConfigReadersTest, UserEditableProfile) {
   expectTable(L"User_Editable_Profile", isUserEditableProfile,
-              {{nullptr, true}, {L"", true}, {L"false", false}, {L"FaLsE", false}, {L"no", true}, {L"0", true},
+              {{nullptr, true},
+               {L"", true},
+               {L"false", false},
+               {L"FaLsE", false},
+               {L"no", true},
+               {L"0", true},
                {L"true", true}});
 }
 
 TEST_F(ConfigReadersTest, ProductModeTwo) {
   expectTable(L"ProductMode", isProductModeTwo,
-              {{nullptr, false}, {L"phone_mode", true}, {L"Phone_Mode", true}, {L"2", true}, {L"1", false},
-               {L"full_mode", false}, {L"junk", false}});
+              {{nullptr, false},
+               {L"phone_mode", true},
+               {L"Phone_Mode", true},
+               {L"2", true},
+               {L"1", false},
+               {L"full_mode", false},
+               {L"junk", false}});
 }
 
 TEST_F(ConfigReadersTest, PresenceServerTypeZeroDependsOnTheModeFlag) {
@@ -102,7 +140,8 @@ TEST_F(ConfigReadersTest, RuntimeReaders) {
   struct NameCase {
     const wchar_t* name;
     bool contains;
-  } names[] = {{L"Microsoft Quillo", true}, {L"QUILLO for MICROSOFT", true}, {L"Quillo", false}, {L"Micro soft", false}};
+  } names[] = {
+      {L"Microsoft Quillo", true}, {L"QUILLO for MICROSOFT", true}, {L"Quillo", false}, {L"Micro soft", false}};
   for (const auto& c : names) {
     runtime.settings().productName = c.name;
     EXPECT_EQ(productNameContainsMicrosoft(context), c.contains) << c.name;

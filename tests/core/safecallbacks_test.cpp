@@ -185,8 +185,9 @@ TEST_F(SafeCallbacksTest, NotificationAfterTheProxyHasEndedDoesNothing) {
   EXPECT_TRUE(first->isConnected());
   offline.notify();
   health.notify(false, nullptr, nullptr);
-  EXPECT_THROW(bindThroughProxy(weakProxy, offline, &Plugin::OnShowOfflineContactsChanged, static_cast<Plugin*>(nullptr)),
-               std::bad_weak_ptr);
+  EXPECT_THROW(
+      bindThroughProxy(weakProxy, offline, &Plugin::OnShowOfflineContactsChanged, static_cast<Plugin*>(nullptr)),
+      std::bad_weak_ptr);
 }
 
 }  // namespace

@@ -158,8 +158,8 @@ TEST_F(DialogFactoryTest, CloseAllEndsEveryOpenDialogWithMinusOne) {
 
   context->closeAllWindows();
   EXPECT_TRUE(childGroup->hasEnded());
-  for (ZTDialogBase* d : std::initializer_list<ZTDialogBase*>{addContact.get(), childGroup.get(), rename.get(),
-                                                             directory.get()}) {
+  for (ZTDialogBase* d :
+       std::initializer_list<ZTDialogBase*>{addContact.get(), childGroup.get(), rename.get(), directory.get()}) {
     EXPECT_TRUE(d->hasEnded());
     EXPECT_EQ(d->endResult(), -1);
   }
@@ -176,9 +176,7 @@ TEST_F(DialogFactoryTest, CloseAllLeavesDialogsThatAreNotRunning) {
   DestroyWindow(gone);  // its window has gone
   auto directory = ApiWrappers::getOrCreateAddDirectoryGroupWindow(context);
   directory->AttachWindow(makeWindow(), nullptr);  // window made, dialog not running
-  {
-    auto expired = ApiWrappers::getOrCreateAddContactWindow(context);
-  }
+  { auto expired = ApiWrappers::getOrCreateAddContactWindow(context); }
   context->closeAllWindows();
   EXPECT_FALSE(createGroup->hasEnded());
   EXPECT_FALSE(rename->hasEnded());

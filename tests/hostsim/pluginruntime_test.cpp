@@ -104,8 +104,8 @@ TEST_F(PluginRuntimeTest, HandsOutHostObjectsAndCountsTheirReferences) {
   struct Case {
     const IID* iid;
     bool offered;
-  } cases[] = {{&IID_IUnknown, true},       {&IID_IPluginRuntime, true},        {&IID_IQuilloPrompt, true},
-               {&IID_IQuilloHub, true},     {&IID_IQuilloNotifications, true}, {&IID_IClassFactory, false}};
+  } cases[] = {{&IID_IUnknown, true},   {&IID_IPluginRuntime, true},       {&IID_IQuilloPrompt, true},
+               {&IID_IQuilloHub, true}, {&IID_IQuilloNotifications, true}, {&IID_IClassFactory, false}};
   for (const auto& c : cases) {
     IUnknown* object = nullptr;
     HRESULT hr = runtime.QueryInterface(*c.iid, reinterpret_cast<void**>(&object));
@@ -172,7 +172,9 @@ TEST(PromptInfoTest, CopiesOwnTheirTexts) {
 
 class RecordingButtons : public OnNotificationCallback {
  public:
-  void onNotificationEvent(LONG id, LONG code) override { seen.push_back(L"event " + std::to_wstring(id) + L" " + std::to_wstring(code)); }
+  void onNotificationEvent(LONG id, LONG code) override {
+    seen.push_back(L"event " + std::to_wstring(id) + L" " + std::to_wstring(code));
+  }
   void onNotificationDismissed(LONG id) override { seen.push_back(L"dismissed " + std::to_wstring(id)); }
   void onNotificationAccepted(LONG id) override { seen.push_back(L"accepted " + std::to_wstring(id)); }
   std::vector<std::wstring> seen;
@@ -197,8 +199,7 @@ TEST_F(PluginRuntimeTest, NotificationsShowUpdateRemoveAndPressButtons) {
   notifications.removeNotification(-1);
   notifications.accept(1);  // gone: nothing
   EXPECT_EQ(buttons->seen, (std::vector<std::wstring>{L"event 1 5", L"accepted 1", L"dismissed 1"}));
-  EXPECT_EQ(notifications.calls(),
-            (std::vector<std::wstring>{L"show 1", L"update 1", L"remove 1", L"remove -1"}));
+  EXPECT_EQ(notifications.calls(), (std::vector<std::wstring>{L"show 1", L"update 1", L"remove 1", L"remove -1"}));
   EXPECT_TRUE(notifications.showing().empty());
 }
 

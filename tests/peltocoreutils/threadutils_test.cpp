@@ -75,7 +75,8 @@ TEST(PeltoStringUtilsTest, Trim) {
     const wchar_t* text;
     const wchar_t* trimmed;
   } cases[] = {
-      {L"", L""}, {L"   ", L""}, {L" a b ", L"a b"}, {L"\t\r\nx\n", L"x"}, {L"\u00A0Group\u3000", L"Group"}, {L"x", L"x"},
+      {L"", L""},   {L"   ", L""}, {L" a b ", L"a b"}, {L"\t\r\nx\n", L"x"}, {L"\u00A0Group\u3000", L"Group"},
+      {L"x", L"x"},
   };
   for (const auto& c : cases) EXPECT_EQ(peltocoreutils::trim(std::wstring(c.text)), c.trimmed);
   EXPECT_EQ(peltocoreutils::trim(std::string("  n ")), "n");

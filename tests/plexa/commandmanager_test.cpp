@@ -91,8 +91,8 @@ TEST_F(CommandManagerTest, DisabledCommandDoesNotRun) {
 TEST_F(CommandManagerTest, CommandMayRemoveItselfWhileRunning) {
   std::weak_ptr<FakeCommand> watch;
   {
-    auto cmd = std::make_shared<FakeCommand>("EndHubSearchBox",
-                                             [&] { CommandManager::instance().removeCommandByName("EndHubSearchBox"); });
+    auto cmd = std::make_shared<FakeCommand>(
+        "EndHubSearchBox", [&] { CommandManager::instance().removeCommandByName("EndHubSearchBox"); });
     watch = cmd;
     manager().addCommand(cmd);
   }

@@ -22,10 +22,10 @@ TEST(StringUtilsTest, InvalidInputBecomesReplacementCharacters) {
     std::string utf8;
     std::wstring wide;
   } cases[] = {
-      {"\xC3", L"\uFFFD"},                   // truncated at the end
-      {"\xC3(", L"\uFFFD("},                 // bad continuation
-      {"\xC0\xAF", L"\uFFFD\uFFFD"},         // overlong
-      {"\xED\xA0\x80", L"\uFFFD\uFFFD\uFFFD"},  // surrogate
+      {"\xC3", L"\uFFFD"},                                // truncated at the end
+      {"\xC3(", L"\uFFFD("},                              // bad continuation
+      {"\xC0\xAF", L"\uFFFD\uFFFD"},                      // overlong
+      {"\xED\xA0\x80", L"\uFFFD\uFFFD\uFFFD"},            // surrogate
       {"\xF4\x90\x80\x80", L"\uFFFD\uFFFD\uFFFD\uFFFD"},  // above U+10FFFF
       {"\xFF", L"\uFFFD"},
   };
@@ -51,8 +51,8 @@ TEST(StringUtilsTest, ToBool) {
     bool byDefaultFalse;
     bool byDefaultTrue;
   } cases[] = {
-      {L"true", true, true},   {L"1", true, true},     {L"false", false, false}, {L"0", false, false},
-      {L"TRUE", false, true},  {L"False", false, true}, {L"", false, true},      {L"yes", false, true},
+      {L"true", true, true},   {L"1", true, true},      {L"false", false, false}, {L"0", false, false},
+      {L"TRUE", false, true},  {L"False", false, true}, {L"", false, true},       {L"yes", false, true},
       {L" true", false, true}, {L"2", false, true},
   };
   for (const auto& c : cases) {
@@ -68,8 +68,8 @@ TEST(StringUtilsTest, ToUnsignedLong) {
     const wchar_t* text;
     unsigned long value;
   } cases[] = {
-      {L"0", 0}, {L"42", 42}, {L"  17", 17}, {L"12abc", 12}, {L"abc", 0}, {L"", 0}, {L"-5", 0},
-      {L"99999999999999999999999", ULONG_MAX},
+      {L"0", 0},   {L"42", 42}, {L"  17", 17}, {L"12abc", 12},
+      {L"abc", 0}, {L"", 0},    {L"-5", 0},    {L"99999999999999999999999", ULONG_MAX},
   };
   for (const auto& c : cases) EXPECT_EQ(toUnsignedLong(std::wstring(c.text)), c.value) << c.text;
   EXPECT_EQ(toUnsignedLong(std::string("305")), 305ul);

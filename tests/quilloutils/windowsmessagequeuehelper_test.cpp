@@ -23,7 +23,8 @@ TEST_F(MessageQueueHelperTest, PostedWorkRunsOnALaterTurnInOrder) {
 
 TEST_F(MessageQueueHelperTest, PostingFromAnotherThreadLandsOnTheLoop) {
   std::thread::id ranOn;
-  std::thread poster([&] { WindowsMessageQueueHelper::dispatchForExecutionTr1([&] { ranOn = std::this_thread::get_id(); }); });
+  std::thread poster(
+      [&] { WindowsMessageQueueHelper::dispatchForExecutionTr1([&] { ranOn = std::this_thread::get_id(); }); });
   poster.join();
   runUntilIdle();
   EXPECT_EQ(ranOn, std::this_thread::get_id());

@@ -43,9 +43,8 @@ bool CommandManager::runCommandByName(const std::string& name, std::shared_ptr<Q
 void CommandManager::runCommandByNameAsync(const std::string& name,
                                            std::shared_ptr<QuilloSelectionContextStruct> context) {
   // The manager is process-wide and outlives every posted run.
-  win32::UiLoop::instance().post([this, name, context = std::move(context)]() mutable {
-    run(name, std::move(context), true);
-  });
+  win32::UiLoop::instance().post(
+      [this, name, context = std::move(context)]() mutable { run(name, std::move(context), true); });
 }
 
 bool CommandManager::run(const std::string& name, std::shared_ptr<QuilloSelectionContextStruct> context, bool async) {
@@ -60,9 +59,9 @@ bool CommandManager::run(const std::string& name, std::shared_ptr<QuilloSelectio
     command->execute(std::move(context));
   } catch (const std::exception& e) {
     std::string what = e.what();
-    OutputDebugStringW((L"command failed: " + std::wstring(name.begin(), name.end()) + L": " +
-                        std::wstring(what.begin(), what.end()))
-                           .c_str());
+    OutputDebugStringW(
+        (L"command failed: " + std::wstring(name.begin(), name.end()) + L": " + std::wstring(what.begin(), what.end()))
+            .c_str());
   } catch (...) {
     OutputDebugStringW((L"command failed: " + std::wstring(name.begin(), name.end())).c_str());
   }

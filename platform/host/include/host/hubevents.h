@@ -10,7 +10,8 @@
 struct QuilloSelectionContextStruct;
 
 // {7A0C5E98-B3D1-4E26-8F47-C21E60A9D5B3}
-inline constexpr IID IID_IQuilloHubEvents = {0x7a0c5e98, 0xb3d1, 0x4e26, {0x8f, 0x47, 0xc2, 0x1e, 0x60, 0xa9, 0xd5, 0xb3}};
+inline constexpr IID IID_IQuilloHubEvents = {
+    0x7a0c5e98, 0xb3d1, 0x4e26, {0x8f, 0x47, 0xc2, 0x1e, 0x60, 0xa9, 0xd5, 0xb3}};
 
 struct IQuilloHubEvents : IUnknown {
   virtual HRESULT onHubLoaded(ULONG hubId, ULONG hostValue, HWND hubWindow) = 0;

@@ -9,7 +9,8 @@
 #include "win32/com.h"
 
 // {E3B58D06-41A9-4C7F-8E2D-5F0A9C6B1D34}
-inline constexpr IID IID_IQuilloNotifications = {0xe3b58d06, 0x41a9, 0x4c7f, {0x8e, 0x2d, 0x5f, 0x0a, 0x9c, 0x6b, 0x1d, 0x34}};
+inline constexpr IID IID_IQuilloNotifications = {
+    0xe3b58d06, 0x41a9, 0x4c7f, {0x8e, 0x2d, 0x5f, 0x0a, 0x9c, 0x6b, 0x1d, 0x34}};
 
 // What the host calls back for a notification's buttons. Each call names the notification.
 class OnNotificationCallback {

@@ -5,7 +5,8 @@
 #include "win32/com.h"
 
 // {C95D2A14-6F08-4B73-B1E9-3A7D4C0E8F62}
-inline constexpr IID IID_IQuilloOwnerDrawMenuEvents = {0xc95d2a14, 0x6f08, 0x4b73, {0xb1, 0xe9, 0x3a, 0x7d, 0x4c, 0x0e, 0x8f, 0x62}};
+inline constexpr IID IID_IQuilloOwnerDrawMenuEvents = {
+    0xc95d2a14, 0x6f08, 0x4b73, {0xb1, 0xe9, 0x3a, 0x7d, 0x4c, 0x0e, 0x8f, 0x62}};
 
 struct IQuilloOwnerDrawMenuEvents : IUnknown {
   virtual HRESULT measureMenuItem(WPARAM wParam, LPARAM lParam) = 0;

@@ -20,7 +20,8 @@
 struct QuilloSelectionContextStruct;
 
 // {8F21B7C4-3E55-4A9D-B0C2-71D64E9A2F10}
-inline constexpr IID IID_IPluginRuntime = {0x8f21b7c4, 0x3e55, 0x4a9d, {0xb0, 0xc2, 0x71, 0xd6, 0x4e, 0x9a, 0x2f, 0x10}};
+inline constexpr IID IID_IPluginRuntime = {
+    0x8f21b7c4, 0x3e55, 0x4a9d, {0xb0, 0xc2, 0x71, 0xd6, 0x4e, 0x9a, 0x2f, 0x10}};
 
 // Parameters and results of a named host call, ordered by plain wide-character comparison.
 using HostMethodParameters = std::map<std::wstring, std::wstring>;

@@ -47,7 +47,8 @@ struct PromptInfo {
     for (int i = 0; i < 4; ++i) buttonTexts[i] = copyOf(o.buttonTexts[i]);
   }
   void clear() {
-    for (BSTR* s : {&title, &text, &detail, &note, &buttonTexts[0], &buttonTexts[1], &buttonTexts[2], &buttonTexts[3]}) {
+    for (BSTR* s :
+         {&title, &text, &detail, &note, &buttonTexts[0], &buttonTexts[1], &buttonTexts[2], &buttonTexts[3]}) {
       SysFreeString(*s);
       *s = nullptr;
     }

@@ -11,7 +11,8 @@ class ServiceFactory;
 }
 
 // {1C7E0A93-5B64-4F28-9D3A-E2B8C14F6057}
-inline constexpr IID IID_IQuilloServiceRegistry = {0x1c7e0a93, 0x5b64, 0x4f28, {0x9d, 0x3a, 0xe2, 0xb8, 0xc1, 0x4f, 0x60, 0x57}};
+inline constexpr IID IID_IQuilloServiceRegistry = {
+    0x1c7e0a93, 0x5b64, 0x4f28, {0x9d, 0x3a, 0xe2, 0xb8, 0xc1, 0x4f, 0x60, 0x57}};
 
 inline constexpr const wchar_t* kQuilloServiceFactoryName = L"QuilloServiceFactory";
 

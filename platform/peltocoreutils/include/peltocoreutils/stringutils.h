@@ -10,7 +10,8 @@ namespace peltocoreutils {
 
 // As quilloutils::split: empty pieces are kept, an empty text gives none; callers filter.
 template <typename Char>
-std::vector<std::basic_string<Char>> split(const std::basic_string<Char>& text, const std::basic_string<Char>& separator) {
+std::vector<std::basic_string<Char>> split(const std::basic_string<Char>& text,
+                                           const std::basic_string<Char>& separator) {
   return quilloutils::split(text, separator);
 }
 inline std::vector<std::wstring> split(const std::wstring& text, wchar_t separator) {

@@ -37,16 +37,16 @@ std::wstring debuggerText(const wchar_t* sourcePath, int line, const wchar_t* ta
 #define PLEXA_WIDEN_(x) L##x
 #define PLEXA_WIDEN(x) PLEXA_WIDEN_(x)
 
-#define PLEXA_LOG(runtime, level, tag, message)                                                          \
-  do {                                                                                                   \
-    IPluginRuntime* plexaLogRuntime_ = (runtime);                                                        \
-    if (plexaLogRuntime_ && plexaLogRuntime_->isLogLevelEnabled(level)) {                                \
-      static const char plexaLogAnchor_ = 0;                                                             \
-      std::wostringstream plexaLogText_;                                                                 \
-      plexaLogText_ << message;                                                                          \
+#define PLEXA_LOG(runtime, level, tag, message)                                                                   \
+  do {                                                                                                            \
+    IPluginRuntime* plexaLogRuntime_ = (runtime);                                                                 \
+    if (plexaLogRuntime_ && plexaLogRuntime_->isLogLevelEnabled(level)) {                                         \
+      static const char plexaLogAnchor_ = 0;                                                                      \
+      std::wostringstream plexaLogText_;                                                                          \
+      plexaLogText_ << message;                                                                                   \
       ::plexa::log::write(plexaLogRuntime_, (level), PLEXA_WIDEN(__FILE__), __LINE__, (tag), plexaLogText_.str(), \
-                          &plexaLogAnchor_);                                                             \
-    }                                                                                                    \
+                          &plexaLogAnchor_);                                                                      \
+    }                                                                                                             \
   } while (0)
 
 #define PLEXA_LOG_ERROR(runtime, tag, message) PLEXA_LOG(runtime, ::plexa::kLogError, tag, message)

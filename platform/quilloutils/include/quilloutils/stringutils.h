@@ -35,7 +35,8 @@ unsigned long toUnsignedLong(const std::string& text);
 // Splits at every separator and keeps empty pieces ("a;;b" gives "a", "", "b"; "a;" gives "a",
 // ""); an empty text gives no piece at all.
 template <typename Char>
-std::vector<std::basic_string<Char>> split(const std::basic_string<Char>& text, const std::basic_string<Char>& separator) {
+std::vector<std::basic_string<Char>> split(const std::basic_string<Char>& text,
+                                           const std::basic_string<Char>& separator) {
   std::vector<std::basic_string<Char>> pieces;
   if (text.empty()) return pieces;
   if (separator.empty()) {

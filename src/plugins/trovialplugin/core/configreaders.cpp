@@ -53,7 +53,8 @@ bool isPresenceEnabled(const std::shared_ptr<ZTContext>& context) {
 }
 
 bool isContactCardOnHover(const std::shared_ptr<ZTContext>& context) {
-  return quilloutils::caseInsensitiveStringEquals(readConfigText(context, kContactCardOnHoverKey), std::wstring(L"TRUE"));
+  return quilloutils::caseInsensitiveStringEquals(readConfigText(context, kContactCardOnHoverKey),
+                                                  std::wstring(L"TRUE"));
 }
 
 bool isJawsSoundsEnabled(const std::shared_ptr<ZTContext>& context) {

@@ -31,8 +31,8 @@ inline constexpr char kBotGroupNameNarrow[] = "_BotGroup";
 // The stores whose "AdminConfiguredBot" value an administrator set.
 namespace AdminConfigStoreNames {
 inline constexpr const char* const kAll[] = {"TFTPConfigStore", "cachedTftpConfigStore.dat",
-                                              "MireloOrgOrGrpAdminConfigStore",
-                                              "cachedMireloOrgOrGrpAdminConfigStore.dat"};
+                                             "MireloOrgOrGrpAdminConfigStore",
+                                             "cachedMireloOrgOrGrpAdminConfigStore.dat"};
 }
 
 inline constexpr char kGroupHeaderKeyPrefix[] = "Group_Header-";
@@ -45,8 +45,8 @@ inline constexpr char kToggleContactCard[] = "ToggleContactCard";
 inline constexpr char kAddContact[] = "AddContact";
 inline constexpr char kShowContactProfile[] = "ShowContactProfile";
 inline constexpr char kViewMarvisto[] = "ViewMarvisto";
-inline constexpr const char* const kAll[] = {kHideContactCard,   kOpenContactCard,    kToggleContactCard,
-                                              kAddContact,        kShowContactProfile, kViewMarvisto};
+inline constexpr const char* const kAll[] = {kHideContactCard, kOpenContactCard,    kToggleContactCard,
+                                             kAddContact,      kShowContactProfile, kViewMarvisto};
 }  // namespace CardCommandNames
 
 // Shell-menu command names compared with toolkit strings.

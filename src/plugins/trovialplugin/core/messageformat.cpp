@@ -75,8 +75,8 @@ std::wstring formatMessage(const std::wstring& format, const MessageArgs& args) 
       continue;
     }
     bool left = false, zero = false;
-    while (i < format.size() && (format[i] == L'-' || format[i] == L'0' || format[i] == L'+' || format[i] == L' ' ||
-                                 format[i] == L'#')) {
+    while (i < format.size() &&
+           (format[i] == L'-' || format[i] == L'0' || format[i] == L'+' || format[i] == L' ' || format[i] == L'#')) {
       left |= format[i] == L'-';
       zero |= format[i] == L'0';
       ++i;

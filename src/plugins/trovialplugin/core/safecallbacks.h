@@ -71,9 +71,8 @@ class enable_safe_bind_from_this {
 
 template <class Owner, class Member, class... Fixed>
 auto bindWeakMember(std::weak_ptr<Owner> owner, Member member, Fixed... fixed) {
-  return [owner = std::move(owner), member, ... fixed = std::move(fixed)](auto&&... args)
-    requires std::invocable<Member, Owner*, const Fixed&..., std::decay_t<decltype(args)>...>
-  {
+  return [ owner = std::move(owner), member, ... fixed = std::move(fixed) ](
+      auto&&... args) requires std::invocable<Member, Owner*, const Fixed&..., std::decay_t<decltype(args)>...> {
     if (std::shared_ptr<Owner> locked = owner.lock()) {
       std::invoke(member, locked.get(), fixed..., std::decay_t<decltype(args)>(args)...);
     }

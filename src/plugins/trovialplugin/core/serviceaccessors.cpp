@@ -36,8 +36,7 @@ std::shared_ptr<CreateNewGroupWindow> getOrCreateCreateNewGroupWindow(const std:
 std::shared_ptr<RenameGroupWindow> getOrCreateRenameGroupWindow(const std::shared_ptr<ZTContext>& context) {
   return context->getFactory()->getOrCreateRenameGroupWindow(context);
 }
-std::shared_ptr<AddDirectoryGroupWindow> getOrCreateAddDirectoryGroupWindow(
-    const std::shared_ptr<ZTContext>& context) {
+std::shared_ptr<AddDirectoryGroupWindow> getOrCreateAddDirectoryGroupWindow(const std::shared_ptr<ZTContext>& context) {
   return context->getFactory()->getOrCreateAddDirectoryGroupWindow(context);
 }
 
