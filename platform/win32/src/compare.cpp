@@ -4,7 +4,6 @@
 #include <unicode/unistr.h>
 
 #include <memory>
-#include <mutex>
 
 #include "win32/oleauto.h"
 
@@ -16,35 +15,23 @@ icu::UnicodeString toUnicode(const wchar_t* s, std::size_t n) {
   return out;
 }
 
-// Root collator at secondary strength: differences of case alone compare equal.
+// Root collators: secondary strength ignores differences of case alone; tertiary does not.
+icu::Collator* makeCollator(icu::Collator::ECollationStrength strength) {
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(icu::Locale::getRoot(), status));
+  if (U_FAILURE(status) || !collator) return nullptr;
+  collator->setStrength(strength);
+  return collator.release();
+}
+
 icu::Collator* ignoreCaseCollator() {
-  static std::once_flag once;
-  static std::unique_ptr<icu::Collator> collator;
-  std::call_once(once, [] {
-    UErrorCode status = U_ZERO_ERROR;
-    collator.reset(icu::Collator::createInstance(icu::Locale::getRoot(), status));
-    if (U_FAILURE(status)) {
-      collator.reset();
-      return;
-    }
-    collator->setStrength(icu::Collator::SECONDARY);
-  });
-  return collator.get();
+  static icu::Collator* collator = makeCollator(icu::Collator::SECONDARY);
+  return collator;
 }
 
 icu::Collator* exactCollator() {
-  static std::once_flag once;
-  static std::unique_ptr<icu::Collator> collator;
-  std::call_once(once, [] {
-    UErrorCode status = U_ZERO_ERROR;
-    collator.reset(icu::Collator::createInstance(icu::Locale::getRoot(), status));
-    if (U_FAILURE(status)) {
-      collator.reset();
-      return;
-    }
-    collator->setStrength(icu::Collator::TERTIARY);
-  });
-  return collator.get();
+  static icu::Collator* collator = makeCollator(icu::Collator::TERTIARY);
+  return collator;
 }
 
 }  // namespace

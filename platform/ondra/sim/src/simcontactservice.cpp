@@ -165,27 +165,20 @@ void SimContactService::removeContactGroup(const std::string& id) {
   auto g = id.empty() ? nullptr : group(id);
   if (!framework || !g || g->kind() != GroupKind::User) return;
   if (framework->takeInjectedError("removeContactGroup")) return;
-  std::weak_ptr<SimContactService> weak = weak_from_this();
-  std::weak_ptr<SimContactGroup> weakGroup = g;
-  framework->deliver([weak, weakGroup] {
-    auto self = weak.lock();
-    auto g = weakGroup.lock();
-    if (!self || !g) return;
-    auto it = std::find(self->m_groups.begin(), self->m_groups.end(), g);
-    if (it == self->m_groups.end()) return;
-    self->m_groups.erase(it);
-    self->invalidateGroups();
-    for (const auto& member : g->members()) self->membershipChanged(member, true);
-    self->announceGroups(nullptr, makeList<ContactGroup>({g}));
-  });
+  removeGroupLater(g);
 }
 
 void SimContactService::removeDirectoryGroup(const std::string& id) {
-  auto framework = m_framework.lock();
   auto g = id.empty() ? nullptr : group(id);
-  if (!framework || !g || g->kind() != GroupKind::Directory) return;
+  if (!g || g->kind() != GroupKind::Directory) return;
+  removeGroupLater(g);
+}
+
+void SimContactService::removeGroupLater(const std::shared_ptr<SimContactGroup>& group) {
+  auto framework = m_framework.lock();
+  if (!framework) return;
   std::weak_ptr<SimContactService> weak = weak_from_this();
-  std::weak_ptr<SimContactGroup> weakGroup = g;
+  std::weak_ptr<SimContactGroup> weakGroup = group;
   framework->deliver([weak, weakGroup] {
     auto self = weak.lock();
     auto g = weakGroup.lock();

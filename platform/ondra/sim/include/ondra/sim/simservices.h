@@ -186,6 +186,8 @@ class SimContactService : public OndraUnified::ContactService, public std::enabl
 
  private:
   void invalidateGroups() { m_groupList.reset(); }
+  // Removes a group of the given kind on a later turn and reports it as removed.
+  void removeGroupLater(const std::shared_ptr<SimContactGroup>& group);
   void announceGroups(const OndraUnified::SharedList<OndraUnified::ContactGroup>& added,
                       const OndraUnified::SharedList<OndraUnified::ContactGroup>& removed);
   void membershipChanged(const std::shared_ptr<SimContact>& contact, bool wasInRoster);
