@@ -1,0 +1,52 @@
+#include "core/selectioncontextbuilders.h"
+
+#include "ondra/contact.h"
+#include "ondra/voicemailcontact.h"
+#include "quilloutils/stringutils.h"
+
+namespace {
+
+void setText(BSTR& field, const std::wstring& text) {
+  if (text.empty()) return;
+  SysFreeString(field);
+  field = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+}
+
+void setText(BSTR& field, const std::string& utf8) {
+  if (!utf8.empty()) setText(field, quilloutils::toWideString(utf8));
+}
+
+}  // namespace
+
+void addContactToSelectionContext(const std::wstring& groupId, bool enterprise,
+                                  const std::shared_ptr<OndraUnified::Contact>& contact,
+                                  const std::shared_ptr<QuilloSelectionContextStruct>& context) {
+  if (!context) return;
+  auto entry = std::make_unique<QuilloSelectionContextEntry>();
+  entry->SetContact(contact);
+  if (contact) {
+    const std::wstring id = quilloutils::toWideString(contact->getId());
+    setText(entry->name, contact->getDisplayName());
+    setText(entry->jid, id);
+    setText(entry->email, contact->getEmail());
+    if (!id.empty()) entry->SetAddress(id.c_str());
+  }
+  setText(entry->groupId, groupId);
+  entry->SetAttribute(L"ContactType", enterprise ? L"Enterprise" : L"Default");
+  context->AddEntry(std::move(entry));
+}
+
+void addVoicemailContactToSelectionContext(const std::shared_ptr<OndraUnified::VoicemailContact>& voicemailContact,
+                                           const std::shared_ptr<QuilloSelectionContextStruct>& context) {
+  if (!context) return;
+  auto entry = std::make_unique<QuilloSelectionContextEntry>();
+  entry->voicemailContact = voicemailContact;
+  if (voicemailContact) {
+    setText(entry->name, voicemailContact->getName());
+    setText(entry->voicemailDetail1, voicemailContact->getDetail1());
+    setText(entry->voicemailDetail2, voicemailContact->getDetail2());
+    setText(entry->voicemailDetail3, voicemailContact->getDetail3());
+  }
+  entry->SetAttribute(L"ContactType", L"VoicemailContact");
+  context->AddEntry(std::move(entry));
+}

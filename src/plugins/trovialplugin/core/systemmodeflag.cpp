@@ -1,0 +1,3 @@
+#include "core/systemmodeflag.h"
+
+bool g_systemModeFlag = false;
