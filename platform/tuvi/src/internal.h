@@ -223,6 +223,7 @@ class TreeModel {
   QX::CViewSubItem* hotSubItem = nullptr;
   TVItemImpl* pressed = nullptr;
   bool dragging = false;
+  bool dragArmed = false;  // SetDragEvent: dragging starts when the pointer moves with the button down
   bool focused = false;
 
   std::vector<TVItemImpl*> shownItems() const;

@@ -24,6 +24,7 @@ class TVItemImpl final : public ITVItem {
   int m_height = 32;
   LONG_PTR m_data = 0;
   std::unique_ptr<CViewItem> m_row;
+  mutable std::size_t m_index = 0;
 
   bool isRoot() const { return m_parent == nullptr; }
   bool expanded() const { return isRoot() || (m_state & TVIS_TUVI_EXPANDED); }
@@ -35,11 +36,13 @@ class TVItemImpl final : public ITVItem {
     }
     return true;
   }
+  // The cached index is checked first; when it is stale every sibling's index is renewed in one
+  // pass, so walking the children after a change costs linear time, not quadratic.
   std::size_t indexInParent() const {
     const auto& siblings = m_parent->m_children;
-    for (std::size_t i = 0; i < siblings.size(); ++i)
-      if (siblings[i].get() == this) return i;
-    return siblings.size();
+    if (m_index < siblings.size() && siblings[m_index].get() == this) return m_index;
+    for (std::size_t i = 0; i < siblings.size(); ++i) siblings[i]->m_index = i;
+    return m_index < siblings.size() && siblings[m_index].get() == this ? m_index : siblings.size();
   }
   TVItemImpl* sibling(int delta) const {
     if (!m_parent) return nullptr;
@@ -323,6 +326,7 @@ void TreeModel::reset() {
   hotSubItem = nullptr;
   pressed = nullptr;
   dragging = false;
+  dragArmed = false;
   m_root->m_children.clear();
   scrollPos = 0;
 }
@@ -358,6 +362,7 @@ TVItemImpl* stepSelectable(TreeModel& model, TVItemImpl* from, bool down) {
 }  // namespace
 
 LRESULT TreeModel::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled) {
+  constexpr WPARAM kLeftButtonDown = 0x0001;  // MK_LBUTTON of a mouse message's key state
   handled = false;
   POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   auto rowOf = [](TVItemImpl* it) { return it ? it->m_row.get() : nullptr; };
@@ -369,6 +374,10 @@ LRESULT TreeModel::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& h
   switch (msg) {
     case WM_MOUSEMOVE: {
       handled = true;
+      if (dragArmed && (wParam & kLeftButtonDown)) {
+        dragArmed = false;
+        dragging = true;
+      }
       TVItemImpl* item = itemAt(pt);
       if (item != hot) {
         if (hotSubItem) hotSubItem->OnMouseLeave();
@@ -418,6 +427,7 @@ LRESULT TreeModel::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& h
     }
     case WM_LBUTTONUP: {
       handled = true;
+      dragArmed = false;
       TVItemImpl* item = itemAt(pt);
       if (dragging) {
         dragging = false;
@@ -852,7 +862,7 @@ ITVItem* CTuviTreeView::GetTVItemByMousePt(POINT pt) const {
 }
 
 void CTuviTreeView::SetDragEvent() {
-  if (TreeModel* m = model(); m && !GetSelectedItems(true).empty()) m->dragging = true;
+  if (TreeModel* m = model(); m && !GetSelectedItems(true).empty()) m->dragArmed = true;
 }
 
 bool CTuviTreeView::IsDragging() const {

@@ -149,6 +149,7 @@ class CViewSubItem {
   DWORD m_textColor = 0xFF000000;
   int m_bkPic = 0;
   UINT m_labelFlags = 0;  // 2 = right-aligned text
+  LONG_PTR m_value = 0;   // the owner's own value
   bool m_visible = true;
   bool m_tabStop = false;
 
@@ -331,7 +332,9 @@ class CTuviTreeView : public ITuviMessageMap {
   void ResetContent();
   // The shown item under a point of the client area.
   ITVItem* GetTVItemByMousePt(POINT pt) const;
-  // Starts dragging the selected rows; the drop ends it on the next left-button release.
+  // Arms dragging of the selected rows: the drag starts when the pointer moves with the left
+  // button down, and the drop ends it on the next left-button release (a release without a move
+  // stays a click).
   void SetDragEvent();
   bool IsDragging() const;
 

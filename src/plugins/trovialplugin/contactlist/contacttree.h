@@ -1,0 +1,214 @@
+// The roster tree control: IContactTree on the toolkit's tree view. One draws the contact list
+// of the hub's tab, one each search box's results, one the hub's space results. The owning panel
+// subclasses a toolkit tree window with it (SubclassWindow), then calls SetEventHandler,
+// InitializeAppearance and SetOwnerPanel. Held in shared ownership by its creator and its panel.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "contactlist/delayedresolver.h"
+#include "contactlist/icontacttree.h"
+#include "core/automationcommand.h"
+
+namespace OndraUnified {
+class Connection;
+class ContactService;
+}  // namespace OndraUnified
+
+class ZTContext;
+
+// Toolkit messages the tree answers.
+inline constexpr UINT kTreeMsgPendingExpand = 0x8174;
+inline constexpr UINT kTreeMsgPendingExpand2 = 0x8175;
+inline constexpr UINT kTreeMsgConsumed = 0x8173;
+inline constexpr UINT kTreeMsgConsumed2 = 0x8BC0;
+inline constexpr UINT kTreeMsgConsumed3 = 0x8BC2;
+// Accessible name of a row: wParam the tree item (QX::ITVItem*), lParam a std::wstring* to fill.
+inline constexpr UINT kTreeMsgGetAccessibleName = 0x8235;
+// Owner-draw notice of an item: wParam the tree item, lParam a TuviOwnerDraw*.
+inline constexpr UINT kTreeMsgItemNotify = 0x8168;
+// The control id of the tree's double-click record; its WM_COMMAND is consumed.
+inline constexpr WORD kTreeDoubleClickCommandId = 0x8BC4;
+// The delay of the photo refresh after a selection.
+inline constexpr UINT kPhotoRefreshDelayMs = 750;
+
+class ContactTree : public IContactTree,
+                    public QX::IEventSink,
+                    public QX::ITVEvent,
+                    public plexa::AutomationCommand<ContactTree>,
+                    public std::enable_shared_from_this<ContactTree> {
+ public:
+  explicit ContactTree(const std::shared_ptr<ZTContext>& context);
+  ContactTree(const ContactTree&) = delete;
+  ContactTree& operator=(const ContactTree&) = delete;
+  ~ContactTree() override;
+
+  // The message map.
+  BOOL ProcessWindowMessage(HTUVIWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result,
+                            DWORD msgMapId) override;
+
+  // IContactTree.
+  void GetRootItem(CTVItem& out) override;
+  void SetEventHandler(const std::weak_ptr<ContactTreeEventHandler>& handler) override;
+  int InitializeAppearance(DWORD styleBits) override;
+  QX::ITVItem* AddGroupItem(const std::wstring& groupId, const std::wstring& name, int unused,
+                            bool withExpander) override;
+  ContactViewItem* AddVoicemailUser(const std::shared_ptr<OndraUnified::VoicemailContact>& contact,
+                                    const std::wstring& groupId, const std::wstring& unused, const std::wstring& detail,
+                                    const std::wstring& displayName, int* outHeight, bool expand) override;
+  ContactViewItem* AddUser(const std::shared_ptr<OndraUnified::Contact>& contact, const std::wstring& groupId,
+                           const std::wstring& groupName, const std::wstring& address, const std::wstring& unifiedId,
+                           const std::wstring& displayName, const std::wstring& email,
+                           const std::shared_ptr<BuddyPhoneNumbers>& phoneNumbers, int* outHeight,
+                           bool expand) override;
+  int UpdateContactItem(const std::wstring& groupId, int unused, const std::shared_ptr<tagBuddyItemInfo>& record,
+                        bool redraw) override;
+  QX::ITVItem* AddHeaderItem(const std::wstring& text) override;
+  void RemoveGroupItem(const std::wstring& groupId) override;
+  int RemoveUser(const std::wstring& groupId, const std::shared_ptr<OndraUnified::Contact>& contact) override;
+  void UpdateGroupCount(const std::shared_ptr<OndraUnified::ContactGroup>& group) override;
+  int HideItem(const std::shared_ptr<OndraUnified::Contact>& contact, const std::wstring& groupId) override;
+  int ShowItem(const std::shared_ptr<OndraUnified::Contact>& contact, const std::wstring& groupId) override;
+  int SetGroupTexts(const std::wstring& groupId, const std::wstring& name, const std::wstring& accName,
+                    const std::wstring& subText) override;
+  int SetGroupItemHeight(const std::wstring& groupId, int height) override;
+  int SetGroupExpanded(const std::wstring& groupId, bool expand) override;
+  bool GroupExists(const std::wstring& groupId) override;
+  bool IsLargeRowLayout() override { return m_largeRows; }
+  int SetRowLayout(bool largeRows, int rowHeight) override;
+  void SetDragEnabled(bool enabled) override { m_interactive = enabled; }
+  QX::ITVItem* GetItemByJidInGroup(const std::wstring& key, const std::wstring& groupId) override;
+  QX::ITVItem* GetVoicemailContactItemInGroup(const std::shared_ptr<OndraUnified::VoicemailContact>& contact,
+                                              const std::wstring& groupId) override;
+  QX::ITVItem* GetContactItemInGroup(const std::shared_ptr<OndraUnified::Contact>& contact,
+                                     const std::wstring& groupId) override;
+  QX::ITVItem* GetItemByJid(const std::wstring& key) override;
+  QX::ITVItem* GetVoicemailContactItem(const std::shared_ptr<OndraUnified::VoicemailContact>& contact) override;
+  QX::ITVItem* GetContactItem(const std::shared_ptr<OndraUnified::Contact>& contact) override;
+  std::vector<QX::ITVItem*> GetItemsByJidInGroup(const std::wstring& key, const std::wstring& groupId) override;
+  std::vector<QX::ITVItem*> GetItemsByJid(const std::wstring& key) override;
+  ContactViewItem* FindItemByJid(const std::wstring& key) override;
+  ContactViewItem* FindVoicemailContactItemInGroup(const std::shared_ptr<OndraUnified::VoicemailContact>& contact,
+                                                   const std::wstring& groupId) override;
+  ContactViewItem* FindVoicemailContactItem(const std::shared_ptr<OndraUnified::VoicemailContact>& contact) override;
+  ContactViewItem* FindContactItem(const std::shared_ptr<OndraUnified::Contact>& contact) override;
+  ContactViewItem* FindContactItemInGroup(const std::shared_ptr<OndraUnified::Contact>& contact,
+                                          const std::wstring& groupId) override;
+  std::vector<ContactViewItem*> FindItemsByJid(const std::wstring& key) override;
+  void UpdatePresenceIcon(QX::CViewItem* row, int presenceCategory, bool selected) override;
+  int GetPresencePictureId(int presenceCategory, const std::shared_ptr<OndraUnified::Contact>& contact,
+                           bool selected) override;
+  int AddSubItem(QX::CViewItem* row, QX::CViewSubItem* subItem, int ctrlId, const std::wstring& text, int width,
+                 int height, int alignH, int alignV, TuviPicPtr picture, int offsetX, int offsetY, LONG_PTR value,
+                 const std::wstring& accText) override;
+  QX::CViewSubItem* AddLabelSubItem(QX::CViewItem* row, const std::wstring& text, int width, int height, int alignH,
+                                    int alignV, int offsetX, int ctrlId, const std::wstring& accText) override;
+  QX::CViewSubItemButtonIcon* AddButtonIconSubItem(QX::CViewItem* row, int alignH, int alignV, int offsetX, int offsetY,
+                                                   int pictureId, int rowIdValue, int ctrlId, LONG_PTR value,
+                                                   int unused, const std::wstring& accText,
+                                                   const std::wstring& text) override;
+  QX::CViewSubImageItem* CreateBitmapImageSubItem(int unused, const std::shared_ptr<CWicBitmap>& bitmap) override;
+  QX::CViewSubImageItem* CreatePhotoImageSubItem(int unused,
+                                                 const std::shared_ptr<OndraUnified::ContactPhoto>& photo) override;
+  QX::CViewSubItemButtonIcon* AddIconSubItem(QX::CViewItem* row, int alignH, int alignV, int offsetX, LONG_PTR value,
+                                             int pictureId, int offsetY) override;
+  QX::CViewSubItemToolbarButton* AddToolbarButtonSubItem(QX::CViewItem* row, int alignH, int alignV, int offsetX,
+                                                         int pictureId, HINSTANCE pictureModule, int ctrlId,
+                                                         LONG_PTR value, bool enabled,
+                                                         const std::wstring& accText) override;
+  PresenceSubItem* AddPresenceSubItem(QX::CViewItem* row, const std::wstring& text, int width, int height,
+                                      int presenceState, int alignH, int alignV, int offsetX, int offsetY) override;
+  ContactViewItem* GetSelectedViewItem() override;
+  int FitLabelWidth(QX::CViewSubItem* label, int unused) override;
+  int SplitLabelWidths(QX::CViewSubItem* first, QX::CViewSubItem* second, int unused) override;
+  int SelectItemByMouse(QX::ITVItem* item, UINT msg, POINT pt) override;
+  void Reserved64(int) override {}
+  void ResetContent() override;
+  void FillSelectionContext(const std::shared_ptr<QuilloSelectionContextStruct>& context, bool groups) override;
+  void RepositionItem(QX::ITVItem* groupItem, const std::wstring& address, TreeItemLess less) override;
+  void SortGroup(const std::wstring& groupId) override;
+  LRESULT HandleKeyDown(UINT msg, WPARAM key, LPARAM lParam, BOOL& handled) override;
+  bool IsSelectedContactItem() override;
+  void RefreshAlertIcon(const std::shared_ptr<OndraUnified::Contact>& contact) override;
+  void ShowAlertIcon(QX::CViewItem* row, bool show) override;
+  std::vector<ContactViewItem*> GetAllContactRows() override;
+  int RecalcLayout(int unused) override;
+  void SetOwnerPanel(const std::weak_ptr<ContactTreePanel>& panel) override { m_ownerPanel = panel; }
+  std::shared_ptr<GXFont> GetSmallFont() override { return m_smallFont; }
+  std::shared_ptr<GXFont> GetNameFont() override { return m_nameFont; }
+  std::shared_ptr<GXFont> GetHeaderFont() override { return m_headerFont; }
+  void StyleGroupHeader(QX::CViewItem* row) override;
+  void SetSearchText(const std::wstring& text) override { m_searchText = text; }
+  int SetAvatarBitmap(QX::CViewItem* row, const std::shared_ptr<CWicBitmap>& bitmap) override;
+  int SetAvatarPhoto(QX::CViewItem* row, const std::shared_ptr<OndraUnified::ContactPhoto>& photo) override;
+
+  // IEventSink.
+  void OnEvent(int code, int subItemId, POINT pt, QX::CViewItem* row) override;
+  void OnItemExpanded(QX::ITVItem* item) override;
+  void OnItemCollapsed(QX::ITVItem* item) override;
+  int GetPresencePicture(QX::CViewItem* row) override;
+  int GetOutOfOfficePicture(QX::CViewItem* row) override;
+  std::wstring GetAvatarInitials(QX::CViewItem* row) override;
+  std::wstring GetHighlightText(QX::CViewItem* row) override;
+  int GetBotBadgePicture(QX::CViewItem* row) override;
+  // The initials of a row drawn without a photo and their colour; false for other rows.
+  bool GetAvatarInitials(QX::CViewItem* row, std::wstring& text, DWORD& color);
+
+  // ITVEvent.
+  void OnSelChanged(QX::ITVItem* oldItem, QX::ITVItem* newItem, UINT key) override;
+
+  // The automation owner.
+  IPluginRuntime* GetAutomationRuntime();
+  HWND GetAutomationStartWindow();
+  void PostAutomationClick(UINT msg, WPARAM wParam, LPARAM lParam);
+
+  // The theme changed: fonts, accessibility skin, pictures.
+  void OnThemeChanged();
+  // The pictures the tree draws with, by its mode (0 when not loaded).
+  int LoadedPictureId(int pictureId) const;
+  const DelayedResolver& GetDelayedResolver() const { return m_resolver; }
+
+ private:
+  struct Pictures;
+
+  std::shared_ptr<ContactTreeEventHandler> handler() const { return m_handler.lock(); }
+  QX::ITVItem* GroupItemOf(const std::wstring& groupId);
+  QX::ITVItem* TopLevelGroup(const std::wstring& groupId);
+  void LoadPictures();
+  void UpdateAvatarSize();
+  void ReloadPictures();
+  void SendCollapseNotice(const std::wstring& groupId);
+  void SendExpandNotice(const std::wstring& groupId);
+  void RemoveAndSelectNeighbour(QX::ITVItem* item);
+  void RefreshAlertIconOfRow(ContactViewItem* row, bool show);
+  void FollowSelectionWithAlertIcons();
+  void RefreshPhotoOfSelection();
+  std::wstring AccessibleNameOf(QX::ITVItem* item);
+  LRESULT OnLButtonDown(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
+  void OnLButtonDblClk();
+  void OnRButtonDown(LPARAM lParam);
+  void OnContextMenu(LPARAM lParam);
+  void OnSetFocus();
+  void OnItemNotify(WPARAM wParam, LPARAM lParam);
+  bool ModifierDown() const;
+
+  int m_rowHeight = 0;
+  UINT m_avatarSize = 0;
+  bool m_largeRows = false;
+  bool m_interactive = true;
+  bool m_modeFlag = false;
+  bool m_presenceEnabled = false;
+  std::weak_ptr<ContactTreeEventHandler> m_handler;
+  DelayedResolver m_resolver;
+  std::shared_ptr<ZTContext> m_context;
+  std::weak_ptr<ContactTreePanel> m_ownerPanel;
+  std::shared_ptr<OndraUnified::ContactService> m_contactService;
+  std::shared_ptr<GXFont> m_smallFont;
+  std::shared_ptr<GXFont> m_nameFont;
+  std::shared_ptr<GXFont> m_headerFont;
+  std::unique_ptr<Pictures> m_pictures;
+  std::wstring m_searchText;
+  std::weak_ptr<OndraUnified::Connection> m_themeListener;
+};

@@ -1,0 +1,32 @@
+// Refreshes every photo of one contact a moment after the selection came to it; a new request
+// within the delay replaces the pending one, so moving quickly over rows costs nothing. The
+// timer's callback works on its own copies, and ending the resolver cancels it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "host/pluginruntime.h"
+#include "win32/types.h"
+
+namespace OndraUnified {
+class ContactService;
+}
+
+class DelayedResolver {
+ public:
+  // `logger`: the runtime that log records go to (may be null).
+  explicit DelayedResolver(IPluginRuntime* logger = nullptr) : m_logger(logger) {}
+  DelayedResolver(const DelayedResolver&) = delete;
+  DelayedResolver& operator=(const DelayedResolver&) = delete;
+  ~DelayedResolver();
+
+  void resolve(const std::shared_ptr<OndraUnified::ContactService>& contactService, const std::wstring& address,
+               UINT delayMs);
+  void stop();
+  bool isPending() const { return m_timerId != 0; }
+
+ private:
+  UINT m_timerId = 0;
+  IPluginRuntime* m_logger;
+};
