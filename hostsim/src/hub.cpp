@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "win32/messages.h"
+#include "win32/window.h"
+
 namespace hostsim {
 
 HRESULT Hub::QueryInterface(REFIID riid, void** ppvObject) {
@@ -40,6 +43,54 @@ HRESULT Hub::updateHubTab(ULONG hubId, ULONG tabId, LONG what, LONG /*reserved*/
 HRESULT Hub::activateHubTab(ULONG hubId, ULONG tabId) {
   m_calls.push_back(L"activateHubTab " + std::to_wstring(hubId) + L" " + std::to_wstring(tabId));
   return S_OK;
+}
+
+const HubTab* Hub::findTab(const std::wstring& tabType) const {
+  for (const auto& tab : m_tabs) {
+    if (tab.tabType == tabType) return &tab;
+  }
+  return nullptr;
+}
+
+namespace {
+
+HWND makeWindow(HWND parent, const wchar_t* className, RECT rect) {
+  win32::WindowCreateInfo info;
+  info.parent = parent;
+  info.className = className;
+  info.style = WS_VISIBLE | (parent ? WS_CHILD : 0);
+  info.rect = rect;
+  return win32::createWindow(info);
+}
+
+}  // namespace
+
+HWND Hub::hubWindow() {
+  if (!m_hubWindow || !IsWindow(m_hubWindow)) m_hubWindow = makeWindow(nullptr, L"QuilloHub", {0, 0, 720, 540});
+  return m_hubWindow;
+}
+
+HWND Hub::tabArea(ULONG tabId) {
+  for (const auto& [id, window] : m_tabAreas) {
+    if (id == tabId && IsWindow(window)) return window;
+  }
+  HWND area = makeWindow(hubWindow(), L"QuilloHubTabArea", {0, 40, 312, 522});
+  m_tabAreas.emplace_back(tabId, area);
+  return area;
+}
+
+HWND Hub::detailsArea() {
+  if (!m_detailsArea || !IsWindow(m_detailsArea)) {
+    m_detailsArea = makeWindow(hubWindow(), L"QuilloHubDetailsArea", {312, 40, 720, 540});
+  }
+  return m_detailsArea;
+}
+
+void Hub::destroyWindows() {
+  if (m_hubWindow && IsWindow(m_hubWindow)) DestroyWindow(m_hubWindow);
+  m_hubWindow = nullptr;
+  m_detailsArea = nullptr;
+  m_tabAreas.clear();
 }
 
 }  // namespace hostsim

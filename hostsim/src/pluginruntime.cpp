@@ -41,6 +41,21 @@ HRESULT PluginRuntime::QueryInterface(REFIID riid, void** ppvObject) {
   } else if (riid == IID_IQuilloNotifications) {
     found = &m_notifications;
     *ppvObject = static_cast<IQuilloNotifications*>(&m_notifications);
+  } else if (riid == IID_IQuilloToolbar) {
+    found = &m_toolbar;
+    *ppvObject = static_cast<IQuilloToolbar*>(&m_toolbar);
+  } else if (riid == IID_IQuilloToolbarEvents) {
+    found = &m_toolbarEvents;
+    *ppvObject = static_cast<IQuilloToolbarEvents*>(&m_toolbarEvents);
+  } else if (riid == IID_IQuilloShellMenu) {
+    found = &m_shellMenu;
+    *ppvObject = static_cast<IQuilloShellMenu*>(&m_shellMenu);
+  } else if (riid == IID_IQuilloShellMenuEvents) {
+    found = &m_shellMenuEvents;
+    *ppvObject = static_cast<IQuilloShellMenuEvents*>(&m_shellMenuEvents);
+  } else if (riid == IID_IQuilloSearchAreaEvents) {
+    found = &m_searchAreaEvents;
+    *ppvObject = static_cast<IQuilloSearchAreaEvents*>(&m_searchAreaEvents);
   }
   if (!found) return E_NOINTERFACE;
   found->AddRef();

@@ -1,7 +1,9 @@
-// The simulated hub: keeps the tabs plug-ins add and records every call.
+// The simulated hub: keeps the tabs plug-ins add, records every call, and owns the hub's windows:
+// the hub window, one tab area per tab and the details area beside the contact list.
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/hub.h"
@@ -32,6 +34,14 @@ class Hub : public IQuilloHub {
   HRESULT activateHubTab(ULONG hubId, ULONG tabId) override;
 
   const std::vector<HubTab>& tabs() const { return m_tabs; }
+  // The tab of that type, or null.
+  const HubTab* findTab(const std::wstring& tabType) const;
+
+  // The hub's windows (made on first use, destroyed by destroyWindows).
+  HWND hubWindow();
+  HWND tabArea(ULONG tabId);
+  HWND detailsArea();
+  void destroyWindows();
   // Every call by name, in order ("addHubTab 1 7", "activateHubTab 1 7" ...).
   const std::vector<std::wstring>& calls() const { return m_calls; }
   ULONG refCount() const { return m_refs.count(); }
@@ -40,6 +50,9 @@ class Hub : public IQuilloHub {
   HostRefCount m_refs;
   std::vector<HubTab> m_tabs;
   std::vector<std::wstring> m_calls;
+  HWND m_hubWindow = nullptr;
+  HWND m_detailsArea = nullptr;
+  std::vector<std::pair<ULONG, HWND>> m_tabAreas;
 };
 
 }  // namespace hostsim

@@ -11,6 +11,7 @@
 
 #include "host/pluginruntime.h"
 #include "hostsim/comobject.h"
+#include "hostsim/hostinterfaces.h"
 #include "hostsim/hostsettings.h"
 #include "hostsim/hub.h"
 #include "hostsim/notificationservice.h"
@@ -70,6 +71,11 @@ class PluginRuntime : public IPluginRuntime {
   PromptService& prompts() { return m_prompts; }
   Hub& hub() { return m_hub; }
   NotificationService& notifications() { return m_notifications; }
+  HostToolbar& toolbar() { return m_toolbar; }
+  HostToolbarEvents& toolbarEvents() { return m_toolbarEvents; }
+  HostShellMenu& shellMenu() { return m_shellMenu; }
+  HostShellMenuEvents& shellMenuEvents() { return m_shellMenuEvents; }
+  HostSearchAreaEvents& searchAreaEvents() { return m_searchAreaEvents; }
   // Withdraws (or offers again) an interface from QueryInterface.
   void setInterfaceAvailable(REFIID iid, bool available);
 
@@ -94,6 +100,11 @@ class PluginRuntime : public IPluginRuntime {
   PromptService m_prompts;
   Hub m_hub;
   NotificationService m_notifications;
+  HostToolbar m_toolbar;
+  HostToolbarEvents m_toolbarEvents;
+  HostShellMenu m_shellMenu;
+  HostShellMenuEvents m_shellMenuEvents;
+  HostSearchAreaEvents m_searchAreaEvents;
   std::vector<IID> m_withdrawn;
   std::vector<LogRecord> m_records;
   ULONG m_nextId = 1;

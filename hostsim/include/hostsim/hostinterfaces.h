@@ -1,0 +1,128 @@
+// The host's own toolbar, shell-menu and search-area interfaces, which plug-ins call (same
+// identifiers and operation order as the plug-ins' implementations). Each records every call as
+// one line ("onToolbarLoaded 3 ContactListToolbar") so that tests and the demo see what a plug-in
+// asked of the host.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/searcharea.h"
+#include "host/shellmenu.h"
+#include "host/toolbar.h"
+#include "hostsim/comobject.h"
+
+namespace hostsim {
+
+class CallRecorder {
+ public:
+  const std::vector<std::wstring>& calls() const { return m_calls; }
+  void clearCalls() { m_calls.clear(); }
+  ULONG refCount() const { return m_refs.count(); }
+
+ protected:
+  void record(std::wstring line) { m_calls.push_back(std::move(line)); }
+  static std::wstring text(BSTR s) { return s ? std::wstring(s, SysStringLen(s)) : std::wstring(); }
+  HRESULT answer(IUnknown* self, REFIID own, REFIID riid, void** out);
+  HostRefCount m_refs;
+
+ private:
+  std::vector<std::wstring> m_calls;
+};
+
+class HostToolbar : public IQuilloToolbar, public CallRecorder {
+ public:
+  HRESULT QueryInterface(REFIID riid, void** out) override { return answer(this, IID_IQuilloToolbar, riid, out); }
+  ULONG AddRef() override { return m_refs.add(); }
+  ULONG Release() override { return m_refs.release(); }
+  HRESULT addToolbarButton(ULONG toolbarId, BSTR toolbarName, ULONG buttonId, LONG, BSTR buttonName,
+                           ToolbarButtonInfo, std::shared_ptr<QuilloSelectionContextStruct>, LONG, LONG) override;
+  HRESULT updateToolbarButton(ULONG toolbarId, ULONG buttonId, BSTR, UINT, HINSTANCE, BYTE, BYTE enabled, BSTR, LONG,
+                              std::shared_ptr<QuilloSelectionContextStruct>) override;
+  HRESULT setToolbarButtonTooltip(ULONG toolbarId, ULONG buttonId, BSTR tooltip, LONG) override;
+  HRESULT setToolbarButtonImage(ULONG toolbarId, ULONG buttonId, UINT, UINT, HINSTANCE, LONG) override;
+  HRESULT setToolbarButtonEnabled(ULONG toolbarId, ULONG buttonId, LONG, BOOL enabled) override;
+  HRESULT removeToolbarButton(ULONG toolbarId, ULONG buttonId) override;
+  HRESULT reservedToolbarOperation1(LONG, LONG, LONG) override { return S_OK; }
+  HRESULT reservedToolbarOperation2(LONG, LONG, LONG) override { return S_OK; }
+  HRESULT reservedToolbarOperation3(LONG, LONG, LONG, LONG, LONG) override { return S_OK; }
+  HRESULT reservedToolbarOperation4(LONG, LONG) override { return S_OK; }
+};
+
+class HostToolbarEvents : public IQuilloToolbarEvents, public CallRecorder {
+ public:
+  HRESULT QueryInterface(REFIID riid, void** out) override {
+    return answer(this, IID_IQuilloToolbarEvents, riid, out);
+  }
+  ULONG AddRef() override { return m_refs.add(); }
+  ULONG Release() override { return m_refs.release(); }
+  HRESULT onToolbarLoaded(ULONG toolbarId, std::shared_ptr<QuilloSelectionContextStruct>, LONG type, BSTR name,
+                          LONG) override;
+  HRESULT reservedToolbarEvent1(LONG) override { return S_OK; }
+  HRESULT onToolbarContextChanged(ULONG toolbarId, BSTR name, std::shared_ptr<QuilloSelectionContextStruct>,
+                                  std::shared_ptr<QuilloSelectionContextStruct>, LONG) override;
+  HRESULT onToolbarButtonClicked(ULONG buttonId, ULONG toolbarId, std::shared_ptr<QuilloSelectionContextStruct>, LONG,
+                                 LONG, LONG, LONG, LPCWSTR, HWND) override;
+  HRESULT reservedToolbarEvent2(LONG, LONG, LONG) override { return S_OK; }
+  HRESULT reservedToolbarEvent3(LONG, LONG, LONG, LONG, LONG) override { return S_OK; }
+  HRESULT reservedToolbarEvent4(LONG, LONG, LONG, LONG, LONG, LONG) override { return S_OK; }
+  HRESULT reservedToolbarEvent5(LONG, LONG, LONG) override { return S_OK; }
+};
+
+class HostShellMenu : public IQuilloShellMenu, public CallRecorder {
+ public:
+  HRESULT QueryInterface(REFIID riid, void** out) override { return answer(this, IID_IQuilloShellMenu, riid, out); }
+  ULONG AddRef() override { return m_refs.add(); }
+  ULONG Release() override { return m_refs.release(); }
+  HRESULT addUpdateMenuItem(LONG menuId, BSTR menuName, LONG itemId, BSTR commandName, BSTR label, BOOL checked,
+                            BOOL enabled, LONG, BSTR, LONG) override;
+  HRESULT addUpdateMenuItems(LONG menuId, BSTR menuName, BSTR commandName, BSTR label, BOOL, BOOL,
+                             std::shared_ptr<MenuItemsStruct>, LONG, BSTR, LONG) override;
+  HRESULT refreshMenuItem(LONG menuId, LONG itemId, BSTR label, BOOL checked, BOOL enabled) override;
+  HRESULT reservedMenuOperation(LONG, LONG, LONG) override { return S_OK; }
+  HRESULT refreshMenuItemState(LONG menuId, LONG itemId, BOOL checked, BOOL enabled) override;
+  HRESULT removeMenuItem(LONG menuId, LONG itemId) override;
+};
+
+class HostShellMenuEvents : public IQuilloShellMenuEvents, public CallRecorder {
+ public:
+  HRESULT QueryInterface(REFIID riid, void** out) override {
+    return answer(this, IID_IQuilloShellMenuEvents, riid, out);
+  }
+  ULONG AddRef() override { return m_refs.add(); }
+  ULONG Release() override { return m_refs.release(); }
+  HRESULT onShellMenuCreated(LONG menuId, BSTR name, std::shared_ptr<QuilloSelectionContextStruct>) override;
+  HRESULT onShellMenuUpdate(LONG menuId, BSTR name, std::shared_ptr<QuilloSelectionContextStruct>) override;
+  HRESULT onShellMenuClosed(LONG menuId) override;
+  HRESULT onShellMenuDestroyed(LONG menuId) override;
+  HRESULT onShellMenuCommandExecuted(LONG itemId, LONG menuId, std::shared_ptr<QuilloSelectionContextStruct>,
+                                     LPCWSTR) override;
+};
+
+class HostSearchAreaEvents : public IQuilloSearchAreaEvents, public CallRecorder {
+ public:
+  HRESULT QueryInterface(REFIID riid, void** out) override {
+    return answer(this, IID_IQuilloSearchAreaEvents, riid, out);
+  }
+  ULONG AddRef() override { return m_refs.add(); }
+  ULONG Release() override { return m_refs.release(); }
+  HRESULT onSearchSelectionChanged(ULONG areaId, std::shared_ptr<QuilloSelectionContextStruct>) override;
+  HRESULT onSearchItemActivated(ULONG areaId, std::shared_ptr<QuilloSelectionContextStruct>) override;
+  HRESULT onSearchBoxFocusChanged(ULONG areaId, BOOL focused) override;
+  HRESULT onSearchOverlayVisibilityChanged(ULONG areaId, BOOL visible) override;
+  HRESULT onSearchBoxEscape(ULONG areaId) override;
+  HRESULT onSearchBoxStateChanged(ULONG areaId, BOOL flag) override;
+  HRESULT onSearchItemsInserted(ULONG areaId, std::shared_ptr<QuilloSelectionContextStruct>) override;
+  HRESULT onPreActionEnter(ULONG areaId, std::shared_ptr<QuilloSelectionContextStruct>) override;
+  HRESULT onSearchBoxInserted(ULONG areaId, BSTR areaName, BSTR scopeText) override;
+  HRESULT onSearchBoxRemoved(ULONG areaId) override;
+  HRESULT onSearchCustomButtonClicked(ULONG areaId, LONG buttonId, SharedSecureText) override;
+  HRESULT onSearchTextChanged(ULONG areaId, SharedSecureText) override;
+  HRESULT onSearchCallButtonClicked(ULONG areaId, SharedSecureText) override;
+  HRESULT reservedSearchEvent1(ULONG, LONG) override { return S_OK; }
+  HRESULT reservedSearchEvent2() override { return S_OK; }
+  HRESULT reservedSearchEvent3() override { return S_OK; }
+  HRESULT onSearchBoxKeyDown(ULONG areaId, UINT key, LPARAM) override;
+};
+
+}  // namespace hostsim

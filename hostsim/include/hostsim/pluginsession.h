@@ -1,0 +1,67 @@
+// Drives a plug-in module through its life as the host does: load the module, create the
+// plug-in object through the class factory, initialise it with the runtime and the registry,
+// sign in, load the hub and register the tab areas of the plug-in's tabs (with the details area),
+// show and hide tabs, run host commands by name, sign out, destroy, release and unload. Every step
+// answers the plug-in's HRESULT (E_UNEXPECTED when the step cannot be taken yet) and is written
+// to the step log. UI thread only; the UI loop runs after every step.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/hubevents.h"
+#include "host/quilloplugin.h"
+#include "hostsim/moduleloader.h"
+#include "hostsim/simhost.h"
+
+namespace hostsim {
+
+class PluginSession {
+ public:
+  explicit PluginSession(SimHost& host) : m_host(host) {}
+  ~PluginSession();
+  PluginSession(const PluginSession&) = delete;
+  PluginSession& operator=(const PluginSession&) = delete;
+
+  bool load(const std::string& path = ModuleLoader::defaultModulePath());
+  HRESULT create();
+  HRESULT init();
+  // Signs the framework in, then tells the plug-in.
+  HRESULT signIn();
+  HRESULT loadHub();
+  // onTabAreaRegistered for every tab the plug-in added, with a tab area and, for the contact
+  // list, the details area.
+  HRESULT registerTabAreas();
+  HRESULT showTab(const std::wstring& tabType);
+  HRESULT hideTab(const std::wstring& tabType);
+  // Tells the plug-in, then signs the framework out.
+  HRESULT signOut();
+  HRESULT destroy();
+  // The host's last reference.
+  void release();
+  HRESULT canUnloadNow() const { return m_loader.loaded() ? m_loader.canUnloadNow() : S_OK; }
+  void unload();
+
+  // Runs a host command by name (plexa's command manager); whether it ran.
+  bool runCommand(const std::string& name);
+
+  IQuilloPlugin* plugin() const { return m_plugin; }
+  IQuilloHubEvents* hubEvents() const { return m_hubEvents; }
+  const ModuleLoader& loader() const { return m_loader; }
+  ULONG hubId() const { return kHubId; }
+  // One line per step: "initPlugin -> 0x00000000".
+  const std::vector<std::string>& steps() const { return m_steps; }
+
+  static constexpr ULONG kHubId = 1;
+
+ private:
+  HRESULT step(const std::string& name, HRESULT result);
+
+  SimHost& m_host;
+  ModuleLoader m_loader;
+  IQuilloPlugin* m_plugin = nullptr;
+  IQuilloHubEvents* m_hubEvents = nullptr;
+  std::vector<std::string> m_steps;
+};
+
+}  // namespace hostsim

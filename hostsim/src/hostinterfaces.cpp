@@ -1,0 +1,172 @@
+#include "hostsim/hostinterfaces.h"
+
+namespace hostsim {
+
+namespace {
+
+std::wstring num(long long value) { return std::to_wstring(value); }
+
+}  // namespace
+
+HRESULT CallRecorder::answer(IUnknown* self, REFIID own, REFIID riid, void** out) {
+  if (!out) return E_POINTER;
+  if (riid == IID_IUnknown || riid == own) {
+    *out = self;
+    self->AddRef();
+    return S_OK;
+  }
+  *out = nullptr;
+  return E_NOINTERFACE;
+}
+
+HRESULT HostToolbar::addToolbarButton(ULONG toolbarId, BSTR toolbarName, ULONG buttonId, LONG, BSTR buttonName,
+                                      ToolbarButtonInfo, std::shared_ptr<QuilloSelectionContextStruct>, LONG, LONG) {
+  record(L"addToolbarButton " + num(toolbarId) + L" " + text(toolbarName) + L" " + num(buttonId) + L" " +
+         text(buttonName));
+  return S_OK;
+}
+HRESULT HostToolbar::updateToolbarButton(ULONG toolbarId, ULONG buttonId, BSTR, UINT, HINSTANCE, BYTE, BYTE enabled,
+                                         BSTR, LONG, std::shared_ptr<QuilloSelectionContextStruct>) {
+  record(L"updateToolbarButton " + num(toolbarId) + L" " + num(buttonId) + L" " + num(enabled));
+  return S_OK;
+}
+HRESULT HostToolbar::setToolbarButtonTooltip(ULONG toolbarId, ULONG buttonId, BSTR tooltip, LONG) {
+  record(L"setToolbarButtonTooltip " + num(toolbarId) + L" " + num(buttonId) + L" " + text(tooltip));
+  return S_OK;
+}
+HRESULT HostToolbar::setToolbarButtonImage(ULONG toolbarId, ULONG buttonId, UINT, UINT, HINSTANCE, LONG) {
+  record(L"setToolbarButtonImage " + num(toolbarId) + L" " + num(buttonId));
+  return S_OK;
+}
+HRESULT HostToolbar::setToolbarButtonEnabled(ULONG toolbarId, ULONG buttonId, LONG, BOOL enabled) {
+  record(L"setToolbarButtonEnabled " + num(toolbarId) + L" " + num(buttonId) + L" " + num(enabled));
+  return S_OK;
+}
+HRESULT HostToolbar::removeToolbarButton(ULONG toolbarId, ULONG buttonId) {
+  record(L"removeToolbarButton " + num(toolbarId) + L" " + num(buttonId));
+  return S_OK;
+}
+
+HRESULT HostToolbarEvents::onToolbarLoaded(ULONG toolbarId, std::shared_ptr<QuilloSelectionContextStruct>, LONG type,
+                                           BSTR name, LONG) {
+  record(L"onToolbarLoaded " + num(toolbarId) + L" " + text(name) + L" " + num(type));
+  return S_OK;
+}
+HRESULT HostToolbarEvents::onToolbarContextChanged(ULONG toolbarId, BSTR name,
+                                                   std::shared_ptr<QuilloSelectionContextStruct>,
+                                                   std::shared_ptr<QuilloSelectionContextStruct>, LONG) {
+  record(L"onToolbarContextChanged " + num(toolbarId) + L" " + text(name));
+  return S_OK;
+}
+HRESULT HostToolbarEvents::onToolbarButtonClicked(ULONG buttonId, ULONG toolbarId,
+                                                  std::shared_ptr<QuilloSelectionContextStruct>, LONG, LONG, LONG,
+                                                  LONG, LPCWSTR, HWND) {
+  record(L"onToolbarButtonClicked " + num(buttonId) + L" " + num(toolbarId));
+  return S_OK;
+}
+
+HRESULT HostShellMenu::addUpdateMenuItem(LONG menuId, BSTR menuName, LONG itemId, BSTR commandName, BSTR label,
+                                         BOOL checked, BOOL enabled, LONG, BSTR, LONG) {
+  record(L"addUpdateMenuItem " + num(menuId) + L" " + text(menuName) + L" " + num(itemId) + L" " + text(commandName) +
+         L" " + text(label) + L" " + num(checked) + L" " + num(enabled));
+  return S_OK;
+}
+HRESULT HostShellMenu::addUpdateMenuItems(LONG menuId, BSTR menuName, BSTR commandName, BSTR label, BOOL, BOOL,
+                                          std::shared_ptr<MenuItemsStruct>, LONG, BSTR, LONG) {
+  record(L"addUpdateMenuItems " + num(menuId) + L" " + text(menuName) + L" " + text(commandName) + L" " + text(label));
+  return S_OK;
+}
+HRESULT HostShellMenu::refreshMenuItem(LONG menuId, LONG itemId, BSTR label, BOOL checked, BOOL enabled) {
+  record(L"refreshMenuItem " + num(menuId) + L" " + num(itemId) + L" " + text(label) + L" " + num(checked) + L" " +
+         num(enabled));
+  return S_OK;
+}
+HRESULT HostShellMenu::refreshMenuItemState(LONG menuId, LONG itemId, BOOL checked, BOOL enabled) {
+  record(L"refreshMenuItemState " + num(menuId) + L" " + num(itemId) + L" " + num(checked) + L" " + num(enabled));
+  return S_OK;
+}
+HRESULT HostShellMenu::removeMenuItem(LONG menuId, LONG itemId) {
+  record(L"removeMenuItem " + num(menuId) + L" " + num(itemId));
+  return S_OK;
+}
+
+HRESULT HostShellMenuEvents::onShellMenuCreated(LONG menuId, BSTR name, std::shared_ptr<QuilloSelectionContextStruct>) {
+  record(L"onShellMenuCreated " + num(menuId) + L" " + text(name));
+  return S_OK;
+}
+HRESULT HostShellMenuEvents::onShellMenuUpdate(LONG menuId, BSTR name, std::shared_ptr<QuilloSelectionContextStruct>) {
+  record(L"onShellMenuUpdate " + num(menuId) + L" " + text(name));
+  return S_OK;
+}
+HRESULT HostShellMenuEvents::onShellMenuClosed(LONG menuId) {
+  record(L"onShellMenuClosed " + num(menuId));
+  return S_OK;
+}
+HRESULT HostShellMenuEvents::onShellMenuDestroyed(LONG menuId) {
+  record(L"onShellMenuDestroyed " + num(menuId));
+  return S_OK;
+}
+HRESULT HostShellMenuEvents::onShellMenuCommandExecuted(LONG itemId, LONG menuId,
+                                                        std::shared_ptr<QuilloSelectionContextStruct>, LPCWSTR) {
+  record(L"onShellMenuCommandExecuted " + num(itemId) + L" " + num(menuId));
+  return S_OK;
+}
+
+HRESULT HostSearchAreaEvents::onSearchSelectionChanged(ULONG areaId, std::shared_ptr<QuilloSelectionContextStruct>) {
+  record(L"onSearchSelectionChanged " + num(areaId));
+  return S_OK;
+}
+HRESULT HostSearchAreaEvents::onSearchItemActivated(ULONG areaId, std::shared_ptr<QuilloSelectionContextStruct>) {
+  record(L"onSearchItemActivated " + num(areaId));
+  return S_OK;
+}
+HRESULT HostSearchAreaEvents::onSearchBoxFocusChanged(ULONG areaId, BOOL focused) {
+  record(L"onSearchBoxFocusChanged " + num(areaId) + L" " + num(focused));
+  return S_OK;
+}
+HRESULT HostSearchAreaEvents::onSearchOverlayVisibilityChanged(ULONG areaId, BOOL visible) {
+  record(L"onSearchOverlayVisibilityChanged " + num(areaId) + L" " + num(visible));
+  return S_OK;
+}
+HRESULT HostSearchAreaEvents::onSearchBoxEscape(ULONG areaId) {
+  record(L"onSearchBoxEscape " + num(areaId));
+  return S_OK;
+}
+HRESULT HostSearchAreaEvents::onSearchBoxStateChanged(ULONG areaId, BOOL flag) {
+  record(L"onSearchBoxStateChanged " + num(areaId) + L" " + num(flag));
+  return S_OK;
+}
+HRESULT HostSearchAreaEvents::onSearchItemsInserted(ULONG areaId, std::shared_ptr<QuilloSelectionContextStruct>) {
+  record(L"onSearchItemsInserted " + num(areaId));
+  return S_OK;
+}
+HRESULT HostSearchAreaEvents::onPreActionEnter(ULONG areaId, std::shared_ptr<QuilloSelectionContextStruct>) {
+  record(L"onPreActionEnter " + num(areaId));
+  return S_OK;
+}
+HRESULT HostSearchAreaEvents::onSearchBoxInserted(ULONG areaId, BSTR areaName, BSTR scopeText) {
+  record(L"onSearchBoxInserted " + num(areaId) + L" " + text(areaName) + L" " + text(scopeText));
+  return S_OK;
+}
+HRESULT HostSearchAreaEvents::onSearchBoxRemoved(ULONG areaId) {
+  record(L"onSearchBoxRemoved " + num(areaId));
+  return S_OK;
+}
+HRESULT HostSearchAreaEvents::onSearchCustomButtonClicked(ULONG areaId, LONG buttonId, SharedSecureText) {
+  record(L"onSearchCustomButtonClicked " + num(areaId) + L" " + num(buttonId));
+  return S_OK;
+}
+HRESULT HostSearchAreaEvents::onSearchTextChanged(ULONG areaId, SharedSecureText) {
+  record(L"onSearchTextChanged " + num(areaId));
+  return S_OK;
+}
+HRESULT HostSearchAreaEvents::onSearchCallButtonClicked(ULONG areaId, SharedSecureText) {
+  record(L"onSearchCallButtonClicked " + num(areaId));
+  return S_OK;
+}
+HRESULT HostSearchAreaEvents::onSearchBoxKeyDown(ULONG areaId, UINT key, LPARAM) {
+  record(L"onSearchBoxKeyDown " + num(areaId) + L" " + num(key));
+  return S_OK;
+}
+
+}  // namespace hostsim

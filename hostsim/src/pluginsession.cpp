@@ -1,0 +1,133 @@
+#include "hostsim/pluginsession.h"
+
+#include <cstdio>
+
+#include "host/pluginclassids.h"
+#include "plexa/commandmanager.h"
+#include "win32/uiloop.h"
+
+namespace hostsim {
+
+namespace {
+
+std::string hex(HRESULT h) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof(buffer), "0x%08X", static_cast<unsigned>(h));
+  return buffer;
+}
+
+void runLoop() { win32::UiLoop::instance().runUntilIdle(); }
+
+}  // namespace
+
+PluginSession::~PluginSession() {
+  release();
+  unload();
+}
+
+HRESULT PluginSession::step(const std::string& name, HRESULT result) {
+  m_steps.push_back(name + " -> " + hex(result));
+  runLoop();
+  return result;
+}
+
+bool PluginSession::load(const std::string& path) {
+  bool loaded = m_loader.load(path);
+  m_steps.push_back("load " + path + (loaded ? "" : ": " + m_loader.error()));
+  return loaded;
+}
+
+HRESULT PluginSession::create() {
+  if (!m_loader.loaded() || m_plugin) return step("CreateInstance", E_UNEXPECTED);
+  IClassFactory* factory = nullptr;
+  HRESULT h = m_loader.getClassObject(CLSID_TrovialPlugin, IID_IClassFactory, reinterpret_cast<void**>(&factory));
+  if (FAILED(h) || !factory) return step("DllGetClassObject", FAILED(h) ? h : E_FAIL);
+  h = factory->CreateInstance(nullptr, IID_IQuilloPlugin, reinterpret_cast<void**>(&m_plugin));
+  factory->Release();
+  if (SUCCEEDED(h) && m_plugin) {
+    m_plugin->QueryInterface(IID_IQuilloHubEvents, reinterpret_cast<void**>(&m_hubEvents));
+  }
+  return step("CreateInstance", h);
+}
+
+HRESULT PluginSession::init() {
+  if (!m_plugin) return step("initPlugin", E_UNEXPECTED);
+  return step("initPlugin", m_plugin->initPlugin(&m_host.runtime(), &m_host.registry()));
+}
+
+HRESULT PluginSession::signIn() {
+  if (!m_plugin) return step("loggedIn", E_UNEXPECTED);
+  m_host.framework()->signIn();
+  return step("loggedIn", m_plugin->loggedIn());
+}
+
+HRESULT PluginSession::loadHub() {
+  if (!m_hubEvents) return step("onHubLoaded", E_UNEXPECTED);
+  return step("onHubLoaded", m_hubEvents->onHubLoaded(kHubId, 0, m_host.runtime().hub().hubWindow()));
+}
+
+HRESULT PluginSession::registerTabAreas() {
+  if (!m_hubEvents) return step("onTabAreaRegistered", E_UNEXPECTED);
+  Hub& hub = m_host.runtime().hub();
+  HRESULT last = S_OK;
+  // A copy: the plug-in may change the tabs while it is told.
+  std::vector<HubTab> tabs = hub.tabs();
+  for (const HubTab& tab : tabs) {
+    HWND details = tab.tabType == L"ContactList" ? hub.detailsArea() : nullptr;
+    last = step("onTabAreaRegistered " + std::to_string(tab.tabId),
+                m_hubEvents->onTabAreaRegistered(tab.tabId, 0, hub.tabArea(tab.tabId), details));
+  }
+  return last;
+}
+
+HRESULT PluginSession::showTab(const std::wstring& tabType) {
+  const HubTab* tab = m_host.runtime().hub().findTab(tabType);
+  if (!m_hubEvents || !tab) return step("onTabShown", E_UNEXPECTED);
+  return step("onTabShown", m_hubEvents->onTabShown(tab->tabId, 0));
+}
+
+HRESULT PluginSession::hideTab(const std::wstring& tabType) {
+  const HubTab* tab = m_host.runtime().hub().findTab(tabType);
+  if (!m_hubEvents || !tab) return step("onTabHidden", E_UNEXPECTED);
+  return step("onTabHidden", m_hubEvents->onTabHidden(tab->tabId, 0));
+}
+
+HRESULT PluginSession::signOut() {
+  if (!m_plugin) return step("loggedOut", E_UNEXPECTED);
+  HRESULT h = m_plugin->loggedOut();
+  m_host.framework()->signOut();
+  return step("loggedOut", h);
+}
+
+HRESULT PluginSession::destroy() {
+  if (!m_plugin) return step("destroy", E_UNEXPECTED);
+  return step("destroy", m_plugin->destroy(0));
+}
+
+void PluginSession::release() {
+  if (m_hubEvents) m_hubEvents->Release();
+  m_hubEvents = nullptr;
+  if (m_plugin) {
+    m_plugin->Release();
+    m_plugin = nullptr;
+    m_steps.push_back("Release");
+    runLoop();
+  }
+}
+
+void PluginSession::unload() {
+  if (!m_loader.loaded()) return;
+  // Nothing of the module may run afterwards: drop what it posted and left queued.
+  runLoop();
+  m_loader.unload();
+  m_steps.push_back("unload");
+}
+
+bool PluginSession::runCommand(const std::string& name) {
+  bool ran = plexa::CommandManager::instance().runCommandByName(name, nullptr);
+  m_steps.push_back("run " + name + (ran ? "" : " (no such command)"));
+  runLoop();
+  return ran;
+}
+
+}  // namespace hostsim

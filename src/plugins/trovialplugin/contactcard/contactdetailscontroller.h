@@ -1,0 +1,49 @@
+// The process-wide contact-details controller of the docked details pane beside the contact
+// list. Made once by createInstance when the host hands the plug-in a details area; follows the
+// contact-list tab as one of the list panel's tab listeners. Its view and toolbars join this
+// class with the contact-card code.
+#pragma once
+
+#include <memory>
+
+#include "contactcard/icontactcardcontroller.h"
+#include "win32/types.h"
+
+class IViewProfileWindowManager;
+class ZTContext;
+struct IQuilloToolbar;
+struct IQuilloToolbarEvents;
+
+class ContactDetailsController : public IContactCardController,
+                                 public std::enable_shared_from_this<ContactDetailsController> {
+ public:
+  ContactDetailsController(IViewProfileWindowManager* viewProfileManager, std::shared_ptr<ZTContext> context,
+                           HWND parent);
+
+  // Makes the controller once, its view to live in `parent`; later calls change nothing.
+  static void createInstance(IViewProfileWindowManager* viewProfileManager, IQuilloToolbar* toolbar,
+                             IQuilloToolbarEvents* toolbarEvents, std::shared_ptr<ZTContext> context, HWND parent);
+  static std::shared_ptr<ContactDetailsController> getInstance() { return s_instance; }
+  static std::shared_ptr<ContactDetailsController> s_instance;
+
+  void destroyContactCardWindow() { m_windowDestroyed = true; }
+  HWND parentWindow() const { return m_parent; }
+  bool isTabVisible() const { return m_tabVisible; }
+  bool isWindowDestroyed() const { return m_windowDestroyed; }
+  IViewProfileWindowManager* viewProfileManager() const { return m_viewProfileManager; }
+  std::shared_ptr<ZTContext> context() const { return m_context.lock(); }
+
+  void hideContactCardWindow() override {}
+  void OnContactSelected(std::shared_ptr<OndraUnified::Contact>, std::shared_ptr<QuilloSelectionContextStruct>) override {
+  }
+  void OnGroupSelected(const std::wstring&) override {}
+  void OnTabShown() override { m_tabVisible = true; }
+  void OnTabHidden() override { m_tabVisible = false; }
+
+ private:
+  IViewProfileWindowManager* m_viewProfileManager;
+  std::weak_ptr<ZTContext> m_context;
+  HWND m_parent;
+  bool m_tabVisible = false;
+  bool m_windowDestroyed = false;
+};

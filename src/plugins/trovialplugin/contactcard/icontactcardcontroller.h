@@ -1,0 +1,23 @@
+// What the contact list and the plug-in ask of the hover-card and contact-details controllers.
+#pragma once
+
+#include <memory>
+#include <string>
+
+struct QuilloSelectionContextStruct;
+namespace OndraUnified {
+class Contact;
+}
+
+class IContactCardController {
+ public:
+  virtual ~IContactCardController() = default;
+  virtual void hideContactCardWindow() = 0;
+  // The contact-details controller shows the contact or group; the hover card ignores both.
+  virtual void OnContactSelected(std::shared_ptr<OndraUnified::Contact> contact,
+                                 std::shared_ptr<QuilloSelectionContextStruct> context) = 0;
+  virtual void OnGroupSelected(const std::wstring& groupName) = 0;
+  // The contact-list tab was shown or hidden.
+  virtual void OnTabShown() = 0;
+  virtual void OnTabHidden() = 0;
+};

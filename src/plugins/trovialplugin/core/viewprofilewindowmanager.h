@@ -1,0 +1,41 @@
+// The plug-in's view-profile mix-in: opens, raises and closes the profile windows (a contact's
+// profile, and creating and editing custom contacts). The windows come with the profile code;
+// this manager keeps them by contact.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "core/ztcontext.h"
+
+struct QuilloSelectionContextStruct;
+class IContactListPanel;
+class ProfileWindow;
+
+class IViewProfileWindowManager {
+ public:
+  virtual ~IViewProfileWindowManager() = default;
+  // Opens or raises the profile window of the selection's contact. `text` is not read.
+  virtual void OpenProfileWindow(std::shared_ptr<QuilloSelectionContextStruct> selection, bool edit,
+                                 const std::wstring& text, bool create) = 0;
+  // The list panel; empty when there is none.
+  virtual std::shared_ptr<IContactListPanel> getContactListPanel() = 0;
+};
+
+class ViewProfileWindowManager : public IViewProfileWindowManager, public virtual ZTContextGetter {
+ public:
+  ViewProfileWindowManager() = default;
+  ~ViewProfileWindowManager() override;
+
+  void OpenProfileWindow(std::shared_ptr<QuilloSelectionContextStruct> selection, bool edit, const std::wstring& text,
+                         bool create) override;
+  // Destroys every living profile window.
+  void CloseAllProfileWindows();
+  std::size_t profileWindowCount() const { return m_profileWindows.size(); }
+  int closeAllCount() const { return m_closeAllCount; }
+
+ private:
+  std::map<std::string, std::shared_ptr<ProfileWindow>> m_profileWindows;
+  int m_closeAllCount = 0;
+};

@@ -1,0 +1,110 @@
+// The plug-in's search-area mix-in: answers the host's search areas with search boxes, drives
+// them on the host's later requests, sees the events of every area, and keeps the live boxes in
+// insertion order. Boxes are made by the box classes of the search code; the plug-in core walks
+// the list at log-out and tears it down at its end.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "core/ztcontext.h"
+#include "host/integratedconversationwindowevents.h"
+#include "host/searcharea.h"
+
+class SearchBoxPanel;
+class ContactTreePanel;
+
+class ISearchAreaManager {
+ public:
+  // A copy of the live boxes, in insertion order.
+  virtual std::vector<std::shared_ptr<SearchBoxPanel>> GetSearchBoxes() = 0;
+  // The overlay panel of the box in the area "HubSearchArea", or empty.
+  virtual std::shared_ptr<ContactTreePanel> GetHubSearchOverlayPanel() = 0;
+
+ protected:
+  ~ISearchAreaManager() = default;
+};
+
+class SearchAreaManager : public IQuilloSearchArea,
+                          public IQuilloSearchAreaEvents,
+                          public ISearchAreaManager,
+                          public IQuilloIntegratedConversationWindowEvents,
+                          public virtual ZTContextGetter {
+ public:
+  SearchAreaManager() = default;
+  virtual ~SearchAreaManager();
+
+  // IQuilloSearchArea
+  HRESULT InsertSearchBox(ULONG areaId, HWND parent, BSTR areaName, BSTR promptText, LONG areaType, BOOL focus,
+                          std::shared_ptr<ResultFilter> filter, BSTR scopeText, HWND owner,
+                          BOOL alternateSearch) override;
+  HRESULT RemoveSearchBox(ULONG areaId) override;
+  HRESULT hideSearchOverlay(ULONG areaId) override;
+  HRESULT populateSearchBox(ULONG, std::shared_ptr<QuilloSelectionContextStruct>) override { return S_OK; }
+  HRESULT SetSearchBoxFocus(ULONG, BOOL) override { return S_OK; }
+  HRESULT SetSearchBoxPromptText(ULONG, BSTR, std::string) override { return S_OK; }
+  HRESULT redrawSearchBox(ULONG, LONG, LONG, LONG, LONG) override { return S_OK; }
+  HRESULT setSearchBoxTypingEnabled(ULONG, BOOL) override { return S_OK; }
+  HRESULT addSearchOverlayButton(ULONG, LONG, LONG, LONG, LONG, LONG) override { return S_OK; }
+  HRESULT removeSearchOverlayButton(ULONG, LONG) override { return S_OK; }
+  HRESULT enableSearchBoxCallButton() override { return S_OK; }
+  HRESULT disableSearchBoxCallButton() override { return S_OK; }
+  HRESULT enableSearchCalls() override { return S_OK; }
+  HRESULT disableSearchCalls() override { return S_OK; }
+  HRESULT activateSearchBoxSelection(ULONG, std::shared_ptr<QuilloSelectionContextStruct>) override { return S_OK; }
+
+  // IQuilloSearchAreaEvents: the events of the module's dialogs' own boxes reach those dialogs
+  // with the dialogs' code; the others are only answered.
+  HRESULT onSearchSelectionChanged(ULONG, std::shared_ptr<QuilloSelectionContextStruct>) override { return S_OK; }
+  HRESULT onSearchItemActivated(ULONG, std::shared_ptr<QuilloSelectionContextStruct>) override { return S_OK; }
+  HRESULT onSearchBoxFocusChanged(ULONG, BOOL) override { return S_OK; }
+  HRESULT onSearchOverlayVisibilityChanged(ULONG, BOOL) override { return S_OK; }
+  HRESULT onSearchBoxEscape(ULONG) override { return S_OK; }
+  HRESULT onSearchBoxStateChanged(ULONG, BOOL) override { return S_OK; }
+  HRESULT onSearchItemsInserted(ULONG, std::shared_ptr<QuilloSelectionContextStruct>) override { return S_OK; }
+  HRESULT onPreActionEnter(ULONG, std::shared_ptr<QuilloSelectionContextStruct>) override { return S_OK; }
+  HRESULT onSearchBoxInserted(ULONG, BSTR, BSTR) override { return S_OK; }
+  HRESULT onSearchBoxRemoved(ULONG) override { return S_OK; }
+  HRESULT onSearchCustomButtonClicked(ULONG, LONG, SharedSecureText) override { return S_OK; }
+  HRESULT onSearchTextChanged(ULONG, SharedSecureText) override { return S_OK; }
+  HRESULT onSearchCallButtonClicked(ULONG, SharedSecureText) override { return S_OK; }
+  HRESULT reservedSearchEvent1(ULONG, LONG) override { return S_OK; }
+  HRESULT reservedSearchEvent2() override { return S_OK; }
+  HRESULT reservedSearchEvent3() override { return S_OK; }
+  HRESULT onSearchBoxKeyDown(ULONG, UINT, LPARAM) override { return S_OK; }
+
+  // IQuilloIntegratedConversationWindowEvents
+  HRESULT onConversationWindowAttached(ULONG windowId, IUnknown* window) override;
+  HRESULT onConversationWindowDetached() override;
+  HRESULT reservedConversationEvent1() override { return S_OK; }
+  HRESULT reservedConversationEvent2() override { return S_OK; }
+  HRESULT reservedConversationEvent3() override { return S_OK; }
+  HRESULT reservedConversationEvent4() override { return S_OK; }
+  HRESULT reservedConversationEvent5() override { return S_OK; }
+  HRESULT reservedConversationEvent6() override { return S_OK; }
+  HRESULT reservedConversationEvent7() override { return S_OK; }
+  HRESULT reservedConversationEvent8() override { return S_OK; }
+  HRESULT reservedConversationEvent9() override { return S_OK; }
+  HRESULT reservedConversationEvent10() override { return S_OK; }
+  HRESULT reservedConversationEvent11() override { return S_OK; }
+
+  // ISearchAreaManager
+  std::vector<std::shared_ptr<SearchBoxPanel>> GetSearchBoxes() override { return m_searchBoxes; }
+  std::shared_ptr<ContactTreePanel> GetHubSearchOverlayPanel() override;
+
+  // Keeps a box made for an area (the box classes' insertion ends here).
+  void AppendSearchBox(std::shared_ptr<SearchBoxPanel> box);
+  // Tears one box down completely: overlay hidden, its panel's popup menu unregistered, the
+  // panel's plug-in reference dropped, callbacks and windows gone.
+  void DestroySearchBox(const std::shared_ptr<SearchBoxPanel>& box);
+  // Takes every box out of the list, one by one, and tears each down (plug-in end).
+  void DestroyAllSearchBoxes();
+  // The conversation window the host attached last (handed to team-messaging boxes), or 0 / null.
+  ULONG conversationWindowId() const { return m_conversationWindowId; }
+  IUnknown* conversationWindow() const { return m_conversationWindow; }
+
+ private:
+  std::vector<std::shared_ptr<SearchBoxPanel>> m_searchBoxes;
+  ULONG m_conversationWindowId = 0;
+  IUnknown* m_conversationWindow = nullptr;
+};

@@ -1,0 +1,63 @@
+// The plug-in object in the simulated host: the framework sim behind the registry, the recording
+// runtime with its host objects, the manual pool, and a plug-in made through its own factory
+// function and held by one COM reference. Each test resets the process-wide state the plug-in
+// touches (commands, card controllers, toolkit, pool).
+#pragma once
+
+#include "contactcard/contactcardcontroller.h"
+#include "contactcard/contactdetailscontroller.h"
+#include "core/trovialplugin.h"
+#include "hostsim/simhost.h"
+#include "ondra/sim/simservices.h"
+#include "peltocoreutils/threadutils.h"
+#include "plexa/commandmanager.h"
+#include "tuvi/render.h"
+#include "uiloopfixture.h"
+#include "win32/window.h"
+
+class PluginTest : public UiLoopTest {
+ protected:
+  void SetUp() override {
+    UiLoopTest::SetUp();
+    tuvi::resetToolkit();
+    plexa::CommandManager::instance().reset();
+    peltocoreutils::ThreadUtils::setManualMode(true);
+    peltocoreutils::ThreadUtils::clearRecords();
+    host = std::make_unique<hostsim::SimHost>();
+    plugin = TrovialPlugin::createObject();
+    plugin->AddRef();
+  }
+  void TearDown() override {
+    if (plugin) plugin->Release();
+    plugin = nullptr;
+    host->runtime().hub().destroyWindows();
+    ContactCardController::s_instance.reset();
+    ContactDetailsController::s_instance.reset();
+    plexa::CommandManager::instance().reset();
+    peltocoreutils::ThreadUtils::setManualMode(false);
+    host.reset();
+    tuvi::resetToolkit();
+    UiLoopTest::TearDown();
+  }
+
+  hostsim::PluginRuntime& runtime() { return host->runtime(); }
+  ondrasim::SimFramework& sim() { return *host->framework(); }
+  ondrasim::SimConfigService& config() { return *sim().configService(); }
+
+  HRESULT init() { return plugin->initPlugin(&runtime(), &host->registry()); }
+  // initPlugin, loggedIn, onHubLoaded and onTabAreaRegistered (with a details area).
+  void startSession(bool withDetails = true) {
+    ASSERT_EQ(init(), S_OK);
+    ASSERT_EQ(plugin->loggedIn(), S_OK);
+    ASSERT_EQ(plugin->onHubLoaded(1, 0, runtime().hub().hubWindow()), S_OK);
+    ASSERT_EQ(plugin->onTabAreaRegistered(plugin->tabId(), 0, runtime().hub().tabArea(plugin->tabId()),
+                                          withDetails ? runtime().hub().detailsArea() : nullptr),
+              S_OK);
+    runUntilIdle();
+  }
+  bool hasCommand(const char* name) { return plexa::CommandManager::instance().hasCommand(name); }
+  std::vector<std::wstring> infoLog() { return runtime().logMessages(4); }
+
+  std::unique_ptr<hostsim::SimHost> host;
+  TrovialPlugin* plugin = nullptr;
+};
