@@ -34,6 +34,7 @@
 namespace {
 
 constexpr const char* kBotGroupName = "_BotGroup";
+constexpr const wchar_t* kBotGroupWideName = L"_BotGroup";
 constexpr const char* kBotThreadName = "TrovialPlugin::AddBotThread";
 constexpr std::uint32_t kBotDelayMs = 10000;
 constexpr UINT kContactsTitleMessage = 201;
@@ -628,7 +629,7 @@ void TrovialPlugin::AddBotsOnUiThread(const std::vector<std::wstring>& addresses
   if (!m_serviceFactory || !m_context || !m_context->isLoggedIn()) return;
   auto contacts = ApiWrappers::getService<OndraUnified::ContactService>(m_serviceFactory);
   if (!contacts) return;
-  if (isExistingGroupName(quilloutils::toWideString(kBotGroupName), m_context)) {
+  if (isExistingGroupName(kBotGroupWideName, m_context)) {
     auto group = contacts->findContactGroup(kBotGroupName);
     if (!group) group = contacts->getContactGroupByName(kBotGroupName);
     SyncBotGroupMembers(group, addresses);

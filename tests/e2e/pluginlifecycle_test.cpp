@@ -1,0 +1,105 @@
+// The plug-in's whole life through the real shared object in the simulated host: load, create,
+// initialise, sign in, hub loaded, tab area registered, sign out, destroy, release and unload.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "hostsim/pluginsession.h"
+#include "peltocoreutils/threadutils.h"
+#include "plexa/commandmanager.h"
+#include "win32/uiloop.h"
+#include "win32/window.h"
+
+namespace {
+
+bool contains(const std::vector<std::wstring>& lines, const std::wstring& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+class PluginLifeCycleTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    win32::UiLoop::instance().reset();
+    plexa::CommandManager::instance().reset();
+    peltocoreutils::ThreadUtils::setManualMode(true);
+    ASSERT_TRUE(host.loadDefaultDirectory());
+  }
+  void TearDown() override {
+    host.runtime().hub().destroyWindows();
+    peltocoreutils::ThreadUtils::setManualMode(false);
+    win32::UiLoop::instance().reset();
+  }
+  hostsim::SimHost host;
+};
+
+TEST_F(PluginLifeCycleTest, FromLoadToUnload) {
+  hostsim::PluginSession session(host);
+  auto& runtime = host.runtime();
+  auto& hub = runtime.hub();
+  auto& commands = plexa::CommandManager::instance();
+
+  ASSERT_TRUE(session.load());
+  ASSERT_EQ(session.create(), S_OK);
+  EXPECT_EQ(session.canUnloadNow(), S_FALSE);
+  ASSERT_EQ(session.init(), S_OK);
+  EXPECT_EQ(runtime.registeredDirectories().count(L"Contacts"), 1u);
+
+  ASSERT_EQ(session.signIn(), S_OK);
+  for (const char* name : {"HideContactCard", "OpenContactCard", "ToggleContactCard", "AddContact",
+                           "ShowContactProfile", "ViewMarvisto"}) {
+    EXPECT_TRUE(commands.hasCommand(name)) << name;
+  }
+  EXPECT_TRUE(session.runCommand("HideContactCard"));
+
+  ASSERT_EQ(session.loadHub(), S_OK);
+  const hostsim::HubTab* tab = hub.findTab(L"ContactList");
+  ASSERT_NE(tab, nullptr);
+  EXPECT_EQ(tab->info.title, L"Contacts");
+  const ULONG tabId = tab->tabId;
+
+  ASSERT_EQ(session.registerTabAreas(), S_OK);
+  EXPECT_EQ(win32::childWindows(hub.tabArea(tabId)).size(), 1u) << "the panel window in the tab area";
+  EXPECT_FALSE(runtime.toolbarEvents().calls().empty()) << "the row toolbar was announced";
+  EXPECT_EQ(session.showTab(L"ContactList"), S_OK);
+  EXPECT_EQ(session.hideTab(L"ContactList"), S_OK);
+
+  ASSERT_EQ(session.signOut(), S_OK);
+  EXPECT_TRUE(commands.commandNames().empty());
+  EXPECT_EQ(hub.findTab(L"ContactList"), nullptr);
+
+  ASSERT_EQ(session.destroy(), S_OK);
+  EXPECT_TRUE(win32::childWindows(hub.tabArea(tabId)).empty()) << "the panel window went with destroy";
+  session.release();
+  EXPECT_EQ(session.canUnloadNow(), S_OK);
+  EXPECT_EQ(hub.refCount(), 0u);
+  EXPECT_EQ(runtime.toolbar().refCount(), 0u);
+  EXPECT_EQ(runtime.toolbarEvents().refCount(), 0u);
+  EXPECT_EQ(runtime.shellMenuEvents().refCount(), 0u);
+  session.unload();
+
+  const std::vector<std::wstring> log = runtime.logMessages(4);
+  for (const wchar_t* line : {L"Initializing TrovialPlugin", L"LoggedIn TrovialPlugin", L"onHubLoaded TrovialPlugin",
+                              L"onTabAreaRegistered TrovialPlugin", L"LoggedOut TrovialPlugin",
+                              L"Destroying TrovialPlugin"}) {
+    EXPECT_TRUE(contains(log, line)) << line;
+  }
+  for (const auto& record : runtime.logRecords()) {
+    EXPECT_NE(record.modulePath.find(L"libtrovialplugin.so"), std::wstring::npos) << "written from the module";
+  }
+}
+
+TEST_F(PluginLifeCycleTest, StepsBeforeTheirTimeAreRefused) {
+  hostsim::PluginSession session(host);
+  EXPECT_EQ(session.init(), E_UNEXPECTED);
+  EXPECT_EQ(session.create(), E_UNEXPECTED) << "nothing loaded";
+  ASSERT_TRUE(session.load());
+  EXPECT_EQ(session.loadHub(), E_UNEXPECTED);
+  ASSERT_EQ(session.create(), S_OK);
+  EXPECT_EQ(session.showTab(L"ContactList"), E_UNEXPECTED) << "no such tab yet";
+  ASSERT_EQ(session.init(), S_OK);
+  ASSERT_EQ(session.destroy(), S_OK);
+  session.release();
+  EXPECT_EQ(session.canUnloadNow(), S_OK);
+}
+
+}  // namespace
