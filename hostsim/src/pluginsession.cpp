@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "host/pluginclassids.h"
+#include "peltocoreutils/threadutils.h"
 #include "plexa/commandmanager.h"
 #include "win32/uiloop.h"
 
@@ -117,7 +118,14 @@ void PluginSession::release() {
 
 void PluginSession::unload() {
   if (!m_loader.loaded()) return;
-  // Nothing of the module may run afterwards: drop what it posted and left queued.
+  // Nothing of the module may run once it is unmapped: its pool tasks finish (or, in manual
+  // mode, are dropped unrun) and its posted closures run now.
+  if (peltocoreutils::ThreadUtils::isManualMode()) {
+    peltocoreutils::ThreadUtils::setManualMode(false);
+    peltocoreutils::ThreadUtils::setManualMode(true);
+  } else {
+    peltocoreutils::ThreadUtils::waitUntilIdle();
+  }
   runLoop();
   m_loader.unload();
   m_steps.push_back("unload");

@@ -79,7 +79,9 @@ TEST_F(PluginTest, InitPluginBuildsTheModuleInOrder) {
   EXPECT_EQ(runtime().registeredDirectories().count(L"Contacts"), 1u);
   EXPECT_EQ(runtime().shellMenuEvents().refCount(), 2u) << "the shell-menu manager and the list panel keep them";
   ASSERT_NE(plugin->contactListPanel(), nullptr);
-  EXPECT_EQ(plugin->contactListPanel()->GetPlugin(), static_cast<ZTContextGetter*>(static_cast<ToolbarManager*>(plugin)));
+  ToolbarManager& toolbarPart = *plugin;
+  ZTContextGetter& sharedGetter = toolbarPart;
+  EXPECT_EQ(plugin->contactListPanel()->GetPlugin(), &sharedGetter) << "the mix-ins' shared context getter";
   EXPECT_EQ(plugin->ToolbarManager::GetContactListPanel(), plugin->contactListPanel());
   EXPECT_EQ(plugin->AddContactWindowManager::GetContactListPanel(), plugin->contactListPanel());
   EXPECT_EQ(plugin->getContactListPanel(), plugin->contactListPanel());

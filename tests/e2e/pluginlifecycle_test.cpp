@@ -103,3 +103,24 @@ TEST_F(PluginLifeCycleTest, StepsBeforeTheirTimeAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PluginLifeCycleTest, PoolWorkLeftBehindNeverRunsAfterTheUnload) {
+  host.framework()->configService()->seed(L"AdminConfiguredBot", L"helpdesk.bot@quillo.example", "TFTPConfigStore");
+  {
+    hostsim::PluginSession session(host);
+    ASSERT_TRUE(session.load());
+    ASSERT_EQ(session.create(), S_OK);
+    ASSERT_EQ(session.init(), S_OK);
+    ASSERT_EQ(session.signIn(), S_OK);
+    ASSERT_EQ(peltocoreutils::ThreadUtils::pendingTaskNames(),
+              std::vector<std::string>{"TrovialPlugin::AddBotThread"});
+    ASSERT_EQ(session.signOut(), S_OK);
+    ASSERT_EQ(session.destroy(), S_OK);
+  }  // released and unloaded with the bots' task still queued
+  EXPECT_TRUE(peltocoreutils::ThreadUtils::pendingTaskNames().empty());
+  EXPECT_EQ(peltocoreutils::ThreadUtils::runAllTasks(), 0u);
+}
+
+}  // namespace
