@@ -88,7 +88,7 @@ class ContactTreeTest : public UiLoopTest {
       std::ofstream out(m_dir / "TUVIRES.XML");
       out << "<TuviResources><Pictures>";
       for (int id : {4324, 5005, 3963, 3965, 3967, 3969, 4322, 5004, 5000, 4339, 4341, 4343, 9107, 3748, 3749})
-        out << "<Color Id=\"" << id << "\" Value=\"#102030\"/>";
+        out << "<Picture Id=\"" << id << "\" File=\"p" << id << ".png\" Size=\"32,32\"/>";
       out << "</Pictures><Templates><window Element=\"9000\" Rect=\"0,0,300,2000\">"
              "<tree Id=\"9001\" Rect=\"0,0,300,2000\"/></window></Templates></TuviResources>";
     }
