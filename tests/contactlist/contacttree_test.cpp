@@ -45,8 +45,8 @@ TEST_F(ContactTreeRowsTest, PhoneNumberKeyTextAndRowHeights) {
   tree->AddGroupItem(L"G", L"G", 0, false);
   auto none = person("none@example.com", "None");
   auto two = person("two@example.com", "Two");
-  two->setPhoneNumbers({std::make_shared<ondrasim::SimPhoneNumber>("111", 1),
-                        std::make_shared<ondrasim::SimPhoneNumber>("222", 2)});
+  two->setPhoneNumbers(
+      {std::make_shared<ondrasim::SimPhoneNumber>("111", 1), std::make_shared<ondrasim::SimPhoneNumber>("222", 2)});
   EXPECT_EQ(addRow(none, L"G")->GetStrPhoneNumbers(), L"");
   EXPECT_EQ(addRow(two, L"G")->GetStrPhoneNumbers(), L"111;222;");
 

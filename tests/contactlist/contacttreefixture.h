@@ -135,10 +135,10 @@ class ContactTreeTest : public UiLoopTest {
   // A contact row in a group, the way the panels add one.
   ContactViewItem* addRow(const std::shared_ptr<ondrasim::SimContact>& contact, const std::wstring& groupId,
                           int category = -1) {
-    ContactViewItem* row = tree->AddUser(contact, groupId, groupId, wide(contact->getId()),
-                                         wide(contact->getUnifiedId()), wide(contact->getDisplayName()),
-                                         wide(contact->getEmail()), std::make_shared<BuddyPhoneNumbers>(), nullptr,
-                                         true);
+    ContactViewItem* row =
+        tree->AddUser(contact, groupId, groupId, wide(contact->getId()), wide(contact->getUnifiedId()),
+                      wide(contact->getDisplayName()), wide(contact->getEmail()), std::make_shared<BuddyPhoneNumbers>(),
+                      nullptr, true);
     if (row) row->m_presenceCategory = category;
     return row;
   }

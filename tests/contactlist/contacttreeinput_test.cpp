@@ -78,7 +78,8 @@ TEST_F(ContactTreeInputTest, MessageRouting) {
   }
   // The accessible name is answered for rows that have one.
   std::wstring name;
-  EXPECT_TRUE(route(kTreeMsgGetAccessibleName, reinterpret_cast<WPARAM>(itemOf(anna)), reinterpret_cast<LPARAM>(&name)));
+  EXPECT_TRUE(
+      route(kTreeMsgGetAccessibleName, reinterpret_cast<WPARAM>(itemOf(anna)), reinterpret_cast<LPARAM>(&name)));
   EXPECT_EQ(name, L"Anna, Press enter to select, use shift + F10 for more options");
   EXPECT_TRUE(route(kTreeMsgGetAccessibleName, reinterpret_cast<WPARAM>(friends), reinterpret_cast<LPARAM>(&name)));
   EXPECT_EQ(name, L"Friends");
@@ -251,7 +252,8 @@ TEST_F(ContactTreeInputTest, ContextMenuForTheSelection) {
   win32::setKeyDown(VK_F10, false);
 
   // A group row: its members and the group property.
-  sim->contactService()->seedGroup("Friends", "Friends", ondrasim::GroupKind::User)
+  sim->contactService()
+      ->seedGroup("Friends", "Friends", ondrasim::GroupKind::User)
       ->seedMember(sim->contactService()->person("anna@example.com"));
   tree->SelectItem(friends, QX::TVSEL_TUVI_SINGLE);
   send(WM_CONTEXTMENU, 0, MAKELPARAM(1, 1));

@@ -11,7 +11,8 @@ class ContactTreeRenderTest : public ContactTreeTest {
                                          record->displayName, record->email, record->phoneNumbers, nullptr, true);
     ASSERT_NE(row, nullptr);
     row->m_presenceCategory = record->presenceState;
-    tree->AddButtonIconSubItem(row, 1, 1, 9, 10, tree->GetPresencePictureId(record->presenceState, record->contact, false),
+    tree->AddButtonIconSubItem(row, 1, 1, 9, 10,
+                               tree->GetPresencePictureId(record->presenceState, record->contact, false),
                                record->presenceState, kSubItemPresenceIcon, 1, 0, L"", L"");
     tree->AddLabelSubItem(row, record->displayName, 500, 28, 1, 1, 21, kSubItemName, L"");
     tree->AddPresenceSubItem(row, record->statusText, 0, 28, record->badgeState, 1, 1, 80, 0);
@@ -37,11 +38,10 @@ TEST_F(ContactTreeRenderTest, AFilledTreeRendersGroupsRowsCountsAndPresence) {
   auto work = service.seedGroup("Work", "Work", ondrasim::GroupKind::User);
   tree->AddGroupItem(L"Friends", L"Friends", 0, true);
   tree->AddGroupItem(L"Work", L"Work", 0, true);
-  for (auto [id, name, category, status, group] :
-       {std::tuple{"zoe@example.com", "Zoe", 3, L"Offline", friends},
-        std::tuple{"anna@example.com", "Anna", 0, L"Available", friends},
-        std::tuple{"bob@example.com", "Bob", 2, L"In a meeting", friends},
-        std::tuple{"carl@example.com", "Carl", 1, L"Away", work}}) {
+  for (auto [id, name, category, status, group] : {std::tuple{"zoe@example.com", "Zoe", 3, L"Offline", friends},
+                                                   std::tuple{"anna@example.com", "Anna", 0, L"Available", friends},
+                                                   std::tuple{"bob@example.com", "Bob", 2, L"In a meeting", friends},
+                                                   std::tuple{"carl@example.com", "Carl", 1, L"Away", work}}) {
     auto r = record(id, name, category, status);
     fill(r, wide(group->getId()));
     group->seedMember(service.person(id));

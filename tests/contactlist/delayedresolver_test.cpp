@@ -1,8 +1,8 @@
 #include "contactlist/delayedresolver.h"
 
-#include "contacttreefixture.h"
 #include <algorithm>
 
+#include "contacttreefixture.h"
 #include "ondra/sim/simcontact.h"
 
 namespace {

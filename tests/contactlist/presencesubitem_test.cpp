@@ -44,7 +44,10 @@ TEST_F(PresenceSubItemTest, MobileIconAndBadgeBoxes) {
   loadTuviPic(item->m_badgePicture, 4324, 96, module());
   QXRectF rect{66, 10, 166, 30};
   auto calls = draw(item, rect, 2);
-  ASSERT_EQ(pictures(calls), (std::vector<int>{3748, 4324, }));
+  ASSERT_EQ(pictures(calls), (std::vector<int>{
+                                 3748,
+                                 4324,
+                             }));
   int w = tuvi::textWidth(L"Away", item->m_font);
   int h = tuvi::textHeight(L"Away", item->m_font);
   int left = static_cast<int>(66 + w + 6.0f);

@@ -41,9 +41,9 @@ TEST_F(RowOrderingTest, ByNameIgnoresCaseAndPutsEmptyNamesLast) {
     std::wstring a, b;
     bool less;
   };
-  for (const Case& c : {Case{L"anna", L"Bob", true}, Case{L"Bob", L"anna", false}, Case{L"anna", L"ANNA", false},
-                        Case{L"ANNA", L"anna", false}, Case{L"", L"a", false}, Case{L"a", L"", true},
-                        Case{L"", L"", false}}) {
+  for (const Case& c :
+       {Case{L"anna", L"Bob", true}, Case{L"Bob", L"anna", false}, Case{L"anna", L"ANNA", false},
+        Case{L"ANNA", L"anna", false}, Case{L"", L"a", false}, Case{L"a", L"", true}, Case{L"", L"", false}}) {
     EXPECT_EQ(compareRowsByName(row(c.a), row(c.b)), c.less) << "'" << c.a << "' < '" << c.b << "'";
   }
   QX::ITVItem* same = row(L"Same");
@@ -53,8 +53,8 @@ TEST_F(RowOrderingTest, ByNameIgnoresCaseAndPutsEmptyNamesLast) {
 }
 
 TEST_F(RowOrderingTest, ByPresenceRanksFiveWithThreeThenName) {
-  std::vector<QX::ITVItem*> rows{row(L"Dora", 4), row(L"Carl", 5), row(L"Bea", 3), row(L"Abe", 0),
-                                 row(L"Eve", 1), row(L"Fay", 2)};
+  std::vector<QX::ITVItem*> rows{row(L"Dora", 4), row(L"Carl", 5), row(L"Bea", 3),
+                                 row(L"Abe", 0),  row(L"Eve", 1),  row(L"Fay", 2)};
   EXPECT_EQ(sortedNames(rows, compareRowsByPresence),
             (std::vector<std::wstring>{L"Abe", L"Eve", L"Fay", L"Bea", L"Carl", L"Dora"}));
   // Same category: names that differ only in case are equivalent, empty names come last.
@@ -72,13 +72,14 @@ TEST_F(RowOrderingTest, GroupRowsUserGroupFirstThenExactText) {
     bool bReadOnly;
     bool less;
   };
-  for (const Case& c : {Case{L"Friends", false, L"Friends", true, true}, Case{L"Friends", true, L"Friends", false, false},
-                        Case{L"Friends", false, L"Friends", false, false},
-                        // Names equal but for case: the user's group still comes first.
-                        Case{L"friends", true, L"Friends", false, false}, Case{L"Friends", false, L"friends", true, true},
-                        // Same kind: the exact text decides, so the order is total.
-                        Case{L"Work", false, L"work", false, true}, Case{L"work", false, L"Work", false, false},
-                        Case{L"Alpha", true, L"beta", false, true}, Case{L"", false, L"Zoo", false, false}}) {
+  for (const Case& c :
+       {Case{L"Friends", false, L"Friends", true, true}, Case{L"Friends", true, L"Friends", false, false},
+        Case{L"Friends", false, L"Friends", false, false},
+        // Names equal but for case: the user's group still comes first.
+        Case{L"friends", true, L"Friends", false, false}, Case{L"Friends", false, L"friends", true, true},
+        // Same kind: the exact text decides, so the order is total.
+        Case{L"Work", false, L"work", false, true}, Case{L"work", false, L"Work", false, false},
+        Case{L"Alpha", true, L"beta", false, true}, Case{L"", false, L"Zoo", false, false}}) {
     EXPECT_EQ(compareGroupRows(group(c.a, c.aReadOnly), group(c.b, c.bReadOnly)), c.less)
         << c.a << (c.aReadOnly ? "(ro)" : "") << " < " << c.b << (c.bReadOnly ? "(ro)" : "");
   }
@@ -100,7 +101,8 @@ TEST_F(RowOrderingTest, GroupsByNameForPickers) {
 // Each comparator must be a strict weak ordering on any rows it may be handed.
 TEST_F(RowOrderingTest, EveryComparatorIsAStrictWeakOrderingOnRandomRows) {
   std::mt19937 random(20261226);
-  const std::vector<std::wstring> names{L"", L"anna", L"Anna", L"ANNA", L"bob", L"Bob", L"Zoë", L"zoe", L"émile", L"Émile"};
+  const std::vector<std::wstring> names{L"",    L"anna", L"Anna", L"ANNA",  L"bob",
+                                        L"Bob", L"Zoë",  L"zoe",  L"émile", L"Émile"};
   std::vector<QX::ITVItem*> rows;
   for (int i = 0; i < 28; ++i) {
     const std::wstring& name = names[random() % names.size()];
