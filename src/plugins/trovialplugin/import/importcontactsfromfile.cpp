@@ -1,13 +1,46 @@
 #include "import/importcontactsfromfile.h"
 
+#include <libxml/parser.h>
+#include <libxml/xmlerror.h>
 #include <libxml/xmlversion.h>
+
+#include <cstdarg>
+#include <cstdio>
 
 #include "core/ztcontext.h"
 #include "import/importfromfilejobgroup.h"
 #include "import/importresultprompt.h"
+#include "plexa/log.h"
+#include "quilloutils/stringutils.h"
 #include "quilloutils/windowsmessagequeuehelper.h"
 
 namespace ImportContactsFromFile {
+
+namespace {
+
+void collectVersionMessage(void* text, const char* format, ...) {
+  char line[256];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(line, sizeof(line), format, args);
+  va_end(args);
+  static_cast<std::string*>(text)->append(line);
+}
+
+// libxml2's version check complains through its generic error handler (stderr by default); the
+// complaint is kept for the host log instead.
+std::string checkLibxmlVersion() {
+  std::string message;
+  xmlGenericErrorFunc previous = xmlGenericError;
+  void* previousContext = xmlGenericErrorContext;
+  xmlSetGenericErrorFunc(&message, collectVersionMessage);
+  xmlCheckVersion(21501);
+  xmlSetGenericErrorFunc(previousContext, previous);
+  while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.pop_back();
+  return message;
+}
+
+}  // namespace
 
 std::shared_ptr<IImportFromFileJob> ImportFromFileJobFactory::CreateJob(
     std::shared_ptr<OndraUnified::ContactService> contactService, IImportContactsFromFile* manager) const {
@@ -20,13 +53,20 @@ ImportContactsFromFile* ImportContactsFromFile::getInstance() {
 }
 
 ImportContactsFromFile::ImportContactsFromFile() {
-  xmlCheckVersion(21501);
+  m_libxmlVersionMessage = checkLibxmlVersion();
   setFactory(std::make_shared<ImportFromFileJobFactory>());
 }
 
 ImportContactsFromFile::~ImportContactsFromFile() = default;
 
-void ImportContactsFromFile::setContext(std::shared_ptr<ZTContext> context) { m_context = context; }
+void ImportContactsFromFile::setContext(std::shared_ptr<ZTContext> context) {
+  m_context = context;
+  if (context && !m_libxmlVersionMessage.empty()) {
+    PLEXA_LOG_WARNING(context->getPluginRuntime(), L"ImportContactsFromFile::ImportContactsFromFile",
+                      quilloutils::toWideString(m_libxmlVersionMessage));
+    m_libxmlVersionMessage.clear();
+  }
+}
 
 void ImportContactsFromFile::setFactory(std::shared_ptr<IImportFromFileJobFactory> factory) {
   m_factory = std::move(factory);

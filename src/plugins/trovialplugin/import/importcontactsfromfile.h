@@ -122,6 +122,8 @@ class IMPORT_CONTACTS_API ImportContactsFromFile : public IImportContactsFromFil
   std::list<std::shared_ptr<IImportFromFileJob>> m_jobs;  // in the order they were started
   std::shared_ptr<IImportFromFileJobFactory> m_factory;
   std::weak_ptr<ZTContext> m_context;
+  // What libxml2's version check said, logged once a context (and so the host log) is known.
+  std::string m_libxmlVersionMessage;
 };
 
 }  // namespace ImportContactsFromFile
