@@ -62,7 +62,7 @@ ImportContactsFromFile::~ImportContactsFromFile() = default;
 void ImportContactsFromFile::setContext(std::shared_ptr<ZTContext> context) {
   m_context = context;
   if (context && !m_libxmlVersionMessage.empty()) {
-    PLEXA_LOG_WARNING(context->getPluginRuntime(), L"ImportContactsFromFile::ImportContactsFromFile",
+    PLEXA_LOG_INFO(context->getPluginRuntime(), L"ImportContactsFromFile::ImportContactsFromFile",
                       quilloutils::toWideString(m_libxmlVersionMessage));
     m_libxmlVersionMessage.clear();
   }
