@@ -75,8 +75,8 @@ struct ImportEntryPoints {
   ImportContactsFromFileImportFileFn importFile = nullptr;
 
   bool resolve(const hostsim::ModuleLoader& loader) {
-    getInstance = reinterpret_cast<ImportContactsFromFileGetInstanceFn>(
-        loader.symbol("ImportContactsFromFile_getInstance"));
+    getInstance =
+        reinterpret_cast<ImportContactsFromFileGetInstanceFn>(loader.symbol("ImportContactsFromFile_getInstance"));
     setContext =
         reinterpret_cast<ImportContactsFromFileSetContextFn>(loader.symbol("ImportContactsFromFile_setContext"));
     importFile =
@@ -136,8 +136,8 @@ int runImport(const std::string& file) {
   if (!loadModule(loader)) return 1;
   OndraUnified::ServiceFactory* factory = lookupServiceFactory(host);
   if (!factory) return 1;
-  auto context = std::make_shared<ZTContextImpl>(factory, &host.runtime(),
-                                                 moduleFromAddress(loader.symbol("DllGetClassObject")));
+  auto context =
+      std::make_shared<ZTContextImpl>(factory, &host.runtime(), moduleFromAddress(loader.symbol("DllGetClassObject")));
   bool shown = importThroughModule(host, loader, context, file, true);
   context.reset();
   loader.unload();

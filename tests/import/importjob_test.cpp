@@ -18,8 +18,7 @@ const std::string kCsv =
     "Ada Again,ada@example.com\r\n"
     "No Address,\r\n";
 
-const std::string kVCard =
-    "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Mei Tanaka\r\nEMAIL:mei@example.com\r\nEND:VCARD\r\n";
+const std::string kVCard = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Mei Tanaka\r\nEMAIL:mei@example.com\r\nEND:VCARD\r\n";
 
 const std::string kXml = buddyListXml({"Team=ada@example.com/Ada"});
 
@@ -35,14 +34,10 @@ TEST_F(ImportJobCases, ReaderChosenByTheExtensionInAnyCase) {
     int error;
     std::size_t buddies;
   } cases[] = {
-      {"people.csv", &kCsv, true, 0, 2},
-      {"PEOPLE.CSV", &kCsv, true, 0, 2},
-      {"people.CsV", &kCsv, true, 0, 2},
-      {"list.XML", &kXml, true, 0, 1},
-      {"cards.Vcf", &kVCard, true, 0, 1},
-      {"people.txt", &kCsv, false, -1, 0},
-      {"people", &kCsv, false, -1, 0},
-      {"people.csv.old", &kCsv, false, -1, 0},
+      {"people.csv", &kCsv, true, 0, 2},   {"PEOPLE.CSV", &kCsv, true, 0, 2},
+      {"people.CsV", &kCsv, true, 0, 2},   {"list.XML", &kXml, true, 0, 1},
+      {"cards.Vcf", &kVCard, true, 0, 1},  {"people.txt", &kCsv, false, -1, 0},
+      {"people", &kCsv, false, -1, 0},     {"people.csv.old", &kCsv, false, -1, 0},
       {"people.vcf", &kCsv, false, -1, 0},  // the content does not decide
       {"people.xml", &kCsv, false, -1, 0},
   };
@@ -67,9 +62,9 @@ TEST_F(ImportJobCases, MissingGroupsCreatedInFileOrderAndAwaitedBeforeTheContact
   contacts->seedGroup("Team", "Team", ondrasim::GroupKind::User);
   RecordingManager recorder;
   auto job = makeJob(recorder);
-  ASSERT_TRUE(job->StartJobFromFile(file(
-      "groups.xml", buddyListXml({"Alpha=a@example.com/A,b@example.com/B", "Team=c@example.com/C",
-                                  "Beta=a@example.com/A,d@example.com/D"}))));
+  ASSERT_TRUE(job->StartJobFromFile(
+      file("groups.xml", buddyListXml({"Alpha=a@example.com/A,b@example.com/B", "Team=c@example.com/C",
+                                       "Beta=a@example.com/A,d@example.com/D"}))));
   EXPECT_EQ(contacts->calls,
             (std::vector<std::string>{"observe", "create-group Alpha", "observe", "create-group Beta"}));
   EXPECT_FALSE(job->isDone());
@@ -82,9 +77,9 @@ TEST_F(ImportJobCases, MissingGroupsCreatedInFileOrderAndAwaitedBeforeTheContact
 
   contacts->announce("Alpha");
   EXPECT_TRUE(job->isDone());
-  EXPECT_EQ(contacts->handOvers(), (std::vector<std::string>{"add-to-groups a@example.com|A|Alpha,Beta",
-                                                             "contact b@example.com|B", "contact c@example.com|C",
-                                                             "contact d@example.com|D"}));
+  EXPECT_EQ(contacts->handOvers(),
+            (std::vector<std::string>{"add-to-groups a@example.com|A|Alpha,Beta", "contact b@example.com|B",
+                                      "contact c@example.com|C", "contact d@example.com|D"}));
   EXPECT_EQ(contacts->observerCount(), 0u) << "each observer is let go once its group is announced";
   ASSERT_EQ(recorder.reports.size(), 1u);
   // The contact in two groups is one contact handed over once.

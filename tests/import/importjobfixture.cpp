@@ -36,8 +36,7 @@ std::shared_ptr<OndraUnified::Contact> RecordingContactService::createContact(co
   return SimContactService::createContact(address, displayName);
 }
 
-void RecordingContactService::addContactToGroups(const std::string& address,
-                                                 const OndraUnified::StringList& groupNames,
+void RecordingContactService::addContactToGroups(const std::string& address, const OndraUnified::StringList& groupNames,
                                                  const std::string& displayName,
                                                  const OndraUnified::StringList& groupIds) {
   calls.push_back("add-to-groups " + address + "|" + displayName + "|" + joined(groupNames));

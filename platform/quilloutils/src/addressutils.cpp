@@ -10,7 +10,9 @@ constexpr std::size_t kMaxAddressLength = 254;
 constexpr std::size_t kMaxLocalLength = 64;
 constexpr std::size_t kMaxLabelLength = 63;
 
-bool isAsciiAlnum(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+bool isAsciiAlnum(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
 
 bool isLocalChar(unsigned char c) {
   return isAsciiAlnum(c) || c >= 0x80 || (c != 0 && std::strchr("!#$%&'*+/=?^_`{|}~-", c) != nullptr);

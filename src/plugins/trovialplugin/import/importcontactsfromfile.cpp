@@ -63,7 +63,7 @@ void ImportContactsFromFile::setContext(std::shared_ptr<ZTContext> context) {
   m_context = context;
   if (context && !m_libxmlVersionMessage.empty()) {
     PLEXA_LOG_INFO(context->getPluginRuntime(), L"ImportContactsFromFile::ImportContactsFromFile",
-                      quilloutils::toWideString(m_libxmlVersionMessage));
+                   quilloutils::toWideString(m_libxmlVersionMessage));
     m_libxmlVersionMessage.clear();
   }
 }

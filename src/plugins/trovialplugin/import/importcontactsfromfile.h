@@ -32,8 +32,7 @@ class IMPORT_CONTACTS_API IImportContactsFromFile {
   IImportContactsFromFile& operator=(const IImportContactsFromFile&) = default;
   virtual ~IImportContactsFromFile() = default;
 
-  virtual void importFile(const std::wstring& path,
-                          std::shared_ptr<OndraUnified::ContactService> contactService) = 0;
+  virtual void importFile(const std::wstring& path, std::shared_ptr<OndraUnified::ContactService> contactService) = 0;
   virtual void setFactory(std::shared_ptr<IImportFromFileJobFactory> factory) = 0;
   // A job reports its end (success or failure) exactly once.
   virtual void jobDone(std::shared_ptr<IImportFromFileJob> job) = 0;

@@ -1,5 +1,7 @@
 #include "import/processcontactsfile.h"
 
+#include <unordered_map>
+
 #include "core/ztcontext.h"
 #include "import/csvreader.h"
 #include "import/vcardreader.h"
@@ -47,14 +49,21 @@ void ProcessContactsFile::append(const ImportContacts& contacts) {
     std::wstring name = quilloutils::toWideString(group);
     if (!GroupExists(name)) m_groupNames->push_back(name);
   }
+  // The buddies by address, first one first, as FindBuddy would find them; a file holds up to
+  // some thousand contacts, too many for a scan per contact.
+  std::unordered_map<std::wstring, ImportBuddy*> byAddress;
+  for (ImportBuddy* buddy : *m_buddies) {
+    if (buddy) byAddress.emplace(buddy->getUri(), buddy);
+  }
   m_buddies->reserve(m_buddies->size() + contacts.contacts().size());
   for (const auto& contact : contacts.contacts()) {
     std::wstring address = quilloutils::toWideString(contact.address);
-    ImportBuddy* buddy = FindBuddy(address);
-    if (!buddy) {
-      buddy = new ImportBuddy(address, quilloutils::toWideString(contact.displayName));
-      m_buddies->push_back(buddy);  // capacity reserved above: cannot throw and leak the buddy
+    auto [entry, added] = byAddress.emplace(address, nullptr);
+    if (added) {
+      entry->second = new ImportBuddy(address, quilloutils::toWideString(contact.displayName));
+      m_buddies->push_back(entry->second);  // capacity reserved above: cannot throw and leak the buddy
     }
+    ImportBuddy* buddy = entry->second;
     for (const auto& group : contact.groups) buddy->addGroup(quilloutils::toWideString(group));
   }
 }
@@ -66,9 +75,8 @@ ProcessCSVFile::ProcessCSVFile(const std::wstring& path, std::vector<ImportBuddy
 }
 
 void ProcessCSVFile::processFile(const std::wstring& path) {
-  readWith([&](const ImportRules& rules, ImportContacts& contacts) {
-    return readCsvContactsFile(path, rules, contacts);
-  });
+  readWith(
+      [&](const ImportRules& rules, ImportContacts& contacts) { return readCsvContactsFile(path, rules, contacts); });
 }
 
 ProcessXMLFile::ProcessXMLFile(const std::wstring& path, std::vector<ImportBuddy*>* buddies,
@@ -86,8 +94,7 @@ void ProcessXMLFile::processFile(const std::wstring& path) {
   std::shared_ptr<ZTContext> context = m_context.lock();
   IPluginRuntime* runtime = context ? context->getPluginRuntime() : nullptr;
   for (const auto& error : errors) {
-    PLEXA_LOG_DETAIL(runtime, L"ImportContactsFromFile::ProcessXMLFile::processFile",
-                     quilloutils::toWideString(error));
+    PLEXA_LOG_DETAIL(runtime, L"ImportContactsFromFile::ProcessXMLFile::processFile", quilloutils::toWideString(error));
   }
 }
 
@@ -98,9 +105,8 @@ ProcessVCardFile::ProcessVCardFile(const std::wstring& path, std::vector<ImportB
 }
 
 void ProcessVCardFile::processFile(const std::wstring& path) {
-  readWith([&](const ImportRules& rules, ImportContacts& contacts) {
-    return readVCardContactsFile(path, rules, contacts);
-  });
+  readWith(
+      [&](const ImportRules& rules, ImportContacts& contacts) { return readVCardContactsFile(path, rules, contacts); });
 }
 
 }  // namespace ImportContactsFromFile

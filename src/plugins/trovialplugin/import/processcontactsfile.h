@@ -70,8 +70,8 @@ class IMPORT_CONTACTS_API ProcessXMLFile final : public ProcessContactsFile {
 
 class IMPORT_CONTACTS_API ProcessVCardFile final : public ProcessContactsFile {
  public:
-  ProcessVCardFile(const std::wstring& path, std::vector<ImportBuddy*>* buddies,
-                   std::vector<std::wstring>* groupNames, std::weak_ptr<ZTContext> context);
+  ProcessVCardFile(const std::wstring& path, std::vector<ImportBuddy*>* buddies, std::vector<std::wstring>* groupNames,
+                   std::weak_ptr<ZTContext> context);
   void processFile(const std::wstring& path) override;
 };
 
