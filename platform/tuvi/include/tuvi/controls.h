@@ -1,0 +1,139 @@
+// Controls beyond the plain window messages: list controls of row windows, the cropped avatar
+// image and screen-reader announcements. List boxes, combos, edits, buttons, labels, pictures and
+// progress bars are driven by their messages (tuvi/messages.h).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tuvi/draw.h"
+#include "tuvi/types.h"
+
+namespace QX {
+
+class ITuviPic;
+
+// The list-row insertion record: markup object, text, then seven words (height at word 1, the
+// row object at word 5 set to 1 by the module's construction; the others belong to the toolkit).
+struct tagTuviListItem {
+  int objectId = 0;
+  std::wstring text;
+  int words[7] = {0, 20, 0, 0, 0, 1, 0};
+};
+
+// A list row: a window built from a markup object under the list, owned by its list control.
+class CListItem {
+ public:
+  CListItem() = default;
+  CListItem(const CListItem&) = delete;
+  CListItem& operator=(const CListItem&) = delete;
+  virtual ~CListItem() = default;
+  // The row's window exists; the row usually subclasses it.
+  virtual void OnRowWindowCreated(HTUVIWND wnd) { m_rowWnd = wnd; }
+  virtual ULONG Release() { return 1; }
+  HTUVIWND GetRowWindow() const { return m_rowWnd; }
+  int m_height = 20;
+
+ protected:
+  HTUVIWND m_rowWnd = nullptr;
+};
+
+// A scrolling list of variable-height row windows.
+class CListCtrl {
+ public:
+  CListCtrl() = default;
+  CListCtrl(const CListCtrl&) = delete;
+  CListCtrl& operator=(const CListCtrl&) = delete;
+  virtual ~CListCtrl();
+
+  BOOL SubclassWindow(HTUVIWND wnd);
+  HTUVIWND GetWindow() const { return m_hWnd; }
+  // (columns, row spacing, options): recorded; the list is one column of rows.
+  void Initialize(int columns, int spacing, int options);
+  // The toolkit class name of the list's inner window ("window").
+  void SetInnerClassName(const std::wstring& name) { m_innerClass = name; }
+  const std::wstring& GetInnerClassName() const { return m_innerClass; }
+  // Whether the list handles left-button presses itself (selection).
+  void SetOwnClickHandling(bool on) { m_ownClicks = on; }
+  bool GetOwnClickHandling() const { return m_ownClicks; }
+
+  // Builds the row's window from the record's markup object (none for object 0), appends the
+  // row (or inserts it at `index`) and lays the rows out. Answers the index, -1 on failure (the
+  // row is then not kept).
+  int InsertItem(const tagTuviListItem& record, HINSTANCE module, CListItem* row, int index = -1);
+  BOOL DeleteItem(int index);
+  void DeleteAllItems();
+  int GetItemCount() const { return static_cast<int>(m_rows.size()); }
+  CListItem* GetItem(int index) const;
+  // Relays the rows out top-down at their heights and sizes the content.
+  void ChangeFrame();
+  float GetContentHeight() const;
+
+ private:
+  HTUVIWND m_hWnd = nullptr;
+  std::vector<CListItem*> m_rows;
+  std::wstring m_innerClass;
+  bool m_ownClicks = true;
+  int m_columns = 0, m_spacing = 0, m_options = 0;
+};
+
+// An avatar control: a photo cropped to a circle (recorded), or initials on a colour, or a
+// default picture, with an optional badge, bot badge and overlay.
+class TuviCroppedImage {
+ public:
+  explicit TuviCroppedImage(bool circle = true) : m_circle(circle) {}
+  BOOL SubclassWindow(HTUVIWND wnd);
+  HTUVIWND GetWindow() const { return m_hWnd; }
+
+  void setImage(const BYTE* data, std::size_t size);
+  void setImage(int pictureId);
+  void setDefaultAvatarImage(int pictureId);
+  void setInitialAndColor(const std::wstring& initials, DWORD argb);
+  void setPhotoUri(const std::wstring& uri) { m_photoUri = uri; }
+  void setBadge(int pictureId) { m_badge = pictureId; }
+  void setBotBadge(int pictureId) { m_botBadge = pictureId; }
+  void setOverlay(int pictureId) { m_overlay = pictureId; }
+  // The control's numeric settings (30, 36...): recorded by id.
+  void setSetting(int id, int value);
+  int getSetting(int id) const;
+
+  // What the control shows now: "photo", "initials", "default" or "none".
+  std::wstring currentContent() const;
+  // Draws the content into the rectangle (a circle mask when made with true).
+  void drawCropped(CTuviDC& dc, ITuviPic* picture, const QXRectF& rect, bool circle) const;
+  void draw(CTuviDC& dc, const QXRectF& rect) const;
+
+  bool m_isRTL = false;
+  const std::wstring& initials() const { return m_initials; }
+  DWORD initialsColor() const { return m_initialsColor; }
+  int defaultPicture() const { return m_defaultPic; }
+  int badge() const { return m_badge; }
+  const std::vector<BYTE>& photo() const { return m_photo; }
+
+ private:
+  HTUVIWND m_hWnd = nullptr;
+  bool m_circle;
+  std::vector<BYTE> m_photo;
+  int m_photoPic = 0;
+  int m_defaultPic = 0;
+  std::wstring m_initials;
+  DWORD m_initialsColor = 0;
+  std::wstring m_photoUri;
+  int m_badge = 0, m_botBadge = 0, m_overlay = 0;
+  std::vector<std::pair<int, int>> m_settings;
+};
+
+class CTuviAccessibilityUtils {
+ public:
+  // Queues the window's accessible text (or `text` when given) for the screen reader.
+  static void NotifyScreenReaderToReadAccText(HTUVIWND wnd, const wchar_t* text = nullptr);
+};
+
+}  // namespace QX
+
+namespace tuvi {
+// What the screen reader was asked to read, oldest first.
+std::vector<std::wstring> announcements();
+void clearAnnouncements();
+}  // namespace tuvi

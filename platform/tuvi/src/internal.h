@@ -1,0 +1,252 @@
+// Internal state of the toolkit: the markup model of each resource module, the toolkit state of
+// each window beside the Win32 registry, and the tree model of tree windows. UI thread only.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tuvi/app.h"
+#include "tuvi/draw.h"
+#include "tuvi/treeview.h"
+#include "tuvi/tuvi.h"
+
+namespace tuvi::detail {
+
+// ---- markup ----------------------------------------------------------------------------------
+
+struct Element {
+  std::wstring kind;  // the XML element name: manage, window, pushbutton, static, edit, tree...
+  int element = 0;    // element (object) number
+  int id = 0;         // control id; 0 when the markup gives none
+  std::map<std::wstring, std::wstring> attributes;
+  std::vector<Element> children;
+  const std::wstring* attribute(const wchar_t* name) const;
+};
+
+struct PictureDef {
+  int id = 0;
+  std::wstring file;  // empty for a colour
+  int width = 16;
+  int height = 16;
+  int frames = 1;
+  bool isColor = false;
+  DWORD color = 0;
+};
+
+struct Skin {
+  std::map<int, PictureDef> pictures;
+};
+
+struct Markup {
+  std::vector<Element> templates;
+  std::map<int, const Element*> byElement;  // every element, templates included
+  std::map<int, PictureDef> pictures;
+  std::map<std::wstring, Skin> skins;
+};
+
+// Parses markup text; std::nullopt with `error` set on malformed or refused input.
+std::optional<Markup> parseMarkup(const std::string& bytes, std::wstring& error);
+
+using TextTable = std::map<std::wstring, std::wstring>;  // key -> decoded text
+std::optional<TextTable> readTextTable(const std::wstring& path);
+
+struct ResourceModule {
+  std::wstring directory;
+  std::wstring markupName;
+  std::wstring param;
+  std::unique_ptr<Markup> markup;
+  std::map<std::wstring, std::optional<TextTable>> tables;  // by language; nullopt = no file
+  std::wstring themeSkin;
+  std::wstring accessibilitySkin;
+};
+
+ResourceModule* resourceModule(HINSTANCE module);  // null when not loaded
+std::wstring resourceDirectoryOf(HINSTANCE module);
+const PictureDef* findPicture(HINSTANCE module, int pictureId);
+const TextTable* textTable(ResourceModule& module, const std::wstring& language);
+const std::wstring& sessionLanguage();
+void resetResources();
+
+// "l,t,r,b" -> rectangle; "#hex" and numbers -> value.
+bool parseRect(const std::wstring& text, QXRectF& out);
+DWORD parseNumber(const std::wstring& text, DWORD fallback = 0);
+DWORD parseColor(const std::wstring& text, DWORD fallback = 0xFF000000);
+GXFont parseFont(const std::wstring& text);
+
+// ---- windows ---------------------------------------------------------------------------------
+
+enum class Kind {
+  Window,
+  Manage,
+  Dialog,
+  PushButton,
+  Radio,
+  Check,
+  Static,
+  Edit,
+  Tree,
+  Combo,
+  ListBox,
+  ListCtrl,
+  Progress,
+  Picture,
+  Splitter,
+  Dummy,
+  ScrollBox,
+  Animation,
+  Other
+};
+Kind kindFromName(const std::wstring& name);
+
+struct MessageMapEntry {
+  QX::ITuviMessageMap* map;
+  UINT_PTR subclassId;
+  bool manager;
+};
+
+struct ListRow {
+  std::wstring text;
+  LONG_PTR data = 0;
+};
+
+class TreeModel;
+
+struct Node {
+  HWND hwnd = nullptr;
+  Kind kind = Kind::Window;
+  std::wstring kindName;
+  HINSTANCE module = nullptr;
+  int element = 0;
+  int id = 0;
+  bool markupRoot = false;  // root of a markup object: notifications stop here
+  std::wstring hint;
+  std::wstring accText;
+  QXRectF rect{};  // in the parent's client coordinates (screen for top-level windows)
+  QXRectF margins{};
+  QXRectF editMargins{};
+  UINT dpi = 0;  // 0 = the parent's (96 at the top)
+  int focusState = 0;
+  LONG_PTR tag = 0;
+  DWORD layout = 0;
+  int frame = 0;
+  int markupFrame = 0;
+  int picture = 0;
+  HINSTANCE pictureModule = nullptr;
+  int bkPicture = 0;
+  int focusRectPic = 0;
+  int barPicture = 0;
+  DWORD textColor = 0xFF000000;
+  std::map<int, DWORD> stateColors;
+  DWORD richColor = 0;
+  GXFont font{14, 0, L"Segoe UI"};
+  UINT textFormat = 0;
+  DWORD markupStyle = 0;  // the style the markup gave (dialogs show after WM_INITDIALOG)
+  // scrolling (boxes, lists, trees)
+  float scrollPos = 0;
+  float contentWidth = 0;
+  float contentHeight = 0;
+  // edits
+  int textLimit = 0;
+  int selStart = 0;
+  int selEnd = 0;
+  bool editShown = true;
+  // buttons
+  int checked = 0;
+  // progress bars
+  int rangeMin = 0;
+  int rangeMax = 100;
+  int position = 0;
+  // list boxes
+  std::vector<ListRow> rows;
+  int curSel = -1;
+  int hotIndex = -1;
+  float itemHeight = 20;
+  // combos
+  HWND dropList = nullptr;
+  HWND comboOwner = nullptr;  // for a drop-down list: its combo
+  bool droppedDown = false;
+  // hosted native window (browser)
+  HWND hosted = nullptr;
+  std::shared_ptr<TreeModel> tree;
+  std::vector<MessageMapEntry> maps;
+  DisplayList display;
+  int invalidations = 0;
+  bool redraw = true;
+};
+
+Node* node(HWND hwnd);
+inline Node* node(HTUVIWND wnd) { return node(tuviToHwnd(wnd)); }
+std::shared_ptr<Node> nodeShared(HWND hwnd);
+
+UINT effectiveDpi(HWND hwnd);
+// Keeps the Win32 rectangle in step with the float rectangle.
+void syncWin32Rect(Node& n);
+void relayoutChildren(HWND parent);
+
+// Builds an element (and its subtree) under a parent. The root gets `onRoot` before WM_CREATE.
+struct BuildRequest {
+  HINSTANCE module = nullptr;
+  const Element* element = nullptr;
+  HWND parent = nullptr;
+  std::function<void(HWND)> onRoot;
+  LPVOID createParam = nullptr;
+  bool asDialog = false;
+};
+HWND buildFromMarkup(const BuildRequest& request);
+// A plain toolkit window of a kind, not from markup (lists' drop-downs, tests).
+HWND createControl(HWND parent, const std::wstring& kind, int id, const QXRectF& rect, DWORD style,
+                   HINSTANCE module = nullptr);
+
+// Sends a notification to the window's parent chain: WM_COMMAND(MAKEWPARAM(id, code), hwnd).
+void notifyParent(HWND hwnd, WORD code);
+void logError(const std::wstring& text);
+
+// ---- tree model ------------------------------------------------------------------------------
+
+class TVItemImpl;
+
+class TreeModel {
+ public:
+  explicit TreeModel(HWND hwnd);
+  ~TreeModel();
+  HWND hwnd() const { return m_hwnd; }
+  TVItemImpl* root() const { return m_root.get(); }
+
+  QX::CTuviTreeView* view = nullptr;
+  QX::IEventSink* sink = nullptr;
+  QX::ITVEvent* events = nullptr;
+  float scrollPos = 0;
+  TVItemImpl* hot = nullptr;
+  QX::CViewSubItem* hotSubItem = nullptr;
+  TVItemImpl* pressed = nullptr;
+  bool dragging = false;
+  bool focused = false;
+
+  std::vector<TVItemImpl*> shownItems() const;
+  float totalHeight() const;
+  float extent() const;
+  void clampScroll();
+  TVItemImpl* itemAt(POINT pt) const;
+  static QX::ITVItem* itemAsInterface(TVItemImpl* item);
+  bool rectOf(const TVItemImpl* item, QXRectF& out) const;
+  void select(TVItemImpl* item, UINT code, UINT key);
+  void ensureVisible(TVItemImpl* item);
+  void remove(TVItemImpl* item);
+  void reset();
+  void invalidate();
+  void forgetPointers(TVItemImpl* item);
+  LRESULT handleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled);
+  void paint(QX::CTuviDC& dc);
+  void render(std::wstring& out, int indent) const;
+
+ private:
+  HWND m_hwnd;
+  std::unique_ptr<TVItemImpl> m_root;
+};
+
+TreeModel* treeOf(HWND hwnd);
+
+}  // namespace tuvi::detail

@@ -1,0 +1,80 @@
+// Stack panels of chips.
+#include <algorithm>
+
+#include "internal.h"
+#include "tuvi/stackpanel.h"
+#include "win32/window.h"
+
+namespace QX {
+
+TuviStackPanel::~TuviStackPanel() {
+  // Records still held are released; their windows go with the panel window.
+  for (TuviStackPanelItem* item : m_items) item->Release();
+  m_items.clear();
+}
+
+int TuviStackPanel::DetermineItemPosition(TuviStackPanelItem* item) const {
+  if (!item) return GetItemCount();
+  return std::clamp(item->m_index, 0, GetItemCount());
+}
+
+TuviStackPanelItem* TuviStackPanel::GetItem(int index) const {
+  if (index < 0 || index >= GetItemCount()) return nullptr;
+  return m_items[static_cast<std::size_t>(index)];
+}
+
+int TuviStackPanel::IndexOf(HTUVIWND itemWnd) const {
+  for (std::size_t i = 0; i < m_items.size(); ++i)
+    if (m_items[i]->m_hWnd == itemWnd) return static_cast<int>(i);
+  return -1;
+}
+
+void TuviStackPanel::AddItemRecord(TuviStackPanelItem* item) {
+  m_items.push_back(item);
+  MoveList();
+}
+
+BOOL TuviStackPanel::DeleteItem(int index) {
+  TuviStackPanelItem* item = GetItem(index);
+  if (!item) return FALSE;
+  m_items.erase(m_items.begin() + index);
+  HTUVIWND wnd = item->m_hWnd;
+  if (wnd) tuviDestroyWindow(wnd);
+  item->Release();
+  MoveList();
+  return TRUE;
+}
+
+void TuviStackPanel::DeleteAllItems() {
+  while (!m_items.empty()) DeleteItem(GetItemCount() - 1);
+}
+
+void TuviStackPanel::MoveList() {
+  HWND panel = tuviToHwnd(m_hWnd);
+  if (!tuvi::detail::node(panel)) return;
+  tuvi::detail::relayoutChildren(panel);
+  // The records follow the windows' z-order, which is the display order.
+  std::vector<TuviStackPanelItem*> ordered;
+  for (HWND c : win32::childWindows(panel)) {
+    for (TuviStackPanelItem* item : m_items)
+      if (tuviToHwnd(item->m_hWnd) == c) ordered.push_back(item);
+  }
+  for (TuviStackPanelItem* item : m_items)
+    if (std::find(ordered.begin(), ordered.end(), item) == ordered.end()) ordered.push_back(item);
+  m_items = ordered;
+}
+
+float TuviStackPanel::GetAllItemWidth() const {
+  float total = 0;
+  bool vertical = m_orientation == 2 || m_orientation == 3;
+  for (TuviStackPanelItem* item : m_items) {
+    QXRectF r{};
+    if (!tuviGetClientRect(item->m_hWnd, &r)) continue;
+    tuvi::detail::Node* n = tuvi::detail::node(item->m_hWnd);
+    float m = n ? (vertical ? n->margins.top + n->margins.bottom : n->margins.left + n->margins.right) : 0;
+    total += (vertical ? r.bottom : r.right) + m;
+  }
+  return total;
+}
+
+}  // namespace QX

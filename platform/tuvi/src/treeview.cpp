@@ -1,0 +1,883 @@
+// The tree view: items, rows, sub-items and the tree's default input handling and painting.
+#include <algorithm>
+
+#include "internal.h"
+#include "tuvi/tuvi.h"
+#include "win32/window.h"
+
+namespace tuvi::detail {
+
+using namespace QX;
+
+class TVItemImpl final : public ITVItem {
+ public:
+  TVItemImpl(TreeModel* model, TVItemImpl* parent, std::wstring text)
+      : m_model(model), m_parent(parent), m_text(std::move(text)) {}
+  ~TVItemImpl() = default;
+
+  TreeModel* m_model;
+  TVItemImpl* m_parent;
+  std::vector<std::unique_ptr<TVItemImpl>> m_children;
+  std::wstring m_text;
+  UINT m_state = 0;
+  bool m_hidden = false;
+  int m_height = 32;
+  LONG_PTR m_data = 0;
+  std::unique_ptr<CViewItem> m_row;
+
+  bool isRoot() const { return m_parent == nullptr; }
+  bool expanded() const { return isRoot() || (m_state & TVIS_TUVI_EXPANDED); }
+  bool shown() const {
+    if (isRoot()) return false;
+    for (const TVItemImpl* p = this; p && !p->isRoot(); p = p->m_parent) {
+      if (p->m_hidden) return false;
+      if (p != this && !p->expanded()) return false;
+    }
+    return true;
+  }
+  std::size_t indexInParent() const {
+    const auto& siblings = m_parent->m_children;
+    for (std::size_t i = 0; i < siblings.size(); ++i)
+      if (siblings[i].get() == this) return i;
+    return siblings.size();
+  }
+  TVItemImpl* sibling(int delta) const {
+    if (!m_parent) return nullptr;
+    std::size_t i = indexInParent();
+    if (delta < 0 && i == 0) return nullptr;
+    std::size_t j = i + static_cast<std::size_t>(static_cast<std::ptrdiff_t>(delta));
+    return j < m_parent->m_children.size() ? m_parent->m_children[j].get() : nullptr;
+  }
+  // Pre-order successor; `descend` false skips this item's children.
+  TVItemImpl* advance(bool descend, const TVItemImpl* within) const {
+    if (descend && !m_children.empty()) return m_children.front().get();
+    for (const TVItemImpl* it = this; it && it != within && !it->isRoot(); it = it->m_parent) {
+      if (TVItemImpl* next = it->sibling(1)) return next;
+      if (it->m_parent == within) break;
+    }
+    return nullptr;
+  }
+
+  ITVItem* GetChild() override { return m_children.empty() ? nullptr : m_children.front().get(); }
+  ITVItem* GetNextSibling() override { return sibling(1); }
+  ITVItem* GetPrevSibling() override { return sibling(-1); }
+  ITVItem* GetParent() override { return m_parent; }
+  ITVItem* GetNextVisible() override {
+    const TVItemImpl* it = this;
+    bool descend = expanded() && !m_hidden;
+    while ((it = it->advance(descend, nullptr)) != nullptr) {
+      if (!it->m_hidden) return const_cast<TVItemImpl*>(it);
+      descend = false;
+    }
+    return nullptr;
+  }
+  ITVItem* GetPrevVisible() override {
+    std::vector<TVItemImpl*> shownList = m_model->shownItems();
+    auto pos = std::find(shownList.begin(), shownList.end(), this);
+    if (pos == shownList.end() || pos == shownList.begin()) return nullptr;
+    return *(pos - 1);
+  }
+  ITVItem* GetNext(ITVItem* within) override {
+    return advance(true, static_cast<TVItemImpl*>(within));
+  }
+  ITVItem* AddChild(const wchar_t* text, int where) override {
+    auto child = std::make_unique<TVItemImpl>(m_model, this, text ? text : L"");
+    TVItemImpl* raw = child.get();
+    if (where < 0 || static_cast<std::size_t>(where) >= m_children.size()) {
+      m_children.push_back(std::move(child));
+    } else {
+      m_children.insert(m_children.begin() + where, std::move(child));
+    }
+    m_model->invalidate();
+    return raw;
+  }
+  const std::wstring& GetText() const override { return m_text; }
+  void SetText(const wchar_t* text) override {
+    m_text = text ? text : L"";
+    m_model->invalidate();
+  }
+  UINT GetState() const override { return m_state; }
+  void SetState(UINT value, UINT mask) override {
+    UINT old = m_state;
+    UINT next = (m_state & ~mask) | (value & mask);
+    if (mask & TVIS_TUVI_SELECT) {
+      if (value & TVIS_TUVI_SELECT) {
+        next |= TVIS_TUVI_SELECTED;
+      } else {
+        next &= ~TVIS_TUVI_SELECTED;
+      }
+    }
+    if (next & TVIS_TUVI_NOTSELECTABLE) next &= ~(TVIS_TUVI_SELECTED | TVIS_TUVI_SELECT);
+    if (next == old) return;
+    m_state = next;
+    m_model->invalidate();
+    if (m_row && ((old ^ next) & TVIS_TUVI_SELECTED)) m_row->OnSelectedItem((next & TVIS_TUVI_SELECTED) != 0);
+    if (m_model->events) m_model->events->OnStateChanged(this, old, next);
+  }
+  void Expand(UINT value, UINT mask) override {
+    bool was = (m_state & TVIS_TUVI_EXPANDED) != 0;
+    SetState(value, mask);
+    bool now = (m_state & TVIS_TUVI_EXPANDED) != 0;
+    if (was != now && m_model->sink) {
+      if (now) {
+        m_model->sink->OnItemExpanded(this);
+      } else {
+        m_model->sink->OnItemCollapsed(this);
+      }
+    }
+    if (!now) m_model->clampScroll();
+  }
+  void Select(UINT code) override { m_model->select(this, code, 0); }
+  bool IsVisible() const override { return !m_hidden; }
+  void SetVisible(bool visible) override {
+    if (m_hidden == !visible) return;
+    m_hidden = !visible;
+    m_model->clampScroll();
+    m_model->invalidate();
+  }
+  int GetHeight() const override { return m_height; }
+  void SetHeight(int height) override {
+    m_height = std::max(0, height);
+    m_model->invalidate();
+  }
+  LONG_PTR GetItemData() const override { return m_data; }
+  void SetItemData(LONG_PTR data) override { m_data = data; }
+  CViewItem* GetViewItem() const override { return m_row.get(); }
+  void SetViewItem(CViewItem* row) override;
+  void SortChildren(const std::function<bool(ITVItem*, ITVItem*)>& less) override {
+    if (!less) return;
+    std::stable_sort(m_children.begin(), m_children.end(),
+                     [&](const std::unique_ptr<TVItemImpl>& a, const std::unique_ptr<TVItemImpl>& b) {
+                       return less(a.get(), b.get());
+                     });
+    m_model->invalidate();
+  }
+  BOOL Move(ITVItem* target, int code) override {
+    auto* other = static_cast<TVItemImpl*>(target);
+    if (!other || other == this || other->m_parent != m_parent || !m_parent) return FALSE;
+    if (code != TVMOVE_TUVI_BEFORE && code != TVMOVE_TUVI_AFTER) return FALSE;
+    auto& siblings = m_parent->m_children;
+    std::size_t from = indexInParent();
+    std::unique_ptr<TVItemImpl> self = std::move(siblings[from]);
+    siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(from));
+    std::size_t to = other->indexInParent() + (code == TVMOVE_TUVI_AFTER ? 1 : 0);
+    siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(to), std::move(self));
+    m_model->invalidate();
+    return TRUE;
+  }
+  void EnsureVisible() override { m_model->ensureVisible(this); }
+  void Redraw() override { m_model->invalidate(); }
+  BOOL GetRect(QXRectF* rect) const override {
+    if (!rect) return FALSE;
+    return m_model->rectOf(this, *rect) ? TRUE : FALSE;
+  }
+  int GetLevel() const override {
+    int level = -1;
+    for (const TVItemImpl* p = this; p && !p->isRoot(); p = p->m_parent) ++level;
+    return level;
+  }
+  CTuviTreeView* GetTreeView() const override { return m_model->view; }
+};
+
+}  // namespace tuvi::detail
+
+namespace QX {
+// Gives the tree items access to the private back pointer of their rows.
+class TVItemAccess {
+ public:
+  static void attach(CViewItem* row, ITVItem* item) { row->m_item = item; }
+};
+}  // namespace QX
+
+namespace tuvi::detail {
+
+void TVItemImpl::SetViewItem(CViewItem* row) {
+  if (m_row.get() == row) return;
+  if (m_model->hotSubItem && m_row && m_model->hotSubItem->GetOwner() == m_row.get()) m_model->hotSubItem = nullptr;
+  m_row.reset(row);
+  if (row) TVItemAccess::attach(row, this);
+  m_model->invalidate();
+}
+
+TreeModel::TreeModel(HWND hwnd) : m_hwnd(hwnd), m_root(std::make_unique<TVItemImpl>(this, nullptr, L"")) {}
+TreeModel::~TreeModel() = default;
+
+QX::ITVItem* TreeModel::itemAsInterface(TVItemImpl* item) { return item; }
+
+std::vector<TVItemImpl*> TreeModel::shownItems() const {
+  std::vector<TVItemImpl*> out;
+  TVItemImpl* it = m_root.get();
+  bool descend = true;
+  while ((it = it->advance(descend, nullptr)) != nullptr) {
+    if (it->m_hidden) {
+      descend = false;
+      continue;
+    }
+    out.push_back(it);
+    descend = it->expanded();
+  }
+  return out;
+}
+
+float TreeModel::totalHeight() const {
+  float total = 0;
+  for (TVItemImpl* it : shownItems()) total += static_cast<float>(it->m_height);
+  return total;
+}
+
+float TreeModel::extent() const {
+  Node* n = node(m_hwnd);
+  return n ? n->rect.bottom - n->rect.top : 0;
+}
+
+void TreeModel::clampScroll() { scrollPos = std::clamp(scrollPos, 0.0f, std::max(0.0f, totalHeight() - extent())); }
+
+bool TreeModel::rectOf(const TVItemImpl* item, QXRectF& out) const {
+  Node* n = node(m_hwnd);
+  float width = n ? n->rect.right - n->rect.left : 0;
+  float y = -scrollPos;
+  for (TVItemImpl* it : shownItems()) {
+    float h = static_cast<float>(it->m_height);
+    if (it == item) {
+      out = {0, y, width, y + h};
+      return true;
+    }
+    y += h;
+  }
+  return false;
+}
+
+TVItemImpl* TreeModel::itemAt(POINT pt) const {
+  Node* n = node(m_hwnd);
+  if (!n || pt.x < 0 || pt.x >= n->rect.right - n->rect.left) return nullptr;
+  float y = -scrollPos;
+  for (TVItemImpl* it : shownItems()) {
+    float h = static_cast<float>(it->m_height);
+    if (static_cast<float>(pt.y) >= y && static_cast<float>(pt.y) < y + h) return it;
+    y += h;
+  }
+  return nullptr;
+}
+
+void TreeModel::invalidate() {
+  if (Node* n = node(m_hwnd)) n->invalidations++;
+}
+
+void TreeModel::ensureVisible(TVItemImpl* item) {
+  if (!item || item->isRoot()) return;
+  for (TVItemImpl* p = item->m_parent; p && !p->isRoot(); p = p->m_parent)
+    if (!(p->m_state & TVIS_TUVI_EXPANDED)) p->Expand(TVIS_TUVI_EXPANDED, TVIS_TUVI_EXPANDED);
+  QXRectF r{};
+  if (!rectOf(item, r)) return;
+  float ext = extent();
+  if (r.top < 0) scrollPos += r.top;
+  else if (r.bottom > ext) scrollPos += r.bottom - ext;
+  clampScroll();
+}
+
+void TreeModel::select(TVItemImpl* item, UINT code, UINT key) {
+  TVItemImpl* old = nullptr;
+  for (TVItemImpl* it = m_root.get(); (it = it->advance(true, nullptr)) != nullptr;) {
+    if (it->m_state & TVIS_TUVI_SELECTED) {
+      old = it;
+      break;
+    }
+  }
+  if (item && (code & TVSEL_TUVI_SELECT) && (item->m_state & TVIS_TUVI_NOTSELECTABLE)) return;
+  if (code & TVSEL_TUVI_CLEAROTHERS) {
+    for (TVItemImpl* it = m_root.get(); (it = it->advance(true, nullptr)) != nullptr;)
+      if (it != item && (it->m_state & (TVIS_TUVI_SELECTED | TVIS_TUVI_SELECT)))
+        it->SetState(0, TVIS_TUVI_SELECTED | TVIS_TUVI_SELECT);
+  }
+  if (!item) return;
+  if (code & TVSEL_TUVI_SELECT) item->SetState(TVIS_TUVI_SELECT, TVIS_TUVI_SELECT);
+  if (code & TVSEL_TUVI_ENSUREVISIBLE) ensureVisible(item);
+  if ((code & TVSEL_TUVI_SELECT) && old != item && events) events->OnSelChanged(old, item, key);
+}
+
+void TreeModel::forgetPointers(TVItemImpl* item) {
+  for (TVItemImpl* p = hot; p; p = p->m_parent)
+    if (p == item) hot = nullptr, hotSubItem = nullptr;
+  for (TVItemImpl* p = pressed; p; p = p->m_parent)
+    if (p == item) pressed = nullptr;
+}
+
+void TreeModel::remove(TVItemImpl* item) {
+  if (!item || item->isRoot()) return;
+  // Children first, so that every deleted item is announced while its row still exists.
+  while (!item->m_children.empty()) remove(item->m_children.back().get());
+  if (view) {
+    view->OnRemoveItem(item);
+  } else if (events) {
+    events->OnDeleteItem(item);
+  }
+  forgetPointers(item);
+  auto& siblings = item->m_parent->m_children;
+  siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(item->indexInParent()));
+  clampScroll();
+  invalidate();
+}
+
+void TreeModel::reset() {
+  hot = nullptr;
+  hotSubItem = nullptr;
+  pressed = nullptr;
+  dragging = false;
+  m_root->m_children.clear();
+  scrollPos = 0;
+}
+
+namespace {
+
+CViewSubItem* subItemAt(TVItemImpl* item, const QXRectF& rowRect, POINT pt) {
+  if (!item || !item->m_row) return nullptr;
+  const auto& subs = item->m_row->GetSubItemList();
+  for (auto it = subs.rbegin(); it != subs.rend(); ++it) {
+    if (!(*it)->m_visible) continue;
+    QXRectF r = (*it)->CalculateRectByAlignment(rowRect);
+    if (static_cast<float>(pt.x) >= r.left && static_cast<float>(pt.x) < r.right && static_cast<float>(pt.y) >= r.top &&
+        static_cast<float>(pt.y) < r.bottom)
+      return it->get();
+  }
+  return nullptr;
+}
+
+TVItemImpl* stepSelectable(TreeModel& model, TVItemImpl* from, bool down) {
+  std::vector<TVItemImpl*> list = model.shownItems();
+  if (list.empty()) return nullptr;
+  auto pos = std::find(list.begin(), list.end(), from);
+  std::ptrdiff_t i = pos == list.end() ? (down ? -1 : static_cast<std::ptrdiff_t>(list.size())) : pos - list.begin();
+  while (true) {
+    i += down ? 1 : -1;
+    if (i < 0 || i >= static_cast<std::ptrdiff_t>(list.size())) return nullptr;
+    TVItemImpl* c = list[static_cast<std::size_t>(i)];
+    if (!(c->m_state & TVIS_TUVI_NOTSELECTABLE)) return c;
+  }
+}
+
+}  // namespace
+
+LRESULT TreeModel::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled) {
+  handled = false;
+  POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  auto rowOf = [](TVItemImpl* it) { return it ? it->m_row.get() : nullptr; };
+  auto rectFor = [this](TVItemImpl* it) {
+    QXRectF r{};
+    rectOf(it, r);
+    return r;
+  };
+  switch (msg) {
+    case WM_MOUSEMOVE: {
+      handled = true;
+      TVItemImpl* item = itemAt(pt);
+      if (item != hot) {
+        if (hotSubItem) hotSubItem->OnMouseLeave();
+        hotSubItem = nullptr;
+        hot = item;
+        invalidate();
+        if (item && sink) sink->OnEvent(TVN_TUVI_HOVER, 0, pt, rowOf(item));
+      }
+      if (view) {
+        view->OnMouseMove(pt, item);
+      }
+      if (sink) sink->OnMouseEvent(msg, pt, rowOf(item));
+      return 0;
+    }
+    case WM_MOUSELEAVE:
+      handled = true;
+      if (hotSubItem) hotSubItem->OnMouseLeave();
+      hotSubItem = nullptr;
+      hot = nullptr;
+      invalidate();
+      if (sink) sink->OnMouseEvent(msg, pt, nullptr);
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN: {
+      handled = true;
+      if (GetFocus() != m_hwnd) SetFocus(m_hwnd);
+      TVItemImpl* item = itemAt(pt);
+      CViewSubItem* sub = subItemAt(item, rectFor(item), pt);
+      if (sub) {
+        if (msg == WM_LBUTTONDOWN) sub->OnLButtonDown(pt);
+        else sub->OnRButtonDown(pt);
+      }
+      if (item && !(msg == WM_RBUTTONDOWN && (item->m_state & TVIS_TUVI_SELECTED))) {
+        bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+        if (ctrl && msg == WM_LBUTTONDOWN) {
+          // Ctrl toggles one item in a multiple selection.
+          bool selected = (item->m_state & TVIS_TUVI_SELECTED) != 0;
+          if (selected) item->SetState(0, TVIS_TUVI_SELECT);
+          else select(item, TVSEL_TUVI_SELECT, 0);
+        } else {
+          select(item, TVSEL_TUVI_SINGLE, 0);
+        }
+      }
+      pressed = item;
+      if (msg == WM_LBUTTONDOWN && sink) sink->OnEvent(TVN_TUVI_LDOWN, sub ? sub->m_ctrlId : 0, pt, rowOf(item));
+      return 0;
+    }
+    case WM_LBUTTONUP: {
+      handled = true;
+      TVItemImpl* item = itemAt(pt);
+      if (dragging) {
+        dragging = false;
+        pressed = nullptr;
+        if (sink) sink->OnEvent(TVN_TUVI_DROP, 0, pt, rowOf(item));
+        return 0;
+      }
+      if (item && item == pressed) {
+        CViewSubItem* sub = subItemAt(item, rectFor(item), pt);
+        if (sub) sub->OnLButtonUp(pt);
+        if (sink) sink->OnEvent(TVN_TUVI_CLICK, sub ? sub->m_ctrlId : 0, pt, rowOf(item));
+      }
+      pressed = nullptr;
+      return 0;
+    }
+    case WM_LBUTTONDBLCLK: {
+      handled = true;
+      TVItemImpl* item = itemAt(pt);
+      if (!item) return 0;
+      CViewSubItem* sub = subItemAt(item, rectFor(item), pt);
+      if (sub) sub->OnLButtonDbClick(pt);
+      if (sink) sink->OnEvent(TVN_TUVI_DBLCLK, sub ? sub->m_ctrlId : 0, pt, rowOf(item));
+      return 0;
+    }
+    case WM_RBUTTONUP: {
+      handled = true;
+      TVItemImpl* item = itemAt(pt);
+      CViewSubItem* sub = subItemAt(item, rectFor(item), pt);
+      if (sub) sub->OnRButtonUp(pt);
+      if (sink) sink->OnEvent(TVN_TUVI_RCLICK, sub ? sub->m_ctrlId : 0, pt, rowOf(item));
+      return 0;
+    }
+    case WM_SETFOCUS:
+      focused = true;
+      invalidate();
+      return 0;
+    case WM_KILLFOCUS:
+      focused = false;
+      invalidate();
+      if (sink) sink->OnEvent(TVN_TUVI_KILLFOCUS, 0, POINT{0, 0}, nullptr);
+      return 0;
+    case WM_KEYDOWN: {
+      handled = true;
+      ITVItem* current = view ? view->GetSelectedItem() : nullptr;
+      auto* item = static_cast<TVItemImpl*>(current);
+      UINT vk = static_cast<UINT>(wParam);
+      if (item && item->m_row && (vk == VK_TAB || vk == VK_RETURN)) {
+        CViewSubItem* focusedSub = item->m_row->GetFocusedSubItem();
+        if (item->m_row->OnKeyDown(vk)) {
+          if (vk == VK_RETURN && focusedSub && sink)
+            sink->OnEvent(TVN_TUVI_CLICK, focusedSub->m_ctrlId, POINT{0, 0}, item->m_row.get());
+          return 0;
+        }
+      }
+      switch (vk) {
+        case VK_UP:
+        case VK_DOWN:
+          if (TVItemImpl* next = stepSelectable(*this, item, vk == VK_DOWN)) select(next, TVSEL_TUVI_SINGLE, vk);
+          return 0;
+        case VK_HOME:
+        case VK_END: {
+          auto list = shownItems();
+          if (!list.empty()) select(vk == VK_HOME ? list.front() : list.back(), TVSEL_TUVI_SINGLE, vk);
+          return 0;
+        }
+        case VK_LEFT:
+          if (!item) return 0;
+          if (!item->m_children.empty() && (item->m_state & TVIS_TUVI_EXPANDED)) {
+            item->Expand(0, TVIS_TUVI_EXPANDED);
+          } else if (item->m_parent && !item->m_parent->isRoot()) {
+            select(item->m_parent, TVSEL_TUVI_SINGLE, vk);
+          }
+          return 0;
+        case VK_RIGHT:
+          if (item && !item->m_children.empty() && !(item->m_state & TVIS_TUVI_EXPANDED))
+            item->Expand(TVIS_TUVI_EXPANDED, TVIS_TUVI_EXPANDED);
+          return 0;
+        default:
+          handled = false;
+          return 0;
+      }
+    }
+    default:
+      return 0;
+  }
+}
+
+void TreeModel::paint(CTuviDC& dc) {
+  Node* n = node(m_hwnd);
+  float height = n ? n->rect.bottom - n->rect.top : 0;
+  for (TVItemImpl* it : shownItems()) {
+    QXRectF r{};
+    if (!rectOf(it, r) || r.bottom <= 0 || r.top >= height) continue;
+    UINT state = (it->m_state & TVIS_TUVI_SELECTED) ? (focused ? 4u : 1u) : (it == hot ? 2u : 0u);
+    if (it->m_row) {
+      it->m_row->Draw(dc, r, state);
+    } else {
+      dc.DrawText(it->m_text, r, n ? n->font : GXFont{14, 0, L"Segoe UI"}, 0xFF000000, 0x8824);
+    }
+  }
+}
+
+void TreeModel::render(std::wstring& out, int indent) const {
+  for (TVItemImpl* it : shownItems()) {
+    std::wstring line(static_cast<std::size_t>(indent + 2 * it->GetLevel()), L' ');
+    bool expandable = !it->m_children.empty() || (it->m_row && it->m_row->IsGroup());
+    if (expandable) line += (it->m_state & TVIS_TUVI_EXPANDED) ? L"v " : L"> ";
+    else line += L"- ";
+    std::wstring text;
+    if (it->m_row) {
+      for (const auto& sub : it->m_row->GetSubItemList()) {
+        if (!sub->m_visible || sub->m_text.empty()) continue;
+        if (!text.empty()) text += L" | ";
+        text += sub->m_text;
+      }
+    }
+    if (text.empty()) text = it->m_text;
+    line += text;
+    if (it->m_state & TVIS_TUVI_SELECTED) line += L" [selected]";
+    out += line + L"\n";
+  }
+}
+
+}  // namespace tuvi::detail
+
+namespace QX {
+
+using tuvi::detail::TreeModel;
+using tuvi::detail::TVItemImpl;
+
+void CViewSubItem::OnDrawItem(CTuviDC& dc, const QXRectF& rowRect, UINT drawState) {
+  QXRectF r = CalculateRectByAlignment(rowRect);
+  DrawSkin(dc, r, drawState);
+  DrawLabel(dc, r, drawState);
+}
+
+void CViewSubItem::DrawLabel(CTuviDC& dc, const QXRectF& rect, UINT) {
+  if (m_text.empty()) return;
+  dc.DrawText(m_text, rect, m_font, m_textColor, 0x8824u | ((m_labelFlags & 2) ? 0x2u : 0u));
+}
+
+void CViewSubItem::DrawSkin(CTuviDC& dc, const QXRectF& rect, UINT) {
+  if (m_bkPic) dc.DrawPicId(m_bkPic, rect);
+}
+
+QXRectF CViewSubItem::CalculateRectByAlignment(const QXRectF& row) const {
+  float rowW = row.right - row.left, rowH = row.bottom - row.top;
+  float w = m_width > 0 ? std::min(static_cast<float>(m_width), rowW) : rowW;
+  float h = m_height > 0 ? static_cast<float>(m_height) : rowH;
+  float x = row.left + static_cast<float>(m_offsetX);
+  if (m_alignH == SUBITEM_ALIGN_RIGHT) x = row.right - static_cast<float>(m_offsetX) - w;
+  if (m_alignH == SUBITEM_ALIGN_CENTER) x = row.left + (rowW - w) / 2 + static_cast<float>(m_offsetX);
+  float y = row.top + (rowH - h) / 2 + static_cast<float>(m_offsetY);
+  if (m_alignV == SUBITEM_ALIGN_TOP) y = row.top + static_cast<float>(m_offsetY);
+  if (m_alignV == SUBITEM_ALIGN_BOTTOM) y = row.bottom - static_cast<float>(m_offsetY) - h;
+  return {x, y, x + w, y + h};
+}
+
+void CViewSubImageItem::SetImage(const BYTE* data, std::size_t size, int photoType, int pixelSize) {
+  m_data.assign(data, data ? data + size : data);
+  m_picture = 0;
+  m_photoType = photoType;
+  m_pixelSize = pixelSize;
+}
+
+void CViewSubImageItem::SetImage(int pictureId) {
+  m_data.clear();
+  m_picture = pictureId;
+}
+
+void CViewSubImageItem::FreeImage() {
+  m_data.clear();
+  m_picture = 0;
+}
+
+void CViewSubImageItem::OnDrawItem(CTuviDC& dc, const QXRectF& rowRect, UINT drawState) {
+  QXRectF r = CalculateRectByAlignment(rowRect);
+  DrawSkin(dc, r, drawState);
+  if (!m_data.empty()) {
+    tuvi::DrawCall c;
+    c.kind = tuvi::DrawCall::Kind::Picture;
+    c.rect = r;
+    c.picture = 0;  // a decoded photo
+    c.mode = 4;
+    c.opacity = m_alpha;
+    c.text = L"photo";
+    dc.list().push_back(c);
+  } else if (m_picture) {
+    dc.DrawPicId(m_picture, r, 4, m_alpha);
+  }
+}
+
+void CViewSubExpandItem::OnLButtonUp(POINT) {
+  CViewItem* row = GetOwner();
+  ITVItem* item = row ? row->GetTVItem() : nullptr;
+  if (!item) return;
+  item->Expand(item->GetState() & TVIS_TUVI_EXPANDED ? 0 : TVIS_TUVI_EXPANDED, TVIS_TUVI_EXPANDED);
+}
+
+void CViewSubExpandItem::OnDrawItem(CTuviDC& dc, const QXRectF& rowRect, UINT) {
+  CViewItem* row = GetOwner();
+  ITVItem* item = row ? row->GetTVItem() : nullptr;
+  bool expanded = item && (item->GetState() & TVIS_TUVI_EXPANDED);
+  // Two frames: collapsed, expanded.
+  dc.DrawPicId(m_bkPic, CalculateRectByAlignment(rowRect), expanded ? 1 : 0);
+}
+
+void CViewSubItemButtonIcon::OnDrawItem(CTuviDC& dc, const QXRectF& rowRect, UINT drawState) {
+  QXRectF r = CalculateRectByAlignment(rowRect);
+  DrawSkin(dc, r, drawState);
+}
+
+CViewSubItem* CViewItem::AddSubItem(CViewSubItem* subItem) {
+  if (!subItem) return nullptr;
+  subItem->m_owner = this;
+  m_subItems.emplace_back(subItem);
+  Invalidate();
+  return subItem;
+}
+
+CViewSubItem* CViewItem::GetItemByCtrlID(int ctrlId) const {
+  for (const auto& s : m_subItems)
+    if (s->m_ctrlId == ctrlId) return s.get();
+  return nullptr;
+}
+
+void CViewItem::RemoveSubItem(int ctrlId) {
+  for (auto it = m_subItems.begin(); it != m_subItems.end(); ++it) {
+    if ((*it)->m_ctrlId != ctrlId) continue;
+    if (m_item) {
+      if (TreeModel* model = static_cast<TVItemImpl*>(m_item)->m_model; model->hotSubItem == it->get())
+        model->hotSubItem = nullptr;
+    }
+    m_subItems.erase(it);
+    m_focusIndex = -1;
+    Invalidate();
+    return;
+  }
+}
+
+BOOL CViewItem::GetRect(QXRectF* rect) const { return m_item ? m_item->GetRect(rect) : FALSE; }
+
+void CViewItem::Invalidate() {
+  if (m_item) m_item->Redraw();
+}
+
+CViewSubItem* CViewItem::GetFocusedSubItem() const {
+  std::vector<CViewSubItem*> stops;
+  for (const auto& s : m_subItems)
+    if (s->m_tabStop && s->m_visible) stops.push_back(s.get());
+  if (m_focusIndex < 0 || m_focusIndex >= static_cast<int>(stops.size())) return nullptr;
+  return stops[static_cast<std::size_t>(m_focusIndex)];
+}
+
+BOOL CViewItem::OnKeyDown(UINT virtualKey) {
+  int stops = 0;
+  for (const auto& s : m_subItems)
+    if (s->m_tabStop && s->m_visible) ++stops;
+  if (virtualKey == VK_TAB) {
+    bool back = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    m_focusIndex = back ? (m_focusIndex < 0 ? stops - 1 : m_focusIndex - 1) : m_focusIndex + 1;
+    if (m_focusIndex < 0 || m_focusIndex >= stops) {
+      m_focusIndex = -1;
+      Invalidate();
+      return FALSE;
+    }
+    Invalidate();
+    return TRUE;
+  }
+  if (virtualKey == VK_RETURN) {
+    CViewSubItem* sub = GetFocusedSubItem();
+    if (!sub) return FALSE;
+    sub->OnLButtonUp(POINT{0, 0});
+    return TRUE;
+  }
+  return FALSE;
+}
+
+void CViewItem::Draw(CTuviDC& dc, const QXRectF& rowRect, UINT drawState) {
+  if (m_bkPic) dc.DrawPicId(m_bkPic, rowRect);
+  for (const auto& s : m_subItems)
+    if (s->m_visible) s->OnDrawItem(dc, rowRect, drawState);
+}
+
+CTuviTreeView::CTuviTreeView() = default;
+
+CTuviTreeView::~CTuviTreeView() { UnsubclassWindow(); }
+
+TreeModel* CTuviTreeView::model() const { return m_wnd ? tuvi::detail::treeOf(tuviToHwnd(m_wnd)) : nullptr; }
+
+BOOL CTuviTreeView::SubclassWindow(HTUVIWND wnd) {
+  TreeModel* m = tuvi::detail::treeOf(tuviToHwnd(wnd));
+  if (!m) return FALSE;
+  if (m_wnd) UnsubclassWindow();
+  if (!tuviSubclassWindow(wnd, this)) return FALSE;
+  m->view = this;
+  m->sink = m_sink;
+  m->events = m_events;
+  return TRUE;
+}
+
+void CTuviTreeView::UnsubclassWindow() {
+  if (!m_wnd) return;
+  if (TreeModel* m = model(); m && m->view == this) {
+    m->view = nullptr;
+    m->sink = nullptr;
+    m->events = nullptr;
+  }
+  HTUVIWND wnd = m_wnd;
+  m_wnd = nullptr;
+  tuviUnsubclassWindow(wnd, this);
+}
+
+void CTuviTreeView::SetTuviWindow(HTUVIWND wnd) { m_wnd = wnd; }
+
+void CTuviTreeView::SetEventSink(IEventSink* sink) {
+  m_sink = sink;
+  if (TreeModel* m = model()) m->sink = sink;
+}
+
+void CTuviTreeView::SetTVEvent(ITVEvent* events) {
+  m_events = events;
+  if (TreeModel* m = model()) m->events = events;
+}
+
+ITVItem* CTuviTreeView::GetRootItem() const {
+  TreeModel* m = model();
+  return m ? m->root() : nullptr;
+}
+
+ITVItem* CTuviTreeView::GetSelectedItem() const {
+  TreeModel* m = model();
+  if (!m) return nullptr;
+  for (TVItemImpl* it = m->root(); (it = it->advance(true, nullptr)) != nullptr;)
+    if (it->m_state & TVIS_TUVI_SELECTED) return it;
+  return nullptr;
+}
+
+void CTuviTreeView::SelectItem(ITVItem* item, UINT code) {
+  if (TreeModel* m = model()) m->select(static_cast<TVItemImpl*>(item), code, 0);
+}
+
+std::vector<CViewItem*> CTuviTreeView::GetSelectedItems(bool includeGroups) const {
+  std::vector<CViewItem*> out;
+  TreeModel* m = model();
+  if (!m) return out;
+  for (TVItemImpl* it = m->root(); (it = it->advance(true, nullptr)) != nullptr;) {
+    if (!(it->m_state & TVIS_TUVI_SELECTED) || !it->m_row) continue;
+    if (!includeGroups && it->m_row->IsGroup()) continue;
+    out.push_back(it->m_row.get());
+  }
+  return out;
+}
+
+ITVItem* CTuviTreeView::GetGroupItemByGroupID(ITVItem* parent, const std::wstring& groupId) const {
+  if (!parent) parent = GetRootItem();
+  if (!parent) return nullptr;
+  for (ITVItem* c = parent->GetChild(); c; c = c->GetNextSibling()) {
+    CViewItem* row = c->GetViewItem();
+    if (row && row->IsGroup() && row->GetGroupID() == groupId) return c;
+  }
+  return nullptr;
+}
+
+ITVItem* CTuviTreeView::GetItem(const void* object, ITVItem* parent) const {
+  if (!object) return nullptr;
+  if (!parent) parent = GetRootItem();
+  if (!parent) return nullptr;
+  for (ITVItem* it = parent->GetNext(parent); it; it = it->GetNext(parent)) {
+    CViewItem* row = it->GetViewItem();
+    if (row && row->GetObject() == object) return it;
+  }
+  return nullptr;
+}
+
+ITVItem* CTuviTreeView::GetItem(const std::wstring& text, ITVItem* parent) const {
+  std::vector<ITVItem*> all = GetItems(text, parent);
+  return all.empty() ? nullptr : all.front();
+}
+
+std::vector<ITVItem*> CTuviTreeView::GetItems(const std::wstring& text, ITVItem* parent) const {
+  std::vector<ITVItem*> out;
+  if (text.empty()) return out;
+  if (!parent) parent = GetRootItem();
+  if (!parent) return out;
+  for (ITVItem* it = parent->GetNext(parent); it; it = it->GetNext(parent)) {
+    CViewItem* row = it->GetViewItem();
+    if (row && !row->IsGroup() && (row->GetJid() == text || row->GetUnifiedContactId() == text)) out.push_back(it);
+  }
+  return out;
+}
+
+BOOL CTuviTreeView::RemoveItem(ITVItem* item) {
+  TreeModel* m = model();
+  auto* impl = static_cast<TVItemImpl*>(item);
+  if (!m || !impl || impl->isRoot() || impl->m_model != m) return FALSE;
+  m->remove(impl);
+  return TRUE;
+}
+
+BOOL CTuviTreeView::HideItem(ITVItem* item) {
+  if (!item || !model()) return FALSE;
+  item->SetVisible(false);
+  return TRUE;
+}
+
+BOOL CTuviTreeView::ShowItem(ITVItem* item) {
+  if (!item || !model()) return FALSE;
+  item->SetVisible(true);
+  return TRUE;
+}
+
+void CTuviTreeView::SetSubItemText(ITVItem* item, int ctrlId, const wchar_t* text, const wchar_t* accText) {
+  CViewItem* row = item ? item->GetViewItem() : nullptr;
+  CViewSubItem* sub = row ? row->GetItemByCtrlID(ctrlId) : nullptr;
+  if (!sub) return;
+  sub->m_text = text ? text : L"";
+  if (accText) sub->m_accText = accText;
+  row->Invalidate();
+}
+
+void CTuviTreeView::ResetContent() {
+  TreeModel* m = model();
+  if (!m) return;
+  while (m->root()->GetChild()) m->remove(static_cast<TVItemImpl*>(m->root()->GetChild()));
+  m->scrollPos = 0;
+}
+
+ITVItem* CTuviTreeView::GetTVItemByMousePt(POINT pt) const {
+  TreeModel* m = model();
+  return m ? m->itemAt(pt) : nullptr;
+}
+
+void CTuviTreeView::SetDragEvent() {
+  if (TreeModel* m = model(); m && !GetSelectedItems(true).empty()) m->dragging = true;
+}
+
+bool CTuviTreeView::IsDragging() const {
+  TreeModel* m = model();
+  return m && m->dragging;
+}
+
+BOOL CTuviTreeView::ProcessWindowMessage(HTUVIWND, UINT, WPARAM, LPARAM, LRESULT&, DWORD) { return FALSE; }
+
+void CTuviTreeView::OnMouseMove(POINT pt, ITVItem* item) {
+  TreeModel* m = model();
+  if (!m) return;
+  auto* impl = static_cast<TVItemImpl*>(item);
+  QXRectF r{};
+  if (impl) m->rectOf(impl, r);
+  CViewSubItem* sub = tuvi::detail::subItemAt(impl, r, pt);
+  if (sub != m->hotSubItem) {
+    if (m->hotSubItem) m->hotSubItem->OnMouseLeave();
+    m->hotSubItem = sub;
+  }
+  if (sub) sub->OnMouseMove(pt);
+}
+
+void CTuviTreeView::OnRemoveItem(ITVItem* item) {
+  if (m_events) m_events->OnDeleteItem(item);
+}
+
+}  // namespace QX

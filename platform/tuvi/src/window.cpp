@@ -1,0 +1,793 @@
+// Toolkit windows: building from markup, the toolkit state of each window and the default
+// behaviour of each kind of control.
+#include <algorithm>
+#include <cmath>
+
+#include "internal.h"
+#include "tuvi/app.h"
+#include "tuvi/localization.h"
+#include "tuvi/messages.h"
+#include "win32/debug.h"
+#include "win32/dialog.h"
+#include "win32/textmetrics.h"
+#include "win32/window.h"
+
+namespace tuvi::detail {
+
+namespace {
+
+std::map<HWND, std::shared_ptr<Node>>& nodes() {
+  static std::map<HWND, std::shared_ptr<Node>> registry;
+  return registry;
+}
+
+struct PendingBuild {
+  const BuildRequest* request;
+  const Element* element;  // null for a plain control
+  bool root;
+  std::wstring kind;
+  int id;
+  QXRectF rect;
+};
+thread_local const PendingBuild* t_pending = nullptr;
+
+LRESULT toolkitProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam);
+
+int toInt(float v) { return static_cast<int>(std::lround(v)); }
+
+std::wstring localized(HINSTANCE module, const Element& e, const wchar_t* attribute) {
+  if (e.element) {
+    if (auto text = tuvi::elementText(module, e.element, attribute)) return *text;
+  }
+  if (const std::wstring* a = e.attribute(attribute)) return tuvi::decodeTableText(*a);
+  return {};
+}
+
+DWORD styleOf(const Element* e, bool hasParent) {
+  DWORD style = WS_VISIBLE;
+  if (e) {
+    if (const std::wstring* s = e->attribute(L"Style")) style = parseNumber(*s, WS_VISIBLE);
+  }
+  if (hasParent) style |= WS_CHILD;
+  return style;
+}
+
+void applyAttributes(Node& n, const Element& e) {
+  auto num = [&](const wchar_t* name, auto& field) {
+    if (const std::wstring* a = e.attribute(name)) field = static_cast<std::decay_t<decltype(field)>>(parseNumber(*a));
+  };
+  num(L"Layout", n.layout);
+  num(L"Frame", n.markupFrame);
+  n.frame = n.markupFrame;
+  num(L"Pic", n.picture);
+  num(L"BkPic", n.bkPicture);
+  num(L"FocusRectPic", n.focusRectPic);
+  num(L"BarPic", n.barPicture);
+  num(L"Tag", n.tag);
+  num(L"Limit", n.textLimit);
+  num(L"Max", n.rangeMax);
+  num(L"Checked", n.checked);
+  num(L"TextFormat", n.textFormat);
+  if (n.picture || n.bkPicture || n.focusRectPic || n.barPicture) n.pictureModule = n.module;
+  if (const std::wstring* a = e.attribute(L"ItemHeight")) n.itemHeight = static_cast<float>(parseNumber(*a, 20));
+  if (const std::wstring* a = e.attribute(L"Color")) n.textColor = parseColor(*a);
+  if (const std::wstring* a = e.attribute(L"Font")) n.font = parseFont(*a);
+  if (const std::wstring* a = e.attribute(L"Margin")) parseRect(*a, n.margins);
+  if (const std::wstring* a = e.attribute(L"Padding")) parseRect(*a, n.editMargins);
+}
+
+void registerNode(HWND h, const PendingBuild& p) {
+  auto n = std::make_shared<Node>();
+  n->hwnd = h;
+  n->kindName = p.kind;
+  n->kind = kindFromName(p.kind);
+  n->module = p.request ? p.request->module : nullptr;
+  n->id = p.id;
+  n->rect = p.rect;
+  n->markupRoot = p.root;
+  if (p.element) {
+    n->element = p.element->element;
+    n->hint = localized(n->module, *p.element, L"Hint");
+    n->accText = localized(n->module, *p.element, L"AccText");
+    n->markupStyle = styleOf(p.element, false);
+    applyAttributes(*n, *p.element);
+  }
+  if (p.root && p.request && p.request->asDialog) n->kind = Kind::Dialog;
+  if (n->kind == Kind::Tree) n->tree = std::make_shared<TreeModel>(h);
+  if (n->kind == Kind::Edit) n->selStart = n->selEnd = 0;
+  nodes()[h] = n;
+}
+
+HWND createWindowFor(const PendingBuild& p, HWND parent, const std::wstring& text, DWORD style) {
+  win32::WindowCreateInfo info;
+  info.parent = parent;
+  info.className = p.kind;
+  info.text = text;
+  info.style = style;
+  info.id = p.id;
+  info.instance = p.request ? p.request->module : nullptr;
+  UINT dpi = parent ? effectiveDpi(parent) : 96;
+  info.rect = {win32::scaleToDpi(toInt(p.rect.left), dpi), win32::scaleToDpi(toInt(p.rect.top), dpi),
+               win32::scaleToDpi(toInt(p.rect.right), dpi), win32::scaleToDpi(toInt(p.rect.bottom), dpi)};
+  const PendingBuild* outer = t_pending;
+  t_pending = &p;
+  HWND h = win32::createWindow(info, toolkitProc);
+  t_pending = outer;
+  return h;
+}
+
+HWND buildElement(const BuildRequest& request, const Element& e, HWND parent, bool root) {
+  PendingBuild p{&request, &e, root, e.kind, e.id, {}};
+  if (const std::wstring* r = e.attribute(L"Rect")) parseRect(*r, p.rect);
+  DWORD style = styleOf(&e, parent != nullptr);
+  // A dialog shows itself only after WM_INITDIALOG.
+  if (root && request.asDialog) style &= ~WS_VISIBLE;
+  return createWindowFor(p, parent, localized(request.module, e, L"Text"), style);
+}
+
+void onNcCreate(HWND h, LPARAM lParam) {
+  const PendingBuild* p = t_pending;
+  t_pending = nullptr;
+  if (!p) {
+    PendingBuild plain{nullptr, nullptr, false, L"window", 0, {}};
+    registerNode(h, plain);
+    return;
+  }
+  registerNode(h, *p);
+  Node* n = node(h);
+  auto* cs = reinterpret_cast<CREATESTRUCTW*>(lParam);
+  if (p->element) {
+    for (const Element& child : p->element->children) {
+      if (child.kind == L"Item") {
+        if (const std::wstring* t = child.attribute(L"Text")) n->rows.push_back({tuvi::decodeTableText(*t), 0});
+        continue;
+      }
+      buildElement(*p->request, child, h, false);
+    }
+  }
+  if (n->kind == Kind::Combo) {
+    // The drop-down list of a combo: a hidden list owned by the combo.
+    HWND list = createControl(h, L"listbox", 4291, {0, n->rect.bottom - n->rect.top, n->rect.right - n->rect.left,
+                                                   n->rect.bottom - n->rect.top + 160},
+                              WS_CHILD, n->module);
+    if (Node* l = node(list)) {
+      l->comboOwner = h;
+      l->itemHeight = 32;
+      l->rows = n->rows;
+      n->rows.clear();
+    }
+    n->dropList = list;
+  }
+  if (p->root && p->request && p->request->onRoot) p->request->onRoot(h);
+  if (cs) cs->lpCreateParams = p->root && p->request ? p->request->createParam : nullptr;
+}
+
+void onNcDestroy(HWND h) {
+  std::shared_ptr<Node> n = nodeShared(h);
+  if (!n) return;
+  if (win32::ModalLoop* loop = win32::modalLoopOf(h)) {
+    if (!loop->ended()) loop->end(-1);
+  }
+  std::vector<MessageMapEntry> maps = n->maps;
+  n->maps.clear();
+  if (n->tree) n->tree->reset();
+  nodes().erase(h);
+  for (auto it = maps.rbegin(); it != maps.rend(); ++it) {
+    try {
+      it->map->SetTuviWindow(nullptr);
+    } catch (...) {
+      logError(L"a message map failed while its window ended");
+    }
+  }
+}
+
+void selectListRow(HWND h, Node& n, int index, bool notify) {
+  if (index < -1 || index >= static_cast<int>(n.rows.size())) return;
+  n.curSel = index;
+  n.invalidations++;
+  if (!notify) return;
+  if (n.comboOwner) {
+    HWND combo = n.comboOwner;
+    if (Node* c = node(combo)) {
+      if (index >= 0) SetWindowTextW(combo, n.rows[static_cast<std::size_t>(index)].text.c_str());
+      c->droppedDown = false;
+      ShowWindow(h, SW_HIDE);
+      notifyParent(combo, CBN_SELENDOK);
+    }
+    return;
+  }
+  notifyParent(h, LBN_SELCHANGE);
+}
+
+bool isButton(Kind k) { return k == Kind::PushButton || k == Kind::Radio || k == Kind::Check; }
+
+void clickButton(HWND h, Node& n) {
+  if (!IsWindowEnabled(h)) return;
+  if (n.kind == Kind::Check) n.checked = n.checked ? 0 : 1;
+  if (n.kind == Kind::Radio) {
+    n.checked = 1;
+    // Radios of one parent are exclusive.
+    for (HWND sibling : win32::childWindows(GetParent(h))) {
+      Node* s = node(sibling);
+      if (s && s != &n && s->kind == Kind::Radio) s->checked = 0;
+    }
+  }
+  notifyParent(h, BN_CLICKED);
+}
+
+void setEditText(HWND h, Node& n, std::wstring text) {
+  if (n.textLimit > 0 && static_cast<int>(text.size()) > n.textLimit) text.resize(static_cast<std::size_t>(n.textLimit));
+  DefWindowProcW(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  n.selStart = n.selEnd = static_cast<int>(text.size());
+  n.invalidations++;
+  notifyParent(h, EN_CHANGE);
+}
+
+std::wstring windowText(HWND h) {
+  int len = GetWindowTextLengthW(h);
+  std::wstring s(static_cast<std::size_t>(len) + 1, L'\0');
+  int got = GetWindowTextW(h, s.data(), len + 1);
+  s.resize(static_cast<std::size_t>(std::max(got, 0)));
+  return s;
+}
+
+void editChar(HWND h, Node& n, wchar_t c) {
+  std::wstring text = windowText(h);
+  int len = static_cast<int>(text.size());
+  int a = std::clamp(std::min(n.selStart, n.selEnd), 0, len);
+  int b = std::clamp(std::max(n.selStart, n.selEnd), 0, len);
+  if (c == L'\b') {
+    if (a == b && a > 0) --a;
+    text.erase(static_cast<std::size_t>(a), static_cast<std::size_t>(b - a));
+  } else {
+    if (c < 0x20) return;
+    if (n.textLimit > 0 && len - (b - a) >= n.textLimit) return;
+    text.replace(static_cast<std::size_t>(a), static_cast<std::size_t>(b - a), 1, c);
+    ++a;
+  }
+  DefWindowProcW(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  n.selStart = n.selEnd = a;
+  n.invalidations++;
+  notifyParent(h, EN_CHANGE);
+}
+
+void scrollRange(HWND h, const Node& n, float& extent, float& total) {
+  RECT c{};
+  GetClientRect(h, &c);
+  bool horizontal = n.kind == Kind::ScrollBox && n.contentWidth > 0 && n.contentHeight <= 0;
+  extent = horizontal ? n.rect.right - n.rect.left : n.rect.bottom - n.rect.top;
+  if (n.tree) {
+    total = n.tree->totalHeight();
+  } else if (n.kind == Kind::ListBox) {
+    total = n.itemHeight * static_cast<float>(n.rows.size());
+  } else {
+    total = horizontal ? n.contentWidth : std::max(n.contentHeight, n.contentWidth);
+  }
+}
+
+LRESULT toolkitProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_NCCREATE) {
+    onNcCreate(h, lParam);
+    return TRUE;
+  }
+  if (msg == WM_NCDESTROY) {
+    onNcDestroy(h);
+    return 0;
+  }
+  std::shared_ptr<Node> keep = nodeShared(h);
+  Node* n = keep.get();
+  if (!n) return DefWindowProcW(h, msg, wParam, lParam);
+  if (msg >= WM_MOUSEMOVE && msg <= WM_MOUSEWHEEL) QX::CTuviApp::instance().recordMouse(h, msg, wParam, lParam, 0);
+
+  if (n->tree) {
+    bool handled = false;
+    LRESULT r = n->tree->handleMessage(msg, wParam, lParam, handled);
+    if (handled) return r;
+  }
+
+  switch (msg) {
+    case TUVIM_SETACCTEXT:
+      n->accText = lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"";
+      return TRUE;
+    case TUVIM_SETHINT:
+      n->hint = lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"";
+      n->invalidations++;
+      return TRUE;
+    case TUVIM_SETFOCUSRECTPIC:
+      n->focusRectPic = static_cast<int>(wParam);
+      return TRUE;
+    case TUVIM_SETPICTURE:
+      n->picture = static_cast<int>(wParam);
+      n->pictureModule = reinterpret_cast<HINSTANCE>(lParam);
+      n->invalidations++;
+      return TRUE;
+    case TUVIM_SETTEXTCOLOR:
+      n->stateColors[static_cast<int>(wParam)] = static_cast<DWORD>(lParam);
+      if (wParam == 0) n->textColor = static_cast<DWORD>(lParam);
+      return TRUE;
+    case TUVIM_GETFOCUSSTATE:
+      return n->focusState;
+    case TUVIM_SETFOCUSSTATE:
+      n->focusState = static_cast<int>(wParam);
+      n->invalidations++;
+      return TRUE;
+    case TUVIM_GETSCROLLSTATE: {
+      auto* out = reinterpret_cast<float*>(lParam);
+      if (!out) return FALSE;
+      scrollRange(h, *n, out[0], out[1]);
+      out[2] = n->tree ? n->tree->scrollPos : n->scrollPos;
+      return TRUE;
+    }
+    case TUVIM_SETSCROLLPOS: {
+      float extent = 0, total = 0;
+      scrollRange(h, *n, extent, total);
+      float pos = lParam ? *reinterpret_cast<const float*>(lParam) : 0.0f;
+      pos = std::clamp(pos, 0.0f, std::max(0.0f, total - extent));
+      if (n->tree) {
+        n->tree->scrollPos = pos;
+      } else {
+        n->scrollPos = pos;
+      }
+      n->invalidations++;
+      return TRUE;
+    }
+    case TUVIM_GETCONTENTSIZE: {
+      auto* out = reinterpret_cast<float*>(lParam);
+      if (!out) return FALSE;
+      float extent = 0, total = 0;
+      scrollRange(h, *n, extent, total);
+      out[0] = n->contentWidth > 0 ? n->contentWidth : n->rect.right - n->rect.left;
+      out[1] = total;
+      return TRUE;
+    }
+    case TUVIM_SETMARGINS:
+      n->margins = lParam ? *reinterpret_cast<const QXRectF*>(lParam) : QXRectF{};
+      relayoutChildren(h);
+      return TRUE;
+    case TUVIM_SETEDITMARGINS:
+      n->editMargins = lParam ? *reinterpret_cast<const QXRectF*>(lParam) : QXRectF{};
+      return TRUE;
+    case TUVIM_SETSIZE: {
+      const auto* v = reinterpret_cast<const float*>(lParam);
+      if (!v) return FALSE;
+      float width = n->rect.right - n->rect.left, height = n->rect.bottom - n->rect.top;
+      if (wParam == 1 && *v >= 0) width = *v;
+      if (wParam == 4 && *v >= 0) height = *v;
+      if (wParam == 5) {
+        if (v[0] >= 0) width = v[0];
+        if (v[1] >= 0) height = v[1];
+      }
+      tuviSetWindowPos(tuviFromHwnd(h), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      return TRUE;
+    }
+    case TUVIM_SETFONT:
+      if (wParam) n->font = *reinterpret_cast<const GXFont*>(wParam);
+      n->invalidations++;
+      return TRUE;
+    case TUVIM_GETFONT:
+      if (!lParam) return FALSE;
+      *reinterpret_cast<GXFont*>(lParam) = n->font;
+      return TRUE;
+    case TUVIM_SETTEXTBYID:
+      if (auto text = tuvi::messageText(n->module, static_cast<UINT>(wParam))) {
+        SendMessageW(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text->c_str()));
+        return TRUE;
+      }
+      return FALSE;
+    case TUVIM_SHOWEDIT:
+      n->editShown = wParam != SW_HIDE;
+      return TRUE;
+    case TUVIM_HOSTWINDOW:
+      n->hosted = reinterpret_cast<HWND>(lParam);
+      return TRUE;
+    case TUVIM_RICHCOLOR:
+      n->richColor = static_cast<DWORD>(lParam);
+      return TRUE;
+    case TUVIM_GETCOMBOLIST:
+      return reinterpret_cast<LRESULT>(n->dropList);
+    case TUVIM_ISDROPPEDDOWN:
+      return n->droppedDown ? TRUE : FALSE;
+    case TUVIM_SHOWDROPDOWN:
+      if (n->kind != Kind::Combo || !n->dropList) return FALSE;
+      n->droppedDown = wParam != 0;
+      ShowWindow(n->dropList, n->droppedDown ? SW_SHOWNA : SW_HIDE);
+      return TRUE;
+    case TUVIM_OWNERDRAW:
+      return FALSE;  // unhandled: the painter draws the row's text itself
+    case WM_SETTEXT:
+      if (n->kind == Kind::Edit) {
+        setEditText(h, *n, lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"");
+        return TRUE;
+      }
+      n->invalidations++;
+      return DefWindowProcW(h, msg, wParam, lParam);
+    case WM_SETREDRAW:
+      n->redraw = wParam != 0;
+      if (n->redraw) n->invalidations++;
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_COMMAND:
+    case WM_NOTIFY:
+      // Notifications climb to the markup root (a panel or dialog), which its owner subclasses.
+      if (!n->markupRoot && n->kind != Kind::Dialog) {
+        HWND parent = GetParent(h);
+        if (parent && node(parent)) return SendMessageW(parent, msg, wParam, lParam);
+      }
+      return 0;
+    case WM_SIZE:
+      relayoutChildren(h);
+      return 0;
+    case WM_DPICHANGED: {
+      UINT dpi = LOWORD(wParam);
+      if (dpi == 0) return 0;
+      n->dpi = dpi;
+      if (const auto* r = reinterpret_cast<const RECT*>(lParam)) {
+        SetWindowPos(h, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top, SWP_NOZORDER | SWP_NOACTIVATE);
+      }
+      std::vector<HWND> todo{h};
+      while (!todo.empty()) {
+        HWND w = todo.back();
+        todo.pop_back();
+        if (Node* wn = node(w)) syncWin32Rect(*wn);
+        SendMessageW(w, TUVIM_DPICHANGED, dpi, 0);
+        for (HWND c : win32::childWindows(w)) todo.push_back(c);
+      }
+      return 0;
+    }
+    case WM_SETFOCUS:
+      if (n->kind == Kind::Edit) notifyParent(h, EN_SETFOCUS);
+      return 0;
+    case WM_KILLFOCUS:
+      if (n->kind == Kind::Edit) notifyParent(h, EN_KILLFOCUS);
+      return 0;
+    case WM_MOUSEWHEEL: {
+      float pos = (n->tree ? n->tree->scrollPos : n->scrollPos) - static_cast<float>(static_cast<SHORT>(HIWORD(wParam))) / 120.0f * 48.0f;
+      SendMessageW(h, TUVIM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&pos));
+      return 0;
+    }
+    default:
+      break;
+  }
+
+  if (isButton(n->kind)) {
+    switch (msg) {
+      case WM_LBUTTONDOWN:
+        return 0;
+      case WM_LBUTTONUP:
+      case BM_CLICK:
+        clickButton(h, *n);
+        return 0;
+      case WM_KEYDOWN:
+        if (wParam == VK_SPACE || wParam == VK_RETURN) {
+          clickButton(h, *n);
+          return 0;
+        }
+        break;
+      case BM_GETCHECK:
+        return n->checked;
+      case BM_SETCHECK:
+        n->checked = static_cast<int>(wParam);
+        n->invalidations++;
+        return 0;
+      default:
+        break;
+    }
+  }
+  if (n->kind == Kind::Edit) {
+    switch (msg) {
+      case WM_CHAR:
+        editChar(h, *n, static_cast<wchar_t>(wParam));
+        return 0;
+      case WM_KEYDOWN: {
+        int len = GetWindowTextLengthW(h);
+        if (wParam == VK_DELETE) {
+          if (n->selStart == n->selEnd && n->selEnd < len) ++n->selEnd;
+          editChar(h, *n, L'\b');
+          return 0;
+        }
+        if (wParam == VK_LEFT) n->selStart = n->selEnd = std::max(0, std::min(n->selStart, n->selEnd) - 1);
+        if (wParam == VK_RIGHT) n->selStart = n->selEnd = std::min(len, std::max(n->selStart, n->selEnd) + 1);
+        if (wParam == VK_HOME) n->selStart = n->selEnd = 0;
+        if (wParam == VK_END) n->selStart = n->selEnd = len;
+        return 0;
+      }
+      case EM_SETSEL: {
+        int len = GetWindowTextLengthW(h);
+        int a = static_cast<int>(static_cast<INT_PTR>(wParam));
+        int b = static_cast<int>(lParam);
+        if (a == -1) {
+          n->selStart = n->selEnd = len;  // no selection, caret at the end
+        } else {
+          if (b < 0 || b > len) b = len;
+          n->selStart = std::clamp(a, 0, len);
+          n->selEnd = b;
+        }
+        return 0;
+      }
+      case EM_GETSEL:
+        if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(n->selStart);
+        if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(n->selEnd);
+        return MAKELONG(static_cast<WORD>(n->selStart), static_cast<WORD>(n->selEnd));
+      case EM_LIMITTEXT:
+        n->textLimit = static_cast<int>(wParam);
+        return 0;
+      case EM_GETLIMITTEXT:
+        return n->textLimit;
+      case EM_REPLACESEL: {
+        std::wstring text = windowText(h);
+        int len = static_cast<int>(text.size());
+        int a = std::clamp(std::min(n->selStart, n->selEnd), 0, len);
+        int b = std::clamp(std::max(n->selStart, n->selEnd), 0, len);
+        std::wstring insert = lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"";
+        text.replace(static_cast<std::size_t>(a), static_cast<std::size_t>(b - a), insert);
+        setEditText(h, *n, text);
+        int caret = std::min(a + static_cast<int>(insert.size()), GetWindowTextLengthW(h));
+        n->selStart = n->selEnd = caret;
+        return 0;
+      }
+      default:
+        break;
+    }
+  }
+  if (n->kind == Kind::ListBox) {
+    int count = static_cast<int>(n->rows.size());
+    switch (msg) {
+      case LB_ADDSTRING:
+        n->rows.push_back({lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"", 0});
+        n->invalidations++;
+        return count;
+      case LB_INSERTSTRING: {
+        int at = static_cast<int>(static_cast<INT_PTR>(wParam));
+        if (at < 0 || at > count) at = count;
+        n->rows.insert(n->rows.begin() + at, ListRow{lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"", 0});
+        if (n->curSel >= at) ++n->curSel;
+        n->invalidations++;
+        return at;
+      }
+      case LB_DELETESTRING: {
+        int at = static_cast<int>(wParam);
+        if (at < 0 || at >= count) return LB_ERR;
+        n->rows.erase(n->rows.begin() + at);
+        if (n->curSel == at) n->curSel = -1;
+        else if (n->curSel > at) --n->curSel;
+        n->invalidations++;
+        return count - 1;
+      }
+      case LB_RESETCONTENT:
+        n->rows.clear();
+        n->curSel = -1;
+        n->hotIndex = -1;
+        n->scrollPos = 0;
+        n->invalidations++;
+        return 0;
+      case LB_SETCURSEL: {
+        int at = static_cast<int>(static_cast<INT_PTR>(wParam));
+        if (at >= count) return LB_ERR;
+        selectListRow(h, *n, at < 0 ? -1 : at, false);
+        return at < 0 ? LB_ERR : at;
+      }
+      case LB_GETCURSEL:
+        return n->curSel;
+      case LB_GETCOUNT:
+        return count;
+      case LB_GETTOPINDEX:
+        return n->itemHeight > 0 ? static_cast<LRESULT>(n->scrollPos / n->itemHeight) : 0;
+      case LB_GETTEXTLEN: {
+        int at = static_cast<int>(wParam);
+        return at < 0 || at >= count ? LB_ERR : static_cast<LRESULT>(n->rows[static_cast<std::size_t>(at)].text.size());
+      }
+      case LB_GETTEXT: {
+        int at = static_cast<int>(wParam);
+        if (at < 0 || at >= count || !lParam) return LB_ERR;
+        const std::wstring& t = n->rows[static_cast<std::size_t>(at)].text;
+        std::wmemcpy(reinterpret_cast<wchar_t*>(lParam), t.c_str(), t.size() + 1);
+        return static_cast<LRESULT>(t.size());
+      }
+      case LB_GETITEMDATA: {
+        int at = static_cast<int>(wParam);
+        return at < 0 || at >= count ? LB_ERR : n->rows[static_cast<std::size_t>(at)].data;
+      }
+      case LB_SETITEMDATA: {
+        int at = static_cast<int>(wParam);
+        if (at < 0 || at >= count) return LB_ERR;
+        n->rows[static_cast<std::size_t>(at)].data = lParam;
+        return 0;
+      }
+      case LB_SETITEMHEIGHT:
+        n->itemHeight = static_cast<float>(lParam);
+        return 0;
+      case LB_GETITEMHEIGHT:
+        return static_cast<LRESULT>(n->itemHeight);
+      case WM_MOUSEMOVE:
+      case WM_LBUTTONDOWN: {
+        if (n->itemHeight <= 0) return 0;
+        int at = static_cast<int>(std::floor((static_cast<float>(GET_Y_LPARAM(lParam)) + n->scrollPos) / n->itemHeight));
+        if (at >= count) at = -1;
+        if (msg == WM_MOUSEMOVE) {
+          if (n->hotIndex != at) n->invalidations++;
+          n->hotIndex = at;
+        } else if (at >= 0) {
+          selectListRow(h, *n, at, true);
+        }
+        return 0;
+      }
+      case WM_MOUSELEAVE:
+        n->hotIndex = -1;
+        return 0;
+      case WM_KEYDOWN:
+        if (wParam == VK_DOWN && n->curSel + 1 < count) selectListRow(h, *n, n->curSel + 1, true);
+        if (wParam == VK_UP && n->curSel > 0) selectListRow(h, *n, n->curSel - 1, true);
+        if (wParam == VK_RETURN && n->comboOwner && n->curSel >= 0) selectListRow(h, *n, n->curSel, true);
+        return 0;
+      default:
+        break;
+    }
+  }
+  if (n->kind == Kind::Combo) {
+    switch (msg) {
+      case WM_LBUTTONUP:
+        if (!IsWindowEnabled(h)) return 0;
+        SendMessageW(h, TUVIM_SHOWDROPDOWN, n->droppedDown ? FALSE : TRUE, 0);
+        return 0;
+      case WM_KEYDOWN:
+        if (wParam == VK_SPACE || wParam == VK_F4) SendMessageW(h, TUVIM_SHOWDROPDOWN, n->droppedDown ? FALSE : TRUE, 0);
+        if (n->droppedDown && n->dropList && wParam != VK_SPACE && wParam != VK_F4)
+          return SendMessageW(n->dropList, msg, wParam, lParam);
+        return 0;
+      default:
+        break;
+    }
+  }
+  if (n->kind == Kind::Progress) {
+    switch (msg) {
+      case PBM_SETPOS: {
+        int old = n->position;
+        n->position = std::clamp(static_cast<int>(wParam), n->rangeMin, n->rangeMax);
+        n->invalidations++;
+        return old;
+      }
+      case PBM_GETPOS:
+        return n->position;
+      case PBM_SETRANGE32:
+        n->rangeMin = static_cast<int>(wParam);
+        n->rangeMax = static_cast<int>(lParam);
+        return 0;
+      default:
+        break;
+    }
+  }
+  return DefWindowProcW(h, msg, wParam, lParam);
+}
+
+}  // namespace
+
+Kind kindFromName(const std::wstring& name) {
+  static const std::map<std::wstring, Kind> kinds{
+      {L"window", Kind::Window},     {L"manage", Kind::Manage},       {L"dialog", Kind::Dialog},
+      {L"pushbutton", Kind::PushButton}, {L"button", Kind::PushButton}, {L"radio", Kind::Radio},
+      {L"check", Kind::Check},       {L"static", Kind::Static},       {L"edit", Kind::Edit},
+      {L"tree", Kind::Tree},         {L"combo", Kind::Combo},         {L"listbox", Kind::ListBox},
+      {L"listctrl", Kind::ListCtrl}, {L"progress", Kind::Progress},   {L"picture", Kind::Picture},
+      {L"splitter", Kind::Splitter}, {L"dummy", Kind::Dummy},         {L"scrollbox", Kind::ScrollBox},
+      {L"animation", Kind::Animation}};
+  auto it = kinds.find(name);
+  return it == kinds.end() ? Kind::Other : it->second;
+}
+
+Node* node(HWND hwnd) {
+  auto& r = nodes();
+  auto it = r.find(hwnd);
+  return it == r.end() ? nullptr : it->second.get();
+}
+
+std::shared_ptr<Node> nodeShared(HWND hwnd) {
+  auto& r = nodes();
+  auto it = r.find(hwnd);
+  return it == r.end() ? nullptr : it->second;
+}
+
+TreeModel* treeOf(HWND hwnd) {
+  Node* n = node(hwnd);
+  return n ? n->tree.get() : nullptr;
+}
+
+UINT effectiveDpi(HWND hwnd) {
+  for (HWND h = hwnd; h; h = GetParent(h)) {
+    if (Node* n = node(h); n && n->dpi) return n->dpi;
+  }
+  return 96;
+}
+
+void syncWin32Rect(Node& n) {
+  UINT dpi = GetParent(n.hwnd) ? effectiveDpi(GetParent(n.hwnd)) : 96;
+  // Top-level windows keep the rectangle the system gave them (WM_DPICHANGED).
+  if (!GetParent(n.hwnd)) return;
+  int x = win32::scaleToDpi(toInt(n.rect.left), dpi), y = win32::scaleToDpi(toInt(n.rect.top), dpi);
+  int w = win32::scaleToDpi(toInt(n.rect.right - n.rect.left), dpi);
+  int hgt = win32::scaleToDpi(toInt(n.rect.bottom - n.rect.top), dpi);
+  SetWindowPos(n.hwnd, nullptr, x, y, w, hgt, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void relayoutChildren(HWND parent) {
+  Node* p = node(parent);
+  if (!p) return;
+  float width = p->rect.right - p->rect.left, height = p->rect.bottom - p->rect.top;
+  float nextLeft = p->margins.left, nextRight = width - p->margins.right;
+  float nextTop = p->margins.top, nextBottom = height - p->margins.bottom;
+  for (HWND c : win32::childWindows(parent)) {
+    Node* n = node(c);
+    if (!n) continue;
+    bool shown = (GetWindowLongW(c, GWL_STYLE) & WS_VISIBLE) != 0;
+    float w = n->rect.right - n->rect.left, h = n->rect.bottom - n->rect.top;
+    QXRectF r = n->rect;
+    const QXRectF& m = n->margins;
+    switch (n->layout) {
+      case TUVI_LAYOUT_FILL:
+      case TUVI_LAYOUT_CLIENTSIZE:
+        r = {p->margins.left, p->margins.top, width - p->margins.right, height - p->margins.bottom};
+        break;
+      case TUVI_LAYOUT_LEFTTORIGHT:
+        if (!shown) continue;
+        r = {nextLeft + m.left, r.top, nextLeft + m.left + w, r.top + h};
+        nextLeft = r.right + m.right;
+        break;
+      case TUVI_LAYOUT_RIGHTTOLEFT:
+        if (!shown) continue;
+        r = {nextRight - m.right - w, r.top, nextRight - m.right, r.top + h};
+        nextRight = r.left - m.left;
+        break;
+      case TUVI_LAYOUT_TOPDOWN:
+      case TUVI_LAYOUT_STACKED:
+        if (!shown) continue;
+        r = {r.left, nextTop + m.top, r.left + w, nextTop + m.top + h};
+        nextTop = r.bottom + m.bottom;
+        break;
+      case TUVI_LAYOUT_BOTTOMUP:
+        if (!shown) continue;
+        r = {r.left, nextBottom - m.bottom - h, r.left + w, nextBottom - m.bottom};
+        nextBottom = r.top - m.top;
+        break;
+      default:
+        continue;
+    }
+    if (r.left != n->rect.left || r.top != n->rect.top || r.right != n->rect.right || r.bottom != n->rect.bottom) {
+      n->rect = r;
+      syncWin32Rect(*n);
+    }
+  }
+  // Stacking containers size their content for scrolling.
+  if (p->kind == Kind::ScrollBox || p->kind == Kind::Window) {
+    float right = 0, bottom = 0;
+    for (HWND c : win32::childWindows(parent)) {
+      Node* n = node(c);
+      if (!n || !(GetWindowLongW(c, GWL_STYLE) & WS_VISIBLE)) continue;
+      right = std::max(right, n->rect.right + n->margins.right);
+      bottom = std::max(bottom, n->rect.bottom + n->margins.bottom);
+    }
+    if (p->kind == Kind::ScrollBox) {
+      p->contentWidth = right;
+      p->contentHeight = 0;
+    }
+  }
+}
+
+HWND buildFromMarkup(const BuildRequest& request) {
+  if (!request.element) return nullptr;
+  return buildElement(request, *request.element, request.parent, true);
+}
+
+HWND createControl(HWND parent, const std::wstring& kind, int id, const QXRectF& rect, DWORD style, HINSTANCE module) {
+  BuildRequest request;
+  request.module = module;
+  PendingBuild p{&request, nullptr, false, kind, id, rect};
+  return createWindowFor(p, parent, L"", style | (parent ? WS_CHILD : 0));
+}
+
+void notifyParent(HWND hwnd, WORD code) {
+  HWND parent = GetParent(hwnd);
+  if (!parent) return;
+  SendMessageW(parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(hwnd)), code), reinterpret_cast<LPARAM>(hwnd));
+}
+
+}  // namespace tuvi::detail

@@ -1,0 +1,65 @@
+// GDI objects and text measuring. Objects are recorded, not drawn: a font keeps its LOGFONT, a
+// device context its selected font; text extents come from the shared text measurer, so they
+// equal the toolkit's. Live objects are counted so that tests can see leaks.
+#pragma once
+
+#include <cstddef>
+
+#include "win32/types.h"
+
+inline constexpr LONG FW_NORMAL = 400;
+inline constexpr LONG FW_BOLD = 700;
+inline constexpr int LF_FACESIZE = 32;
+
+struct LOGFONTW {
+  LONG lfHeight;
+  LONG lfWidth;
+  LONG lfEscapement;
+  LONG lfOrientation;
+  LONG lfWeight;
+  BYTE lfItalic;
+  BYTE lfUnderline;
+  BYTE lfStrikeOut;
+  BYTE lfCharSet;
+  BYTE lfOutPrecision;
+  BYTE lfClipPrecision;
+  BYTE lfQuality;
+  BYTE lfPitchAndFamily;
+  WCHAR lfFaceName[LF_FACESIZE];
+};
+
+struct LOGFONTA {
+  LONG lfHeight;
+  LONG lfWidth;
+  LONG lfEscapement;
+  LONG lfOrientation;
+  LONG lfWeight;
+  BYTE lfItalic;
+  BYTE lfUnderline;
+  BYTE lfStrikeOut;
+  BYTE lfCharSet;
+  BYTE lfOutPrecision;
+  BYTE lfClipPrecision;
+  BYTE lfQuality;
+  BYTE lfPitchAndFamily;
+  CHAR lfFaceName[LF_FACESIZE];
+};
+
+HFONT CreateFontIndirectW(const LOGFONTW* font);
+BOOL DeleteObject(HGDIOBJ object);
+// Copies the LOGFONTW (or LOGFONTA) of a font; answers the bytes written, 0 for an unknown object.
+int GetObjectW(HGDIOBJ object, int size, LPVOID buffer);
+int GetObjectA(HGDIOBJ object, int size, LPVOID buffer);
+
+// Device contexts of windows (null: the screen). Each GetDC needs its ReleaseDC.
+HDC GetDC(HWND hWnd);
+int ReleaseDC(HWND hWnd, HDC dc);
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
+// Extent of `count` characters in the font selected into the DC (the system font, 16 high at
+// 96 DPI, when none is).
+BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, SIZE* size);
+
+namespace win32 {
+std::size_t liveGdiObjectCount();
+std::size_t liveDeviceContextCount();
+}  // namespace win32
