@@ -33,6 +33,7 @@ class CListItem {
   virtual void OnRowWindowCreated(HTUVIWND wnd) { m_rowWnd = wnd; }
   virtual ULONG Release() { return 1; }
   HTUVIWND GetRowWindow() const { return m_rowWnd; }
+  HTUVIWND GetTuviWindow() const { return m_rowWnd; }
   int m_height = 20;
 
  protected:

@@ -27,6 +27,7 @@ class TuviStackPanelItem {
   virtual void SubclassItemWindow(HTUVIWND wnd) { m_hWnd = wnd; }
   // Reference counting of the record (plain records are not counted).
   virtual ULONG Release() { return 1; }
+  HTUVIWND GetTuviWindow() const { return m_hWnd; }
 
   std::wstring m_text;
   std::wstring m_value;

@@ -1,0 +1,76 @@
+// Dialogs of class T built from a markup object of the module's markup: the session builds the
+// dialog and, through the subclass callback, makes this dialog the window's subclass manager
+// before WM_CREATE and WM_INITDIALOG. The dialog keeps its toolkit window and that window's
+// system handle, both null until built and again once the window is gone.
+#pragma once
+
+#include "core/tuvimsgmap.h"
+#include "tuvi/app.h"
+
+// The markup object of each dialog class.
+template <class T>
+struct TuviDialogObject;
+
+class ContactCardDialogView;
+class ProfileWindow;
+class OverlayWindow;
+class AddContactWindow;
+class CreateNewGroupWindow;
+class AddDirectoryGroupWindow;
+template <> struct TuviDialogObject<ContactCardDialogView> { static constexpr int id = 3861; };
+template <> struct TuviDialogObject<ProfileWindow> { static constexpr int id = 3614; };
+template <> struct TuviDialogObject<OverlayWindow> { static constexpr int id = 3312; };
+template <> struct TuviDialogObject<AddContactWindow> { static constexpr int id = 3351; };
+// Shared by the create-group and rename-group dialogs.
+template <> struct TuviDialogObject<CreateNewGroupWindow> { static constexpr int id = 3374; };
+template <> struct TuviDialogObject<AddDirectoryGroupWindow> { static constexpr int id = 3567; };
+
+template <class T>
+class CTuviDialogImpl : public CWndMsgMap {
+ public:
+  CTuviDialogImpl() = default;
+  CTuviDialogImpl(const CTuviDialogImpl&) = delete;
+  CTuviDialogImpl& operator=(const CTuviDialogImpl&) = delete;
+  ~CTuviDialogImpl() override { UnsubclassMgr(); }
+
+  // Modeless, no parent: answers the dialog's system handle (null when nothing was built).
+  HWND Create(HINSTANCE module) {
+    Build(module, nullptr);
+    return m_hWnd;
+  }
+  // Under the parent: the modal run's result, -1 when nothing was built (no loop runs then).
+  INT_PTR DoModal(HWND parent, HINSTANCE module) {
+    Build(module, parent);
+    if (!m_hWnd) return -1;
+    QX::CTuviSession* session = QX::CTuviApp::GetCurrentSession();
+    return session ? session->RunModal(m_tuviWnd, parent) : -1;
+  }
+  void UnsubclassMgr() {
+    if (m_hWnd && m_tuviWnd) tuviUnsubclassMgr(m_tuviWnd, this);
+  }
+
+  // The dialog base stores the attached window and its system handle (null for a null window).
+  void SetTuviWindow(HTUVIWND wnd) override {
+    m_tuviWnd = wnd;
+    m_hWnd = wnd ? tuviGetHWND(wnd) : nullptr;
+  }
+
+  HTUVIWND m_tuviWnd = nullptr;
+  HWND m_hWnd = nullptr;
+
+ protected:
+  static constexpr int kObjectId = TuviDialogObject<T>::id;
+
+ private:
+  void Build(HINSTANCE module, HWND parent) {
+    QX::CTuviSession* session = QX::CTuviApp::GetCurrentSession();
+    if (!session) return;
+    // The callback runs inside this call, while the dialog object exists.
+    session->CreateDialogFromMarkup(
+        module, kObjectId, parent,
+        [this](HTUVIWND wnd) {
+          if (wnd) tuviSubclassMgr(wnd, this);
+        },
+        0);
+  }
+};

@@ -1,0 +1,100 @@
+// Pictures, fonts, text objects, drawing surfaces and GDI objects of the module's windows.
+#pragma once
+
+#include "tuvi/app.h"
+#include "tuvi/gx.h"
+#include "win32/gdi.h"
+
+// A held picture reference.
+class TuviPicPtr {
+ public:
+  TuviPicPtr() = default;
+  TuviPicPtr(const TuviPicPtr& other) : m_p(other.m_p) {
+    if (m_p) m_p->AddRef();
+  }
+  TuviPicPtr& operator=(const TuviPicPtr& other) {
+    Reset(other.m_p);
+    return *this;
+  }
+  ~TuviPicPtr() { Reset(nullptr); }
+  // Holds `p` with a reference of its own.
+  void Reset(QX::ITuviPic* p) {
+    if (p) p->AddRef();
+    if (m_p) m_p->Release();
+    m_p = p;
+  }
+  QX::ITuviPic* get() const { return m_p; }
+  QX::ITuviPic* operator->() const { return m_p; }
+  explicit operator bool() const { return m_p != nullptr; }
+
+ private:
+  QX::ITuviPic* m_p = nullptr;
+};
+
+// Loads a picture of the module for a DPI into `out` (replacing what it held; empty when the
+// module has no such picture).
+void loadTuviPic(TuviPicPtr& out, int pictureId, UINT dpi, HINSTANCE module);
+
+// "Segoe UI" 14, plain: the default font of the search boxes.
+GXFont createDefaultGXFont();
+
+// A 96-DPI length in pixels at `dpi`: truncate(value * dpi / 96 + 0.48958331), the constant
+// negated for a negative value.
+int scaleByDpi(int value, UINT dpi);
+
+// A toolkit text object, made on first use and released with the holder.
+class GXTextPtr {
+ public:
+  GXTextPtr() = default;
+  GXTextPtr(const GXTextPtr&) = delete;
+  GXTextPtr& operator=(const GXTextPtr&) = delete;
+  ~GXTextPtr();
+  void SetText(const wchar_t* text);
+  void SetFormat(UINT format);
+  // The size first, then the position.
+  void SetRect(const QXRectF& rect);
+  QX::IGXText* get() const { return m_p; }
+
+ private:
+  bool Ensure();
+  QX::IGXText* m_p = nullptr;
+};
+
+// A 32-bit drawing surface held until replaced or the holder ends.
+class GXBitmapPtr {
+ public:
+  GXBitmapPtr() = default;
+  GXBitmapPtr(const GXBitmapPtr&) = delete;
+  GXBitmapPtr& operator=(const GXBitmapPtr&) = delete;
+  ~GXBitmapPtr();
+  bool Create(int width, int height);
+  QX::IGXBitmap* get() const { return m_p; }
+
+ private:
+  QX::IGXBitmap* m_p = nullptr;
+};
+
+// Deletes the GDI object it holds when it ends.
+template <class THandle>
+class CGdiObjectHolder {
+ public:
+  explicit CGdiObjectHolder(THandle handle = nullptr) : m_handle(handle) {}
+  CGdiObjectHolder(const CGdiObjectHolder&) = delete;
+  CGdiObjectHolder& operator=(const CGdiObjectHolder&) = delete;
+  ~CGdiObjectHolder() {
+    if (m_handle) DeleteObject(m_handle);
+  }
+  void Attach(THandle handle) {
+    if (m_handle && m_handle != handle) DeleteObject(m_handle);
+    m_handle = handle;
+  }
+  THandle Detach() {
+    THandle h = m_handle;
+    m_handle = nullptr;
+    return h;
+  }
+  THandle get() const { return m_handle; }
+
+ private:
+  THandle m_handle;
+};
