@@ -91,6 +91,33 @@ TEST_F(ImportJobCases, MissingGroupsCreatedInFileOrderAndAwaitedBeforeTheContact
   EXPECT_EQ(contacts->members("Team"), "Team: c@example.com");
 }
 
+// A service that announces each group inside createContactGroup: every group is still asked for
+// before the contacts are handed over, and the job reports once.
+TEST_F(ImportJobCases, GroupsAnnouncedAtOnceStillWaitForTheLastGroup) {
+  contacts->syncAnnouncements = true;
+  RecordingManager recorder;
+  auto job = makeJob(recorder);
+  ASSERT_TRUE(job->StartJobFromFile(file("sync.xml", buddyListXml({"Alpha=a@example.com/A", "Beta=b@example.com/B"}))));
+  EXPECT_TRUE(job->isDone());
+  EXPECT_EQ(contacts->handOvers(),
+            (std::vector<std::string>{"contact a@example.com|A", "contact b@example.com|B"}));
+  ASSERT_EQ(recorder.reports.size(), 1u);
+  EXPECT_EQ(recorder.reports[0].count, 2);
+}
+
+// Group names that differ only in case are one group for the service: it is created once and
+// its announcement, in whichever case, lets the job go on.
+TEST_F(ImportJobCases, GroupNamesDifferingInCaseAreCreatedOnce) {
+  contacts->manualAnnouncements = true;
+  RecordingManager recorder;
+  auto job = makeJob(recorder);
+  ASSERT_TRUE(job->StartJobFromFile(file("case.xml", buddyListXml({"Work=a@example.com/A", "work=b@example.com/B"}))));
+  EXPECT_EQ(contacts->calls, (std::vector<std::string>{"observe", "create-group Work"}));
+  contacts->announce("WORK");
+  EXPECT_TRUE(job->isDone());
+  ASSERT_EQ(recorder.reports.size(), 1u);
+}
+
 TEST_F(ImportJobCases, CountsOnlyTheContactsHandedOver) {
   contacts->manualAnnouncements = true;
   contacts->seedGroup("Gone", "Gone", ondrasim::GroupKind::User);

@@ -20,7 +20,11 @@ std::string bstrText(BSTR s) { return s ? quilloutils::toString(std::wstring(s, 
 
 void RecordingContactService::createContactGroup(const std::string& name) {
   calls.push_back("create-group " + name);
-  if (!manualAnnouncements) SimContactService::createContactGroup(name);
+  if (syncAnnouncements) {
+    announce(name);
+  } else if (!manualAnnouncements) {
+    SimContactService::createContactGroup(name);
+  }
 }
 
 std::shared_ptr<OndraUnified::ContactGroup> RecordingContactService::getContactGroupByName(const std::string& name) {

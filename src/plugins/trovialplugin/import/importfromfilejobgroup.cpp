@@ -49,19 +49,34 @@ bool ImportFromFileJobGroup::StartJobFromFile(const std::wstring& path) {
     return false;
   }
 
-  bool groupMissing = false;
+  // A service may announce a group inside createContactGroup: the contacts are handed over only
+  // once every missing group has been asked for.
+  m_creatingGroups = true;
+  std::vector<std::string> missing;
   for (const auto& name : m_groupNames) {
     std::string groupName = quilloutils::toString(name);
     if (m_contactService->getContactGroupByName(groupName)) continue;
+    // The service finds group names ignoring case: "Work" and "work" are one group to create.
+    bool asked = false;
+    for (const auto& m : missing) asked = asked || quilloutils::caseInsensitiveStringEquals(m, groupName);
+    if (asked) continue;
+    missing.push_back(groupName);
     auto observer = std::make_shared<ImportFromFileGroupObserver>(m_contactService, this, groupName);
     m_observers.push_back(observer);
     // Registered before the creation is asked, so the announcement cannot be missed.
     m_contactService->addObserver(observer);
     m_contactService->createContactGroup(groupName);
-    groupMissing = true;
   }
-  if (!groupMissing) finish();
+  m_creatingGroups = false;
+  if (!m_done && !awaitingGroups()) finish();
   return true;
+}
+
+bool ImportFromFileJobGroup::awaitingGroups() const {
+  for (const auto& entry : m_observers) {
+    if (entry) return true;
+  }
+  return false;
 }
 
 void ImportFromFileJobGroup::onGroupCreated(std::shared_ptr<IImportFromFileGroupObserver> observer) {
@@ -75,9 +90,7 @@ void ImportFromFileJobGroup::onGroupCreated(std::shared_ptr<IImportFromFileGroup
       break;
     }
   }
-  for (const auto& entry : m_observers) {
-    if (entry) return;
-  }
+  if (m_creatingGroups || awaitingGroups()) return;
   finish();
 }
 
@@ -122,7 +135,7 @@ void ImportFromFileGroupObserver::onContactGroupsAdded(
     const OndraUnified::SharedList<OndraUnified::ContactGroup>& /*removed*/) {
   if (!added || !m_job) return;
   for (const auto& group : *added) {
-    if (group && group->getName() == m_groupName) {
+    if (group && quilloutils::caseInsensitiveStringEquals(group->getName(), m_groupName)) {
       m_job->onGroupCreated(shared_from_this());
       return;
     }
