@@ -792,7 +792,7 @@ ITVItem* CTuviTreeView::GetGroupItemByGroupID(ITVItem* parent, const std::wstrin
   return nullptr;
 }
 
-ITVItem* CTuviTreeView::GetItem(const void* object, ITVItem* parent) const {
+ITVItem* CTuviTreeView::GetItemByObject(const void* object, ITVItem* parent) const {
   if (!object) return nullptr;
   if (!parent) parent = GetRootItem();
   if (!parent) return nullptr;

@@ -317,8 +317,13 @@ class CTuviTreeView : public ITuviMessageMap {
   ITVItem* GetGroupItemByGroupID(ITVItem* parent, const std::wstring& groupId) const;
   // The first item below `parent` (null: the root) whose row shows the object, or whose address
   // or unified contact id is the text.
-  ITVItem* GetItem(const void* object, ITVItem* parent) const;
+  ITVItem* GetItemByObject(const void* object, ITVItem* parent) const;
+  template <class T>
+  ITVItem* GetItem(const std::shared_ptr<T>& object, ITVItem* parent) const {
+    return GetItemByObject(object.get(), parent);
+  }
   ITVItem* GetItem(const std::wstring& text, ITVItem* parent) const;
+  ITVItem* GetItem(const wchar_t* text, ITVItem* parent) const { return GetItem(std::wstring(text ? text : L""), parent); }
   std::vector<ITVItem*> GetItems(const std::wstring& text, ITVItem* parent) const;
   BOOL RemoveItem(ITVItem* item);
   BOOL HideItem(ITVItem* item);

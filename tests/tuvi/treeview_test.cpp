@@ -1,0 +1,242 @@
+#include "tuvi/treeview.h"
+#include "tuvifixture.h"
+
+namespace {
+
+using namespace QX;
+
+struct EventLog : IEventSink, ITVEvent {
+  void OnEvent(int code, int subItemId, POINT, CViewItem* row) override { events.push_back({code, subItemId, row}); }
+  void OnItemExpanded(ITVItem* item) override { expanded.push_back(item); }
+  void OnItemCollapsed(ITVItem* item) override { collapsed.push_back(item); }
+  void OnDeleteItem(ITVItem* item) override { deleted.push_back(item); }
+  void OnSelChanged(ITVItem* oldItem, ITVItem* newItem, UINT key) override { selections.push_back({oldItem, newItem, key}); }
+  struct Event {
+    int code;
+    int subItemId;
+    CViewItem* row;
+  };
+  struct Selection {
+    ITVItem* oldItem;
+    ITVItem* newItem;
+    UINT key;
+  };
+  std::vector<Event> events;
+  std::vector<ITVItem*> expanded, collapsed, deleted;
+  std::vector<Selection> selections;
+};
+
+class TreeViewTest : public TuviTest {
+ protected:
+  void SetUp() override {
+    TuviTest::SetUp();
+    panel = build(110);
+    ASSERT_TRUE(tree.SubclassWindow(tuviGetDlgItem(panel, 117)));
+    tree.SetEventSink(&log);
+    tree.SetTVEvent(&log);
+    root = tree.GetRootItem();
+  }
+  ITVItem* addGroup(const wchar_t* id) {
+    ITVItem* item = root->AddChild(id, -1);
+    auto* row = new CViewItem(VIEWITEM_GROUP);
+    row->SetGroup(id, id);
+    item->SetViewItem(row);
+    item->SetHeight(20);
+    item->Expand(TVIS_TUVI_EXPANDED, TVIS_TUVI_EXPANDED);
+    return item;
+  }
+  ITVItem* addContact(ITVItem* group, const wchar_t* jid, const void* object = nullptr) {
+    ITVItem* item = group->AddChild(jid, -1);
+    auto* row = new CViewItem(VIEWITEM_CONTACT);
+    row->SetJid(jid);
+    row->SetObject(object);
+    auto* label = new CViewSubItem();
+    label->m_ctrlId = 2002;
+    label->m_text = jid;
+    row->AddSubItem(label);
+    item->SetViewItem(row);
+    item->SetHeight(20);
+    return item;
+  }
+  std::vector<std::wstring> shown() const {
+    std::vector<std::wstring> out;
+    for (ITVItem* it = root->GetChild(); it; it = it->GetNextVisible()) {
+      if (it == root->GetChild() && !it->IsVisible()) continue;
+      out.push_back(it->GetText());
+    }
+    return out;
+  }
+
+  HTUVIWND panel = nullptr;
+  CTuviTreeView tree;
+  EventLog log;
+  ITVItem* root = nullptr;
+};
+
+TEST_F(TreeViewTest, AddsInOrderAndFindsRowsByKey) {
+  ITVItem* friends = addGroup(L"friends");
+  ITVItem* work = addGroup(L"work");
+  auto alice = std::make_shared<int>(1);
+  int bob = 0;
+  ITVItem* a1 = addContact(friends, L"alice@x", alice.get());
+  addContact(friends, L"bob@x", &bob);
+  ITVItem* a2 = addContact(work, L"alice@x", alice.get());
+  EXPECT_EQ(root->GetChild(), friends);
+  EXPECT_EQ(friends->GetNextSibling(), work);
+  EXPECT_EQ(work->GetPrevSibling(), friends);
+  EXPECT_EQ(a1->GetParent(), friends);
+  EXPECT_EQ(a1->GetLevel(), 1);
+  EXPECT_EQ(tree.GetGroupItemByGroupID(nullptr, L"work"), work);
+  EXPECT_EQ(tree.GetGroupItemByGroupID(nullptr, L"none"), nullptr);
+  EXPECT_EQ(tree.GetItem(alice, nullptr), a1);
+  EXPECT_EQ(tree.GetItem(alice, work), a2);
+  EXPECT_EQ(tree.GetItemByObject(&bob, work), nullptr);
+  EXPECT_EQ(tree.GetItem(L"alice@x", nullptr), a1);
+  EXPECT_EQ(tree.GetItems(L"alice@x", nullptr), (std::vector<ITVItem*>{a1, a2}));
+  EXPECT_EQ(tree.GetItem(L"carol@x", nullptr), nullptr);
+  // Whole-tree walk visits every item once.
+  int count = 0;
+  for (ITVItem* it = root->GetNext(nullptr); it; it = it->GetNext(nullptr)) ++count;
+  EXPECT_EQ(count, 5);
+}
+
+TEST_F(TreeViewTest, HiddenAndCollapsedItemsAreSkippedByTheVisibleWalk) {
+  ITVItem* g = addGroup(L"g");
+  ITVItem* a = addContact(g, L"a");
+  addContact(g, L"b");
+  ITVItem* h = addGroup(L"h");
+  addContact(h, L"c");
+  EXPECT_EQ(shown(), (std::vector<std::wstring>{L"g", L"a", L"b", L"h", L"c"}));
+  EXPECT_TRUE(tree.HideItem(a));
+  EXPECT_EQ(shown(), (std::vector<std::wstring>{L"g", L"b", L"h", L"c"}));
+  g->Expand(0, TVIS_TUVI_EXPANDED);
+  EXPECT_EQ(shown(), (std::vector<std::wstring>{L"g", L"h", L"c"}));
+  EXPECT_EQ(log.collapsed, (std::vector<ITVItem*>{g}));
+  QXRectF r{};
+  EXPECT_FALSE(a->GetRect(&r));
+  EXPECT_TRUE(h->GetRect(&r));
+  EXPECT_FLOAT_EQ(r.top, 20);
+  EXPECT_TRUE(tree.ShowItem(a));
+  g->Expand(TVIS_TUVI_EXPANDED, TVIS_TUVI_EXPANDED);
+  EXPECT_EQ(shown(), (std::vector<std::wstring>{L"g", L"a", L"b", L"h", L"c"}));
+  EXPECT_FALSE(tree.HideItem(nullptr));
+}
+
+TEST_F(TreeViewTest, SortsChildrenWithALessThanAndMovesNextToSiblings) {
+  ITVItem* g = addGroup(L"g");
+  for (const wchar_t* name : {L"d", L"b", L"a", L"c"}) addContact(g, name);
+  g->SortChildren([](ITVItem* x, ITVItem* y) { return x->GetText() < y->GetText(); });
+  EXPECT_EQ(shown(), (std::vector<std::wstring>{L"g", L"a", L"b", L"c", L"d"}));
+  ITVItem* a = g->GetChild();
+  ITVItem* d = a->GetNextSibling()->GetNextSibling()->GetNextSibling();
+  EXPECT_TRUE(a->Move(d, TVMOVE_TUVI_AFTER));
+  EXPECT_EQ(shown(), (std::vector<std::wstring>{L"g", L"b", L"c", L"d", L"a"}));
+  EXPECT_TRUE(d->Move(g->GetChild(), TVMOVE_TUVI_BEFORE));
+  EXPECT_EQ(shown(), (std::vector<std::wstring>{L"g", L"d", L"b", L"c", L"a"}));
+  EXPECT_FALSE(a->Move(g, TVMOVE_TUVI_AFTER));  // not a sibling
+  EXPECT_FALSE(a->Move(d, 0));
+}
+
+TEST_F(TreeViewTest, StateBitsAndSelectionCodes) {
+  ITVItem* g = addGroup(L"g");
+  ITVItem* a = addContact(g, L"a");
+  ITVItem* b = addContact(g, L"b");
+  ITVItem* locked = addContact(g, L"locked");
+  locked->SetState(TVIS_TUVI_NOTSELECTABLE, TVIS_TUVI_NOTSELECTABLE);
+
+  a->Select(TVSEL_TUVI_SELECT);  // a select request sets the selected bit
+  EXPECT_EQ(a->GetState() & (TVIS_TUVI_SELECT | TVIS_TUVI_SELECTED), TVIS_TUVI_SELECT | TVIS_TUVI_SELECTED);
+  b->Select(TVSEL_TUVI_SELECT);  // without clearing others: two selected
+  EXPECT_EQ(tree.GetSelectedItems(false).size(), 2u);
+  tree.SelectItem(b, TVSEL_TUVI_SINGLE);
+  EXPECT_EQ(tree.GetSelectedItems(false), (std::vector<CViewItem*>{b->GetViewItem()}));
+  EXPECT_EQ(tree.GetSelectedItem(), b);
+  tree.SelectItem(locked, TVSEL_TUVI_SINGLE);
+  EXPECT_EQ(tree.GetSelectedItem(), b);
+  EXPECT_FALSE(locked->GetState() & TVIS_TUVI_SELECTED);
+  locked->SetState(TVIS_TUVI_SELECT, TVIS_TUVI_SELECT);
+  EXPECT_FALSE(locked->GetState() & TVIS_TUVI_SELECTED);
+  tree.SelectItem(b, TVSEL_TUVI_CLEARONLY);  // clears the others, selects nothing new
+  EXPECT_EQ(tree.GetSelectedItems(true).size(), 1u);
+  tree.SelectItem(g, TVSEL_TUVI_SINGLE);
+  EXPECT_TRUE(tree.GetSelectedItems(false).empty());
+  EXPECT_EQ(tree.GetSelectedItems(true).size(), 1u);
+  a->SetState(TVIS_TUVI_SELECTED, TVIS_TUVI_SELECTED);
+  a->SetState(0, TVIS_TUVI_SELECTED);
+  EXPECT_EQ(a->GetState() & TVIS_TUVI_SELECTED, 0u);
+  ASSERT_GE(log.selections.size(), 2u);
+  EXPECT_EQ(log.selections.back().newItem, g);
+}
+
+TEST_F(TreeViewTest, PointerAndKeysSelectAndReportRows) {
+  ITVItem* g = addGroup(L"g");
+  ITVItem* a = addContact(g, L"a");
+  ITVItem* b = addContact(g, L"b");
+  HTUVIWND wnd = tree.GetTreeWindow();
+  EXPECT_EQ(tree.GetTVItemByMousePt({10, 25}), a);
+  tuvi::clickAt(wnd, 10, 25);
+  EXPECT_EQ(tree.GetSelectedItem(), a);
+  ASSERT_GE(log.events.size(), 2u);
+  EXPECT_EQ(log.events.back().code, TVN_TUVI_CLICK);
+  EXPECT_EQ(log.events.back().subItemId, 2002);
+  EXPECT_EQ(log.events.back().row, a->GetViewItem());
+  TuviMouseEvent record{};
+  ASSERT_TRUE(CTuviApp::instance().GetCurrentMouseEvent(&record));
+  EXPECT_EQ(record.words[0], reinterpret_cast<UINT_PTR>(tuviGetHWND(wnd)));
+  EXPECT_EQ(record.words[3], 25u);
+  EXPECT_EQ(record.words[6], reinterpret_cast<UINT_PTR>(a));
+  tuvi::keyPress(wnd, VK_DOWN);
+  EXPECT_EQ(tree.GetSelectedItem(), b);
+  EXPECT_EQ(log.selections.back().key, static_cast<UINT>(VK_DOWN));
+  tuvi::keyPress(wnd, VK_LEFT);  // to the group
+  EXPECT_EQ(tree.GetSelectedItem(), g);
+  tuvi::keyPress(wnd, VK_LEFT);  // collapses it
+  EXPECT_FALSE(g->GetState() & TVIS_TUVI_EXPANDED);
+}
+
+TEST_F(TreeViewTest, RemovingAnnouncesEveryItemAndResetEmptiesTheTree) {
+  ITVItem* g = addGroup(L"g");
+  ITVItem* a = addContact(g, L"a");
+  addGroup(L"h");
+  EXPECT_TRUE(tree.RemoveItem(g));
+  EXPECT_EQ(log.deleted.size(), 2u);
+  EXPECT_EQ(log.deleted.front(), a);
+  EXPECT_EQ(shown(), (std::vector<std::wstring>{L"h"}));
+  EXPECT_FALSE(tree.RemoveItem(root));
+  tree.ResetContent();
+  EXPECT_EQ(root->GetChild(), nullptr);
+  EXPECT_EQ(log.deleted.size(), 3u);
+}
+
+TEST_F(TreeViewTest, ScrollPositionIsClampedToTheRows) {
+  ITVItem* g = addGroup(L"g");
+  for (int i = 0; i < 10; ++i) addContact(g, std::to_wstring(i).c_str());  // 220 high, 100 shown
+  HTUVIWND wnd = tree.GetTreeWindow();
+  float pos = 500;
+  tuviSendMessage(wnd, TUVIM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&pos));
+  float state[3] = {};
+  tuviSendMessage(wnd, TUVIM_GETSCROLLSTATE, 0, reinterpret_cast<LPARAM>(state));
+  EXPECT_FLOAT_EQ(state[0], 100);
+  EXPECT_FLOAT_EQ(state[1], 220);
+  EXPECT_FLOAT_EQ(state[2], 120);
+  tuviSendMessage(wnd, TUVIM_SETSCROLLPOS, 0, 0);
+  EXPECT_FLOAT_EQ(tuvi::scrollPositionOf(wnd), 0);
+  ITVItem* last = g->GetChild();
+  while (last->GetNextSibling()) last = last->GetNextSibling();
+  last->EnsureVisible();
+  QXRectF r{};
+  ASSERT_TRUE(last->GetRect(&r));
+  EXPECT_FLOAT_EQ(r.bottom, 100);
+}
+
+TEST_F(TreeViewTest, RenderTextShowsRowsUnderTheTree) {
+  ITVItem* g = addGroup(L"g");
+  ITVItem* a = addContact(g, L"alice");
+  addContact(g, L"bob");
+  tree.SelectItem(a, TVSEL_TUVI_SINGLE);
+  tree.SetSubItemText(a, 2002, L"Alice", L"Alice, available");
+  std::wstring out = tuvi::renderText(tree.GetTreeWindow());
+  EXPECT_EQ(out, L"tree #117\n  v g\n    - Alice [selected]\n    - bob\n");
+}
+
+}  // namespace
