@@ -450,7 +450,7 @@ int ContactTree::RemoveUser(const std::wstring& groupId, const std::shared_ptr<O
                        << groupId << L"contact=" << (contact ? wide(contact->getId()) : std::wstring(L"NULL ")));
   ITVItem* group = GroupItemOf(groupId);
   if (!group || !contact) return -1;
-  ITVItem* item = GetItem(contact.get(), group);
+  ITVItem* item = GetItemByObject(contact.get(), group);
   std::wstring unifiedId = wide(contact->getUnifiedId());
   if (!item && !unifiedId.empty()) item = GetItem(unifiedId, group);
   if (!item) return -1;
@@ -483,13 +483,13 @@ void ContactTree::UpdateGroupCount(const std::shared_ptr<OndraUnified::ContactGr
 
 int ContactTree::HideItem(const std::shared_ptr<OndraUnified::Contact>& contact, const std::wstring& groupId) {
   ITVItem* group = GroupItemOf(groupId);
-  ITVItem* item = group && contact ? GetItem(contact.get(), group) : nullptr;
+  ITVItem* item = group && contact ? GetItemByObject(contact.get(), group) : nullptr;
   return item && QX::CTuviTreeView::HideItem(item) ? 0 : -1;
 }
 
 int ContactTree::ShowItem(const std::shared_ptr<OndraUnified::Contact>& contact, const std::wstring& groupId) {
   ITVItem* group = GroupItemOf(groupId);
-  ITVItem* item = group && contact ? GetItem(contact.get(), group) : nullptr;
+  ITVItem* item = group && contact ? GetItemByObject(contact.get(), group) : nullptr;
   return item && QX::CTuviTreeView::ShowItem(item) ? 0 : -1;
 }
 
@@ -592,13 +592,13 @@ QX::ITVItem* ContactTree::GetItemByJidInGroup(const std::wstring& key, const std
 QX::ITVItem* ContactTree::GetVoicemailContactItemInGroup(const std::shared_ptr<OndraUnified::VoicemailContact>& contact,
                                                          const std::wstring& groupId) {
   ITVItem* group = GroupItemOf(groupId);
-  return group && contact ? GetItem(static_cast<const void*>(contact.get()), group) : nullptr;
+  return group && contact ? GetItemByObject(contact.get(), group) : nullptr;
 }
 
 QX::ITVItem* ContactTree::GetContactItemInGroup(const std::shared_ptr<OndraUnified::Contact>& contact,
                                                 const std::wstring& groupId) {
   ITVItem* group = GroupItemOf(groupId);
-  return group && contact ? GetItem(static_cast<const void*>(contact.get()), group) : nullptr;
+  return group && contact ? GetItemByObject(contact.get(), group) : nullptr;
 }
 
 QX::ITVItem* ContactTree::GetItemByJid(const std::wstring& key) {
@@ -612,7 +612,7 @@ QX::ITVItem* ContactTree::GetVoicemailContactItem(const std::shared_ptr<OndraUni
   if (!contact) return nullptr;
   ITVItem* root = QX::CTuviTreeView::GetRootItem();
   for (ITVItem* top = root ? root->GetChild() : nullptr; top; top = top->GetNextSibling())
-    if (ITVItem* found = GetItem(static_cast<const void*>(contact.get()), top)) return found;
+    if (ITVItem* found = GetItemByObject(contact.get(), top)) return found;
   return nullptr;
 }
 
@@ -620,7 +620,7 @@ QX::ITVItem* ContactTree::GetContactItem(const std::shared_ptr<OndraUnified::Con
   if (!contact) return nullptr;
   ITVItem* root = QX::CTuviTreeView::GetRootItem();
   for (ITVItem* top = root ? root->GetChild() : nullptr; top; top = top->GetNextSibling())
-    if (ITVItem* found = GetItem(static_cast<const void*>(contact.get()), top)) return found;
+    if (ITVItem* found = GetItemByObject(contact.get(), top)) return found;
   return nullptr;
 }
 
@@ -658,7 +658,7 @@ ContactViewItem* ContactTree::FindContactItemInGroup(const std::shared_ptr<Ondra
                                                      const std::wstring& groupId) {
   ITVItem* group = GroupItemOf(groupId);
   if (!group || !contact) return nullptr;
-  ITVItem* item = GetItem(static_cast<const void*>(contact.get()), group);
+  ITVItem* item = GetItemByObject(contact.get(), group);
   // The unified-id key only for a contact that has one: an empty key would match rows without
   // ids, such as voicemail rows.
   if (!item && !contact->getId().empty()) {
