@@ -1,5 +1,6 @@
 // Reading and parsing a contacts file just under the size limit (about 80 KB): CSV, vCard and
-// XML, each generated here into a temporary file, read from disk and turned into contacts.
+// XML, each generated here into a temporary file, read from disk and turned into contacts; and
+// the same CSV file through the import job's reader, which turns the contacts into buddies.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -10,8 +11,10 @@
 #include <functional>
 #include <string>
 
+#include "core/ztcontext.h"
 #include "import/contactsfile.h"
 #include "import/csvreader.h"
+#include "import/processcontactsfile.h"
 #include "import/vcardreader.h"
 #include "import/xmlcontactsreader.h"
 
@@ -69,18 +72,39 @@ ParseResult readXml(const std::wstring& path, const ImportRules& rules, ImportCo
   return readXmlContactsFile(path, rules, contacts);
 }
 
+std::string csvText() {
+  return fill(
+      "First Name,Last Name,E-mail Address,Notes\r\n",
+      [](int i) {
+        auto n = std::to_string(i);
+        return "Given" + n + ",\"Family, " + n + "\",person" + n + "@example.org,\"said \"\"hi\"\"\"\r\n";
+      },
+      "");
+}
+
 void BM_ImportCsv(benchmark::State& state) {
-  TempFile file("contacts.csv", fill(
-                                    "First Name,Last Name,E-mail Address,Notes\r\n",
-                                    [](int i) {
-                                      auto n = std::to_string(i);
-                                      return "Given" + n + ",\"Family, " + n + "\",person" + n +
-                                             "@example.org,\"said \"\"hi\"\"\"\r\n";
-                                    },
-                                    ""));
+  TempFile file("contacts.csv", csvText());
   run(state, file, readCsvContactsFile);
 }
 BENCHMARK(BM_ImportCsv);
+
+// The job's reader: the plain reader with the module's rules, then one buddy per address.
+void BM_ProcessCsvFile(benchmark::State& state) {
+  TempFile file("buddies.csv", csvText());
+  std::shared_ptr<ZTContext> context = std::make_shared<ZTContextImpl>(nullptr, nullptr, nullptr);
+  std::size_t buddies = 0;
+  for (auto _ : state) {
+    std::vector<ImportContactsFromFile::ImportBuddy*> list;
+    std::vector<std::wstring> groups;
+    ImportContactsFromFile::ProcessCSVFile reader(file.widePath(), &list, &groups, context);
+    if (reader.getLastError() != PARSE_RESULT_SUCCESS) state.SkipWithError("read failed");
+    buddies = list.size();
+    for (auto* buddy : list) delete buddy;
+  }
+  state.counters["buddies"] = static_cast<double>(buddies);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kTarget));
+}
+BENCHMARK(BM_ProcessCsvFile);
 
 void BM_ImportVCard(benchmark::State& state) {
   TempFile file("contacts.vcf", fill(

@@ -1,21 +1,139 @@
 // quillo-host: the simulated host program.
-//   quillo-host demo     load the module and run the built-in scenario
+//   quillo-host demo          load the module and run the built-in scenario
+//   quillo-host import FILE   sign in on the default directory, import the contacts file through
+//                             the module's exported import interface, print the result prompt
+//                             and the roster
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
+#include "core/ztcontext.h"
+#include "hostsim/importreport.h"
 #include "hostsim/lifecycledemo.h"
+#include "hostsim/moduleloader.h"
+#include "hostsim/simhost.h"
+#include "import/importexports.h"
+#include "ondra/sim/simservices.h"
+#include "quilloutils/stringutils.h"
+#include "win32/module.h"
+#include "win32/uiloop.h"
 
 namespace {
 
-int runDemo() { return hostsim::runLifeCycleDemo(); }
+OndraUnified::ServiceFactory* lookupServiceFactory(hostsim::SimHost& host) {
+  BSTR name = SysAllocString(kQuilloServiceFactoryName);
+  OndraUnified::ServiceFactory* factory = host.registry().lookupService(name);
+  SysFreeString(name);
+  return factory;
+}
 
-void usage() { std::printf("usage: quillo-host demo\n"); }
+// The import interface as another module of the host process reaches it: by name, in the
+// loaded module.
+struct ImportEntryPoints {
+  ImportContactsFromFileGetInstanceFn getInstance = nullptr;
+  ImportContactsFromFileSetContextFn setContext = nullptr;
+  ImportContactsFromFileImportFileFn importFile = nullptr;
+
+  bool resolve(const hostsim::ModuleLoader& loader) {
+    getInstance =
+        reinterpret_cast<ImportContactsFromFileGetInstanceFn>(loader.symbol("ImportContactsFromFile_getInstance"));
+    setContext =
+        reinterpret_cast<ImportContactsFromFileSetContextFn>(loader.symbol("ImportContactsFromFile_setContext"));
+    importFile =
+        reinterpret_cast<ImportContactsFromFileImportFileFn>(loader.symbol("ImportContactsFromFile_importFile"));
+    return getInstance && setContext && importFile;
+  }
+};
+
+// Imports one file through the module's exported interface, lets the framework's answers and
+// the result prompt arrive, and prints the prompt and, when asked, the roster. False when the
+// module lacks the interface or no prompt came.
+bool importThroughModule(hostsim::SimHost& host, const hostsim::ModuleLoader& loader,
+                         const std::shared_ptr<ZTContext>& context, const std::string& path, bool printRoster) {
+  ImportEntryPoints entry;
+  if (!entry.resolve(loader) || !entry.getInstance()) {
+    std::printf("the module has no import interface\n");
+    return false;
+  }
+  std::printf("import %s\n", path.c_str());
+  auto& prompts = host.runtime().prompts();
+  const std::size_t shownBefore = prompts.shown().size();
+  std::shared_ptr<OndraUnified::ContactService> contacts = host.framework()->contactService();
+  entry.setContext(&context);
+  entry.importFile(quilloutils::toWideString(path).c_str(), &contacts);
+  win32::UiLoop::instance().runUntilIdle();
+  std::vector<hostsim::ShownPrompt> shown(prompts.shown().begin() + static_cast<long>(shownBefore),
+                                          prompts.shown().end());
+  std::fputs(hostsim::describePrompts(shown).c_str(), stdout);
+  if (shown.empty()) std::printf("no result prompt (the import is still waiting for its groups)\n");
+  if (printRoster) std::fputs(hostsim::describeRoster(*contacts).c_str(), stdout);
+  return !shown.empty();
+}
+
+bool loadModule(hostsim::ModuleLoader& loader) {
+  std::string path = hostsim::ModuleLoader::defaultModulePath();
+  if (!loader.load(path)) {
+    std::printf("could not load %s: %s\n", path.c_str(), loader.error().c_str());
+    return false;
+  }
+  std::printf("loaded %s\n", path.c_str());
+  return true;
+}
+
+int runImport(const std::string& file) {
+  hostsim::SimHost host;
+  std::string error;
+  if (!host.loadDefaultDirectory(&error)) {
+    std::printf("directory not loaded (%s)\n", error.c_str());
+    return 1;
+  }
+  host.framework()->signIn();
+  auto self = host.framework()->contactService()->getSelfContact();
+  std::printf("signed in as %s on %s\n", self ? self->getDisplayName().c_str() : "(nobody)",
+              hostsim::SimHost::defaultDirectoryPath().c_str());
+
+  hostsim::ModuleLoader loader;
+  if (!loadModule(loader)) return 1;
+  OndraUnified::ServiceFactory* factory = lookupServiceFactory(host);
+  if (!factory) return 1;
+  auto context =
+      std::make_shared<ZTContextImpl>(factory, &host.runtime(), moduleFromAddress(loader.symbol("DllGetClassObject")));
+  bool shown = importThroughModule(host, loader, context, file, true);
+  context.reset();
+  loader.unload();
+  return shown ? 0 : 1;
+}
+
+// The sample the demo imports.
+std::string demoImportFile() { return std::string(QUILLO_HOSTSIM_DATA_DIR) + "/import/buddylist.xml"; }
+
+// The module's life cycle through the shared object alone, then an import of the XML sample
+// through the exported import interface.
+int runDemo() {
+  int lifeCycle = hostsim::runLifeCycleDemo();
+  hostsim::SimHost host;
+  if (!host.loadDefaultDirectory()) return 1;
+  host.framework()->signIn();
+  hostsim::ModuleLoader loader;
+  if (!loadModule(loader)) return 1;
+  OndraUnified::ServiceFactory* factory = lookupServiceFactory(host);
+  if (!factory) return 1;
+  auto context =
+      std::make_shared<ZTContextImpl>(factory, &host.runtime(), moduleFromAddress(loader.symbol("DllGetClassObject")));
+  bool imported = importThroughModule(host, loader, context, demoImportFile(), false);
+  context.reset();
+  loader.unload();
+  return lifeCycle == 0 && imported ? 0 : 1;
+}
+
+void usage() { std::printf("usage: quillo-host demo\n       quillo-host import FILE\n"); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2 || std::strcmp(argv[1], "demo") == 0) return runDemo();
+  if (std::strcmp(argv[1], "import") == 0 && argc == 3) return runImport(argv[2]);
   usage();
   return 2;
 }

@@ -77,7 +77,8 @@ TEST_F(HookMgrTest, ProcedureGetsZeroTimeAndPointWhateverTheMessage) {
   mgr.InstallHook(&proc, GetCurrentThreadId());
   SetCursorPos(40, 50);
   SendMessageW(window, WM_MOUSEMOVE, 1, MAKELPARAM(3, 4));
-  PostMessageW(window, WM_LBUTTONDOWN, 0, MAKELPARAM(5, 6));
+  SendMessageW(window, WM_LBUTTONDOWN, 0, MAKELPARAM(5, 6));
+  PostMessageW(window, WM_LBUTTONUP, 0, 0);  // posted messages do not pass the hook
   runUntilIdle();
   ASSERT_EQ(proc.seen.size(), 2u);
   for (const MSG& m : proc.seen) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "hostsim/pluginsession.h"
+#include "ondra/sim/simservices.h"
 #include "peltocoreutils/threadutils.h"
 #include "plexa/commandmanager.h"
 #include "win32/uiloop.h"

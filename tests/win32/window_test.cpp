@@ -146,9 +146,9 @@ TEST_F(WindowRegistryTest, KeyboardAndPointerAreSimulated) {
   EXPECT_EQ(p.y, -3);
 }
 
-// The hook chain: newest first, CallNextHookEx passes on, messages sent and dispatched from the
-// queue both go through it.
-TEST_F(WindowRegistryTest, CallWindowProcHooksSeeSentAndPostedMessages) {
+// The hook chain: newest first, CallNextHookEx passes on; sent messages go through it, posted
+// ones do not.
+TEST_F(WindowRegistryTest, CallWindowProcHooksSeeSentMessagesOnly) {
   std::vector<std::string> seen;
   HHOOK older = nullptr, newer = nullptr;
   older = win32::setWindowsHook(WH_CALLWNDPROC, [&](int code, WPARAM w, LPARAM l) {
@@ -168,11 +168,54 @@ TEST_F(WindowRegistryTest, CallWindowProcHooksSeeSentAndPostedMessages) {
   PostMessageW(w, WM_USER, 0, 0);
   runUntilIdle();
   std::string user = std::to_string(WM_USER);
-  EXPECT_EQ(seen, (std::vector<std::string>{"newer", "older:" + user, "proc", "newer", "older:" + user, "proc"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"newer", "older:" + user, "proc", "proc"}));
   EXPECT_TRUE(UnhookWindowsHookEx(newer));
   EXPECT_FALSE(UnhookWindowsHookEx(newer));
   EXPECT_TRUE(UnhookWindowsHookEx(older));
   EXPECT_EQ(win32::installedHookCount(WH_CALLWNDPROC), 0u);
+  DestroyWindow(w);
+}
+
+TEST_F(WindowRegistryTest, HookThatUnhooksItselfStillPassesTheCallOn) {
+  int olderCalls = 0;
+  HHOOK older = win32::setWindowsHook(WH_CALLWNDPROC, [&](int, WPARAM, LPARAM) {
+    ++olderCalls;
+    return LRESULT{0};
+  }, nullptr, GetCurrentThreadId());
+  HHOOK newer = nullptr;
+  newer = win32::setWindowsHook(WH_CALLWNDPROC, [&](int code, WPARAM w, LPARAM l) {
+    UnhookWindowsHookEx(newer);
+    return CallNextHookEx(newer, code, w, l);
+  }, nullptr, GetCurrentThreadId());
+  HWND w = win32::createWindow({});
+  olderCalls = 0;
+  SendMessageW(w, WM_USER, 0, 0);
+  SendMessageW(w, WM_USER, 0, 0);
+  EXPECT_EQ(olderCalls, 2);
+  EXPECT_EQ(win32::installedHookCount(WH_CALLWNDPROC), 1u);
+  UnhookWindowsHookEx(older);
+  DestroyWindow(w);
+}
+
+TEST_F(WindowRegistryTest, RemovingAnOlderSubclassDuringDispatchSkipsItOnly) {
+  std::vector<std::string> seen;
+  HWND w = win32::createWindow({}, [&](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+    if (m == WM_USER) seen.push_back("base");
+    return DefWindowProcW(h, m, wp, lp);
+  });
+  UINT_PTR older = win32::subclassWindow(w, [&](HWND, UINT m, WPARAM wp, LPARAM lp, const win32::NextProc& next) {
+    if (m == WM_USER) seen.push_back("older");
+    return next(m, wp, lp);
+  });
+  win32::subclassWindow(w, [&](HWND h, UINT m, WPARAM wp, LPARAM lp, const win32::NextProc& next) {
+    if (m == WM_USER) {
+      seen.push_back("newer");
+      win32::removeSubclass(h, older);
+    }
+    return next(m, wp, lp);
+  });
+  SendMessageW(w, WM_USER, 0, 0);
+  EXPECT_EQ(seen, (std::vector<std::string>{"newer", "base"}));
   DestroyWindow(w);
 }
 

@@ -8,9 +8,13 @@
 namespace QX {
 
 TuviStackPanel::~TuviStackPanel() {
-  // Records still held are released; their windows go with the panel window.
-  for (TuviStackPanelItem* item : m_items) item->Release();
-  m_items.clear();
+  // The panel's items end with it: their windows first, so that the records can go.
+  std::vector<TuviStackPanelItem*> items;
+  items.swap(m_items);
+  for (TuviStackPanelItem* item : items) {
+    if (item->m_hWnd) tuviDestroyWindow(item->m_hWnd);
+    item->Release();
+  }
 }
 
 int TuviStackPanel::DetermineItemPosition(TuviStackPanelItem* item) const {

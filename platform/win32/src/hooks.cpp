@@ -1,5 +1,6 @@
 #include "win32/hooks.h"
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -11,6 +12,7 @@ struct Hook {
   int kind;
   DWORD threadId;  // 0: every thread
   win32::HookCallback callback;
+  bool removed = false;
 };
 
 struct HookTable {
@@ -25,25 +27,22 @@ HookTable& table() {
   return t;
 }
 
-thread_local DWORD t_dispatchThread = 0;
+// The chain a dispatch runs on, newest first, fixed when the dispatch starts; CallNextHookEx walks
+// it, so a hook that unhooks itself (or another) still passes the call on to the older ones.
+struct Dispatch {
+  std::vector<std::shared_ptr<Hook>> chain;
+};
+thread_local std::vector<Dispatch*> t_dispatches;
 
 bool applies(const Hook& h, int kind, DWORD thread) { return h.kind == kind && (h.threadId == 0 || h.threadId == thread); }
 
-// The newest hook of `kind` for `thread` older than position `before` (exclusive).
-std::shared_ptr<Hook> findBelow(int kind, DWORD thread, std::ptrdiff_t before) {
+std::vector<std::shared_ptr<Hook>> chainFor(int kind, DWORD thread) {
   auto& t = table();
   std::lock_guard lock(t.mutex);
-  for (std::ptrdiff_t i = std::min<std::ptrdiff_t>(before, static_cast<std::ptrdiff_t>(t.hooks.size())) - 1; i >= 0; --i)
-    if (applies(*t.hooks[static_cast<std::size_t>(i)], kind, thread)) return t.hooks[static_cast<std::size_t>(i)];
-  return nullptr;
-}
-
-std::ptrdiff_t positionOf(HHOOK handle) {
-  auto& t = table();
-  std::lock_guard lock(t.mutex);
-  for (std::size_t i = 0; i < t.hooks.size(); ++i)
-    if (t.hooks[i]->handle == handle) return static_cast<std::ptrdiff_t>(i);
-  return -1;
+  std::vector<std::shared_ptr<Hook>> chain;
+  for (auto it = t.hooks.rbegin(); it != t.hooks.rend(); ++it)
+    if (applies(**it, kind, thread)) chain.push_back(*it);
+  return chain;
 }
 
 }  // namespace
@@ -78,14 +77,17 @@ std::size_t installedHookCount(int idHook) {
 
 void callWindowProcHooks(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   DWORD thread = GetWindowThreadProcessId(hWnd, nullptr);
-  auto first = findBelow(WH_CALLWNDPROC, thread, PTRDIFF_MAX);
-  if (!first) return;
+  Dispatch dispatch{chainFor(WH_CALLWNDPROC, thread)};
+  if (dispatch.chain.empty()) return;
   CWPSTRUCT cwp{lParam, wParam, msg, hWnd};
-  DWORD saved = t_dispatchThread;
-  t_dispatchThread = thread;
   WPARAM sentByThisThread = thread == GetCurrentThreadId() ? 1 : 0;
-  first->callback(HC_ACTION, sentByThisThread, reinterpret_cast<LPARAM>(&cwp));
-  t_dispatchThread = saved;
+  t_dispatches.push_back(&dispatch);
+  for (const auto& hook : dispatch.chain) {
+    if (hook->removed) continue;
+    hook->callback(HC_ACTION, sentByThisThread, reinterpret_cast<LPARAM>(&cwp));
+    break;
+  }
+  t_dispatches.pop_back();
 }
 
 }  // namespace win32
@@ -103,6 +105,7 @@ BOOL UnhookWindowsHookEx(HHOOK hook) {
     for (auto it = t.hooks.begin(); it != t.hooks.end(); ++it) {
       if ((*it)->handle == hook) {
         removed = *it;
+        removed->removed = true;
         t.hooks.erase(it);
         break;
       }
@@ -112,14 +115,24 @@ BOOL UnhookWindowsHookEx(HHOOK hook) {
 }
 
 LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam) {
-  std::ptrdiff_t pos = positionOf(hook);
-  if (pos < 0) return 0;
-  int kind;
-  {
-    std::lock_guard lock(table().mutex);
-    kind = table().hooks[static_cast<std::size_t>(pos)]->kind;
+  // Inside a dispatch, walk the chain it started with; called on its own, walk the live chain of
+  // this thread.
+  std::vector<std::shared_ptr<Hook>> live;
+  const std::vector<std::shared_ptr<Hook>>* chain = t_dispatches.empty() ? nullptr : &t_dispatches.back()->chain;
+  if (!chain) {
+    int kind = -1;
+    {
+      std::lock_guard lock(table().mutex);
+      for (const auto& h : table().hooks)
+        if (h->handle == hook) kind = h->kind;
+    }
+    if (kind < 0) return 0;
+    live = chainFor(kind, GetCurrentThreadId());
+    chain = &live;
   }
-  DWORD thread = t_dispatchThread ? t_dispatchThread : GetCurrentThreadId();
-  auto next = findBelow(kind, thread, pos);
-  return next ? next->callback(code, wParam, lParam) : 0;
+  auto it = std::find_if(chain->begin(), chain->end(), [hook](const auto& h) { return h->handle == hook; });
+  if (it == chain->end()) return 0;
+  for (++it; it != chain->end(); ++it)
+    if (!(*it)->removed) return (*it)->callback(code, wParam, lParam);
+  return 0;
 }

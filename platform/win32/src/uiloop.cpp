@@ -183,6 +183,7 @@ int UiLoop::runModal(ModalLoop& loop, const std::wstring& what) {
     if (runOnce()) continue;
     if (m_state->idleSource && m_state->idleSource()) continue;
     std::unique_lock lock(m_state->mutex);
+    if (!m_state->queue.empty()) continue;  // posted meanwhile (another thread, the idle source)
     if (!m_state->clock->isManual() && !m_state->timers.empty()) {
       std::int64_t wait = m_state->nextDeadline() - m_state->now();
       if (wait > 0) m_state->wake.wait_for(lock, std::chrono::milliseconds(wait));

@@ -53,14 +53,18 @@ namespace {
 thread_local DWORD t_threadId = 0;
 std::atomic<DWORD> g_nextThreadId{1};
 
-// Calls the chain from subclass index `index` (counting down from the newest) to the base.
-LRESULT callChain(const std::shared_ptr<Window>& w, std::ptrdiff_t index, UINT msg, WPARAM wParam, LPARAM lParam) {
+using SubclassChain = std::vector<std::shared_ptr<SubclassEntry>>;
+
+// Calls the chain from position `index` of a snapshot (counting down from the newest) to the base.
+// Working on a snapshot keeps positions stable when a subclass is added or removed meanwhile;
+// removed entries are skipped.
+LRESULT callChain(const std::shared_ptr<Window>& w, const std::shared_ptr<const SubclassChain>& chain,
+                  std::ptrdiff_t index, UINT msg, WPARAM wParam, LPARAM lParam) {
   HWND h = w->handle;
   for (; index >= 0; --index) {
-    if (static_cast<std::size_t>(index) >= w->subclasses.size()) continue;
-    std::shared_ptr<SubclassEntry> entry = w->subclasses[static_cast<std::size_t>(index)];
+    const std::shared_ptr<SubclassEntry>& entry = (*chain)[static_cast<std::size_t>(index)];
     if (entry->removed) continue;
-    NextProc next = [w, index](UINT m, WPARAM wp, LPARAM lp) { return callChain(w, index - 1, m, wp, lp); };
+    NextProc next = [w, chain, index](UINT m, WPARAM wp, LPARAM lp) { return callChain(w, chain, index - 1, m, wp, lp); };
     return entry->proc(h, msg, wParam, lParam, next);
   }
   if (w->baseProc) {
@@ -70,9 +74,11 @@ LRESULT callChain(const std::shared_ptr<Window>& w, std::ptrdiff_t index, UINT m
   return DefWindowProcW(h, msg, wParam, lParam);
 }
 
-LRESULT deliver(const std::shared_ptr<Window>& w, UINT msg, WPARAM wParam, LPARAM lParam) {
-  callWindowProcHooks(w->handle, msg, wParam, lParam);
-  return callChain(w, static_cast<std::ptrdiff_t>(w->subclasses.size()) - 1, msg, wParam, lParam);
+// Sent messages pass the thread's call-window-procedure hooks first; posted ones do not.
+LRESULT deliver(const std::shared_ptr<Window>& w, UINT msg, WPARAM wParam, LPARAM lParam, bool sent) {
+  if (sent) callWindowProcHooks(w->handle, msg, wParam, lParam);
+  auto chain = std::make_shared<const SubclassChain>(w->subclasses);
+  return callChain(w, chain, static_cast<std::ptrdiff_t>(chain->size()) - 1, msg, wParam, lParam);
 }
 
 std::shared_ptr<Window> get(HWND h) { return WindowRegistry::instance().find(h); }
@@ -183,7 +189,7 @@ std::size_t windowCount() { return WindowRegistry::instance().count(); }
 LRESULT dispatchMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   auto w = detail::get(hWnd);
   if (!w) return 0;
-  return detail::deliver(w, msg, wParam, lParam);
+  return detail::deliver(w, msg, wParam, lParam, false);
 }
 
 }  // namespace win32
@@ -191,7 +197,7 @@ LRESULT dispatchMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 LRESULT SendMessageW(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   auto w = win32::detail::get(hWnd);
   if (!w) return 0;
-  return win32::detail::deliver(w, msg, wParam, lParam);
+  return win32::detail::deliver(w, msg, wParam, lParam, true);
 }
 
 BOOL PostMessageW(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {

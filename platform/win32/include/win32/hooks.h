@@ -1,6 +1,7 @@
-// Per-thread hook chains. Only the call-window-procedure kind (4) is called: SendMessageW and the
-// UI loop's dispatch call the chain of the target window's thread, newest hook first, with a
-// CWPSTRUCT before the window procedure. A hook passes the call on with CallNextHookEx.
+// Per-thread hook chains. Only the call-window-procedure kind (4) is called: SendMessageW calls the
+// chain of the target window's thread, newest hook first, with a CWPSTRUCT before the window
+// procedure (posted messages do not pass it, as on Windows). A hook passes the call on with
+// CallNextHookEx, also after it has unhooked itself.
 #pragma once
 
 #include <functional>

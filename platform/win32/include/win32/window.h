@@ -1,7 +1,7 @@
 // The window registry: windows are small 32-bit handle values in one process-wide table, each
 // with a chain of window procedures (the newest subclass first, the base procedure last, then
 // DefWindowProcW). SendMessageW calls the chain at once, after the thread's call-window-procedure
-// hooks; PostMessageW queues the message on the UI loop.
+// hooks; PostMessageW queues the message on the UI loop, whose dispatch calls the chain only.
 //
 // Windows are created, changed and destroyed on the UI thread. IsWindow and PostMessageW may be
 // called from any thread.
@@ -114,7 +114,8 @@ std::vector<HWND> childWindows(HWND hWnd);
 std::vector<HWND> topLevelWindows();
 std::size_t windowCount();
 
-// Delivers a queued message (after the hooks) when its window still lives.
+// Delivers a queued (posted) message when its window still lives; posted messages do not pass
+// the call-window-procedure hooks.
 LRESULT dispatchMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // Simulated input devices.

@@ -189,8 +189,8 @@ class ContactTree : public IContactTree,
   LRESULT OnLButtonDown(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
   void OnLButtonDblClk();
   void OnRButtonDown(LPARAM lParam);
-  void OnContextMenu(LPARAM lParam);
-  void OnSetFocus();
+  void OnContextMenu(LPARAM lParam, bool fromKeyboard);
+  void OnSetFocus(UINT msg, WPARAM wParam, LPARAM lParam);
   void OnItemNotify(WPARAM wParam, LPARAM lParam);
   bool ModifierDown() const;
 
@@ -211,4 +211,8 @@ class ContactTree : public IContactTree,
   std::unique_ptr<Pictures> m_pictures;
   std::wstring m_searchText;
   std::weak_ptr<OndraUnified::Connection> m_themeListener;
+  // The key whose handling moves the selection now (the toolkit reports such a move without it).
+  UINT m_selectingKey = 0;
+  // Held weakly by the theme listener, so that a late notification finds no tree.
+  std::shared_ptr<ContactTree*> m_alive;
 };

@@ -24,7 +24,8 @@ class DelayedResolver {
   void resolve(const std::shared_ptr<OndraUnified::ContactService>& contactService, const std::wstring& address,
                UINT delayMs);
   void stop();
-  bool isPending() const { return m_timerId != 0; }
+  // A refresh is waiting for its timer.
+  bool isPending() const;
 
  private:
   UINT m_timerId = 0;

@@ -5,6 +5,7 @@
 
 #include "core/refwindow.h"
 #include "tuvi/stackpanel.h"
+#include "win32/messages.h"
 
 template <class T>
 HTUVIWND QX::TuviStackPanel::InsertItem(const std::wstring& text, const std::wstring& value, int objectId,

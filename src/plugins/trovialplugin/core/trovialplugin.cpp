@@ -193,7 +193,7 @@ HRESULT TrovialPlugin::initPlugin(IPluginRuntime* runtime, IQuilloServiceRegistr
   registerCommands();
   runtime->registerDirectory(quilloutils::FileUtils::getContactsFolder().c_str(), L"Contacts");
 
-  std::shared_ptr<IContactTree> tree;  // PENDING-CONTACTTREE std::make_shared<ContactTree>(m_context);
+  auto tree = std::make_shared<ContactTree>(m_context);
   m_contactListPanel = std::make_shared<ContactListPanel>(
       tree, m_context, std::make_shared<quilloutils::WindowsMessageQueueHelperWrapper>());
   m_contactListPanel->SetPlugin(runtime, static_cast<ZTContextGetter*>(static_cast<ToolbarManager*>(this)));

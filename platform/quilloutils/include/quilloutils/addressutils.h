@@ -1,0 +1,16 @@
+// Address validation for text that users type or files bring in. Narrow text is UTF-8.
+#pragma once
+
+#include <string>
+
+namespace quilloutils {
+
+// An e-mail address of the form local@domain: exactly one "@"; a local part of at most 64 bytes
+// made of letters, digits, the printable specials ! # $ % & ' * + / = ? ^ _ ` { | } ~ - and dots
+// (none first, last or doubled); a domain of at least two dot-separated labels, each 1 to 63
+// bytes of letters, digits and hyphens (none first or last); at most 254 bytes in all. Bytes of
+// multi-byte UTF-8 characters count as letters, so internationalised addresses pass. No quoted
+// local parts, comments, address literals or white space.
+bool isValidEmail(const std::string& address);
+
+}  // namespace quilloutils

@@ -1,0 +1,71 @@
+#include "quilloutils/addressutils.h"
+
+#include <cstring>
+
+namespace quilloutils {
+
+namespace {
+
+constexpr std::size_t kMaxAddressLength = 254;
+constexpr std::size_t kMaxLocalLength = 64;
+constexpr std::size_t kMaxLabelLength = 63;
+
+bool isAsciiAlnum(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+bool isLocalChar(unsigned char c) {
+  return isAsciiAlnum(c) || c >= 0x80 || (c != 0 && std::strchr("!#$%&'*+/=?^_`{|}~-", c) != nullptr);
+}
+
+bool isValidLocalPart(const std::string& local) {
+  if (local.empty() || local.size() > kMaxLocalLength) return false;
+  if (local.front() == '.' || local.back() == '.') return false;
+  char previous = 0;
+  for (char ch : local) {
+    auto c = static_cast<unsigned char>(ch);
+    if (c == '.') {
+      if (previous == '.') return false;
+    } else if (!isLocalChar(c)) {
+      return false;
+    }
+    previous = ch;
+  }
+  return true;
+}
+
+bool isValidLabel(const std::string& domain, std::size_t from, std::size_t to) {
+  std::size_t length = to - from;
+  if (length == 0 || length > kMaxLabelLength) return false;
+  if (domain[from] == '-' || domain[to - 1] == '-') return false;
+  for (std::size_t i = from; i < to; ++i) {
+    auto c = static_cast<unsigned char>(domain[i]);
+    if (!isAsciiAlnum(c) && c < 0x80 && c != '-') return false;
+  }
+  return true;
+}
+
+bool isValidDomain(const std::string& domain) {
+  std::size_t labels = 0;
+  std::size_t from = 0;
+  for (;;) {
+    std::size_t dot = domain.find('.', from);
+    std::size_t to = dot == std::string::npos ? domain.size() : dot;
+    if (!isValidLabel(domain, from, to)) return false;
+    ++labels;
+    if (dot == std::string::npos) break;
+    from = dot + 1;
+  }
+  return labels >= 2;
+}
+
+}  // namespace
+
+bool isValidEmail(const std::string& address) {
+  if (address.empty() || address.size() > kMaxAddressLength) return false;
+  std::size_t at = address.find('@');
+  if (at == std::string::npos || address.find('@', at + 1) != std::string::npos) return false;
+  return isValidLocalPart(address.substr(0, at)) && isValidDomain(address.substr(at + 1));
+}
+
+}  // namespace quilloutils

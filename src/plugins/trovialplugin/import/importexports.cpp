@@ -1,0 +1,29 @@
+#include "import/importexports.h"
+
+#include "import/importcontactsfromfile.h"
+
+// Callers may be other modules: nothing thrown here may reach them.
+
+ImportContactsFromFile::IImportContactsFromFile* ImportContactsFromFile_getInstance() {
+  try {
+    return ImportContactsFromFile::ImportContactsFromFile::getInstance();
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+void ImportContactsFromFile_setContext(const std::shared_ptr<ZTContext>* context) {
+  try {
+    ImportContactsFromFile::ImportContactsFromFile::getInstance()->setContext(context ? *context : nullptr);
+  } catch (...) {
+  }
+}
+
+void ImportContactsFromFile_importFile(const wchar_t* path,
+                                       const std::shared_ptr<OndraUnified::ContactService>* contactService) {
+  if (!path || !contactService) return;
+  try {
+    ImportContactsFromFile::ImportContactsFromFile::getInstance()->importFile(path, *contactService);
+  } catch (...) {
+  }
+}

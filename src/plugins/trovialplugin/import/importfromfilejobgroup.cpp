@@ -1,0 +1,145 @@
+#include "import/importfromfilejobgroup.h"
+
+#include "core/ztcontext.h"
+#include "plexa/log.h"
+#include "quilloutils/stringutils.h"
+
+namespace ImportContactsFromFile {
+
+ImportFromFileJobGroup::ImportFromFileJobGroup(std::shared_ptr<OndraUnified::ContactService> contactService,
+                                               IImportContactsFromFile* manager)
+    : m_contactService(std::move(contactService)), m_manager(manager) {}
+
+ImportFromFileJobGroup::~ImportFromFileJobGroup() {
+  for (auto& observer : m_observers) {
+    if (!observer) continue;
+    if (auto own = std::dynamic_pointer_cast<ImportFromFileGroupObserver>(observer)) own->detach();
+    if (m_contactService) m_contactService->removeObserver(observer);
+  }
+  for (ImportBuddy* buddy : m_buddies) delete buddy;
+}
+
+void ImportFromFileJobGroup::readFile() {
+  std::wstring::size_type dot = m_filePath.rfind(L'.');
+  std::wstring extension =
+      quilloutils::toLowercase(dot == std::wstring::npos ? m_filePath : m_filePath.substr(dot + 1));
+  if (extension == L"vcf") {
+    m_reader = std::make_unique<ProcessVCardFile>(m_filePath, &m_buddies, &m_groupNames, m_context);
+  } else if (extension == L"csv") {
+    m_reader = std::make_unique<ProcessCSVFile>(m_filePath, &m_buddies, &m_groupNames, m_context);
+  } else if (extension == L"xml") {
+    m_reader = std::make_unique<ProcessXMLFile>(m_filePath, &m_buddies, &m_groupNames, m_context);
+  }
+}
+
+bool ImportFromFileJobGroup::StartJobFromFile(const std::wstring& path) {
+  // Reporting lets the manager drop its reference; the job lives on until this call returns.
+  std::shared_ptr<ImportFromFileJobGroup> keepAlive = weak_from_this().lock();
+  m_filePath = path;
+  readFile();
+
+  if (m_buddies.empty()) {
+    std::shared_ptr<ZTContext> context = m_context.lock();
+    PLEXA_LOG_DETAIL(context ? context->getPluginRuntime() : nullptr,
+                     L"ImportContactsFromFile::ImportFromFileJobGroup::StartJobFromFile",
+                     L"ImportFromXMLJobGroup Error: No buddy list found in file: " << path);
+    int readResult = m_reader ? static_cast<int>(m_reader->getLastError()) : 0;
+    m_error = readResult != 0 ? readResult : PARSE_RESULT_FAILURE;
+    report();
+    return false;
+  }
+
+  // A service may announce a group inside createContactGroup: the contacts are handed over only
+  // once every missing group has been asked for.
+  m_creatingGroups = true;
+  std::vector<std::string> missing;
+  for (const auto& name : m_groupNames) {
+    std::string groupName = quilloutils::toString(name);
+    if (m_contactService->getContactGroupByName(groupName)) continue;
+    // The service finds group names ignoring case: "Work" and "work" are one group to create.
+    bool asked = false;
+    for (const auto& m : missing) asked = asked || quilloutils::caseInsensitiveStringEquals(m, groupName);
+    if (asked) continue;
+    missing.push_back(groupName);
+    auto observer = std::make_shared<ImportFromFileGroupObserver>(m_contactService, this, groupName);
+    m_observers.push_back(observer);
+    // Registered before the creation is asked, so the announcement cannot be missed.
+    m_contactService->addObserver(observer);
+    m_contactService->createContactGroup(groupName);
+  }
+  m_creatingGroups = false;
+  if (!m_done && !awaitingGroups()) finish();
+  return true;
+}
+
+bool ImportFromFileJobGroup::awaitingGroups() const {
+  for (const auto& entry : m_observers) {
+    if (entry) return true;
+  }
+  return false;
+}
+
+void ImportFromFileJobGroup::onGroupCreated(std::shared_ptr<IImportFromFileGroupObserver> observer) {
+  std::shared_ptr<ImportFromFileJobGroup> keepAlive = weak_from_this().lock();
+  // The contacts are handed over once; a late call changes nothing.
+  if (m_done) return;
+  for (auto& entry : m_observers) {
+    if (entry && entry == observer) {
+      m_contactService->removeObserver(entry);
+      entry.reset();
+      break;
+    }
+  }
+  if (m_creatingGroups || awaitingGroups()) return;
+  finish();
+}
+
+void ImportFromFileJobGroup::finish() {
+  addBuddies();
+  m_done = true;
+  report();
+}
+
+void ImportFromFileJobGroup::report() {
+  if (m_manager) m_manager->jobDone(weak_from_this().lock());
+}
+
+void ImportFromFileJobGroup::addBuddies() {
+  for (const ImportBuddy* buddy : m_buddies) {
+    const int groupCount = buddy->getGroupCount();
+    const std::string address = quilloutils::toString(buddy->getUri());
+    const std::string displayName = quilloutils::toString(buddy->getDisplayName());
+    if (groupCount == 1) {
+      auto group = m_contactService->getContactGroupByName(quilloutils::toString(buddy->getGroup(0)));
+      if (!group) continue;
+      auto contact = m_contactService->createContact(address, displayName);
+      if (!contact) continue;
+      group->addContact(contact);
+      ++m_importCount;
+    } else if (groupCount > 1) {
+      auto groupNames = std::make_shared<std::vector<std::string>>();
+      for (int i = 0; i < groupCount; ++i) groupNames->push_back(quilloutils::toString(buddy->getGroup(i)));
+      m_contactService->addContactToGroups(address, groupNames, displayName,
+                                           std::make_shared<std::vector<std::string>>());
+      ++m_importCount;
+    }
+  }
+}
+
+ImportFromFileGroupObserver::ImportFromFileGroupObserver(std::shared_ptr<OndraUnified::ContactService> contactService,
+                                                         IImportFromFileJob* job, std::string groupName)
+    : m_contactService(std::move(contactService)), m_job(job), m_groupName(std::move(groupName)) {}
+
+void ImportFromFileGroupObserver::onContactGroupsAdded(
+    const OndraUnified::SharedList<OndraUnified::ContactGroup>& added,
+    const OndraUnified::SharedList<OndraUnified::ContactGroup>& /*removed*/) {
+  if (!added || !m_job) return;
+  for (const auto& group : *added) {
+    if (group && quilloutils::caseInsensitiveStringEquals(group->getName(), m_groupName)) {
+      m_job->onGroupCreated(shared_from_this());
+      return;
+    }
+  }
+}
+
+}  // namespace ImportContactsFromFile

@@ -1,0 +1,86 @@
+// One import of one contacts file: the reader its extension selects reads the whole file, every
+// group the file names that the contact service lacks is created and awaited, then the contacts
+// are handed to the service in their groups and the job reports to the import manager.
+//
+// Made by ImportFromFileJobFactory in shared ownership; the manager's list owns the job until it
+// reports. Each missing group is awaited by one ImportFromFileGroupObserver that the job owns and
+// the contact service holds weakly. There is no time limit: a job whose group is never announced
+// keeps waiting. UI thread only, including the service's group notifications.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "import/importbuddy.h"
+#include "import/importcontactsfromfile.h"
+#include "import/processcontactsfile.h"
+
+namespace ImportContactsFromFile {
+
+class IMPORT_CONTACTS_API ImportFromFileJobGroup : public IImportFromFileJob,
+                                                   public std::enable_shared_from_this<ImportFromFileJobGroup> {
+ public:
+  ImportFromFileJobGroup(std::shared_ptr<OndraUnified::ContactService> contactService,
+                         IImportContactsFromFile* manager);
+  ImportFromFileJobGroup(const ImportFromFileJobGroup&) = delete;
+  ImportFromFileJobGroup& operator=(const ImportFromFileJobGroup&) = delete;
+  ~ImportFromFileJobGroup() override;
+
+  bool StartJobFromFile(const std::wstring& path) override;
+  bool isDone() const override { return m_done; }
+  // The contacts handed to the contact service, each counted once.
+  int getImportCount() const override { return m_importCount; }
+  void setContext(std::shared_ptr<ZTContext> context) override { m_context = context; }
+  void onGroupCreated(std::shared_ptr<IImportFromFileGroupObserver> observer) override;
+  std::wstring getFilePath() const override { return m_filePath; }
+  int getError() const override { return m_error; }
+
+  // The reader of the file's extension ("csv", "xml", "vcf", in any case); none for another.
+  void readFile();
+  void addBuddies();
+
+  const std::vector<ImportBuddy*>& buddies() const { return m_buddies; }
+  const std::vector<std::wstring>& groupNames() const { return m_groupNames; }
+
+ private:
+  void finish();
+  void report();
+  bool awaitingGroups() const;
+
+  std::weak_ptr<ZTContext> m_context;
+  std::shared_ptr<OndraUnified::ContactService> m_contactService;
+  // One per group being created; emptied when its group has been announced.
+  std::vector<std::shared_ptr<IImportFromFileGroupObserver>> m_observers;
+  std::wstring m_filePath;
+  IImportContactsFromFile* m_manager;  // not owned: the manager outlives every job
+  bool m_done = false;
+  bool m_creatingGroups = false;  // inside StartJobFromFile's creation loop
+  std::vector<ImportBuddy*> m_buddies;  // owned; file order
+  std::vector<std::wstring> m_groupNames;
+  std::unique_ptr<ProcessContactsFile> m_reader;
+  int m_error = 0;
+  int m_importCount = 0;
+};
+
+class IMPORT_CONTACTS_API ImportFromFileGroupObserver
+    : public IImportFromFileGroupObserver,
+      public std::enable_shared_from_this<ImportFromFileGroupObserver> {
+ public:
+  ImportFromFileGroupObserver(std::shared_ptr<OndraUnified::ContactService> contactService, IImportFromFileJob* job,
+                              std::string groupName);
+
+  void onContactGroupsAdded(const OndraUnified::SharedList<OndraUnified::ContactGroup>& added,
+                            const OndraUnified::SharedList<OndraUnified::ContactGroup>& removed) override;
+
+  const std::string& groupName() const { return m_groupName; }
+  // The job is ending: later announcements reach nobody.
+  void detach() { m_job = nullptr; }
+
+ private:
+  std::shared_ptr<OndraUnified::ContactService> m_contactService;
+  IImportFromFileJob* m_job;  // not owned: the job owns its observers and detaches them as it ends
+  std::string m_groupName;    // exact, as the job asked for its creation
+};
+
+}  // namespace ImportContactsFromFile
