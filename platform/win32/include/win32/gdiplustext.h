@@ -16,9 +16,6 @@ namespace Gdiplus {
 
 using REAL = float;
 
-// The GDI+ status for use before GdiplusStartup or after the last GdiplusShutdown.
-inline constexpr Status GdiplusNotInitialized = static_cast<Status>(18);
-
 struct RectF {
   REAL X = 0;
   REAL Y = 0;
