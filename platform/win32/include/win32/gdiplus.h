@@ -11,7 +11,8 @@
 
 namespace Gdiplus {
 
-enum Status { Ok = 0, GenericError = 1, InvalidParameter = 2 };
+// GdiplusNotInitialized: any use before GdiplusStartup or after the last GdiplusShutdown.
+enum Status { Ok = 0, GenericError = 1, InvalidParameter = 2, GdiplusNotInitialized = 18 };
 
 using DebugEventProc = void (*)(int level, char* message);
 
