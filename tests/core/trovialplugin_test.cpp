@@ -251,9 +251,11 @@ TEST_F(PluginTest, TheEndOfTheObjectLeavesNothingBehind) {
 }
 
 TEST_F(PluginTest, ReleaseWithoutDestroySilencesTheListeners) {
+  const std::size_t gdiplusBefore = win32::gdiplusLiveStarts();
   startSession();
   plugin->Release();
   plugin = nullptr;
+  EXPECT_EQ(win32::gdiplusLiveStarts(), gdiplusBefore);
   // The host forgot destroy: the proxy has ended with the object, so nothing reaches it.
   config().setConfigValue(L"showOfflineContacts", L"false");
   config().setConfigValue(L"AdminConfiguredBot", L"a@b");

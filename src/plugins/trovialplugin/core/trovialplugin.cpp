@@ -91,6 +91,8 @@ TrovialPlugin::~TrovialPlugin() {
   InterlockedDecrement(&g_liveObjectCount);
   if (s_instance == this) s_instance = nullptr;
   // The listener handles are only let go here; destroy and loggedOut disconnect them.
+  // A host that never called destroy still gets its GDI+ start back.
+  if (m_gdiplusToken) Gdiplus::GdiplusShutdown(m_gdiplusToken);
   if (m_hub) m_hub->Release();
   m_hub = nullptr;
 }
