@@ -59,8 +59,8 @@ HRESULT HostToolbarEvents::onToolbarContextChanged(ULONG toolbarId, BSTR name,
   return S_OK;
 }
 HRESULT HostToolbarEvents::onToolbarButtonClicked(ULONG buttonId, ULONG toolbarId,
-                                                  std::shared_ptr<QuilloSelectionContextStruct>, LONG, LONG, LONG,
-                                                  LONG, LPCWSTR, HWND) {
+                                                  std::shared_ptr<QuilloSelectionContextStruct>, LONG, LONG, LONG, LONG,
+                                                  LPCWSTR, HWND) {
   record(L"onToolbarButtonClicked " + num(buttonId) + L" " + num(toolbarId));
   return S_OK;
 }

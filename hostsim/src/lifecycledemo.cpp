@@ -46,8 +46,7 @@ int runLifeCycleDemo() {
   }
   // The administrator's bot contacts, as the provisioning store hands them out.
   host.framework()->configService()->seed(L"AdminConfiguredBot",
-                                          L"helpdesk.bot@quillo.example;standup.bot@quillo.example",
-                                          "TFTPConfigStore");
+                                          L"helpdesk.bot@quillo.example;standup.bot@quillo.example", "TFTPConfigStore");
   // The demo runs the pool's tasks itself, so that the bots' 10 s wait is only recorded.
   peltocoreutils::ThreadUtils::setManualMode(true);
 
@@ -86,7 +85,8 @@ int runLifeCycleDemo() {
       std::printf("  tab area of tab %lu holds %zu window(s)\n", static_cast<unsigned long>(tab.tabId),
                   win32::childWindows(runtime.hub().tabArea(tab.tabId)).size());
     }
-    for (const auto& call : runtime.toolbarEvents().calls()) std::printf("  host toolbar events: %s\n", narrow(call).c_str());
+    for (const auto& call : runtime.toolbarEvents().calls())
+      std::printf("  host toolbar events: %s\n", narrow(call).c_str());
     session.showTab(L"ContactList");
     session.hideTab(L"ContactList");
     printSteps(session, printed);

@@ -52,8 +52,8 @@ TEST_F(BotContactsTest, GatesBeforeThePoolTask) {
       {"user's own store", {}, L"a@bots.example", "UserConfigStore", false},
       {"empty value", {}, L"", "TFTPConfigStore", false},
       {"not set", {}, L"-", "", false},
-      {"server not healthy", [](ondrasim::SimFramework& f) { f.systemService()->setServerStatus(10, 0); }, L"a@bots.example",
-       "TFTPConfigStore", false},
+      {"server not healthy", [](ondrasim::SimFramework& f) { f.systemService()->setServerStatus(10, 0); },
+       L"a@bots.example", "TFTPConfigStore", false},
       {"presence not ready",
        [](ondrasim::SimFramework& f) {
          f.signOut();
@@ -61,8 +61,8 @@ TEST_F(BotContactsTest, GatesBeforeThePoolTask) {
          f.contactService()->setAvailable(true);
        },
        L"a@bots.example", "TFTPConfigStore", false},
-      {"contact service unavailable", [](ondrasim::SimFramework& f) { f.contactService()->setAvailable(false); }, L"a@bots.example",
-       "TFTPConfigStore", false},
+      {"contact service unavailable", [](ondrasim::SimFramework& f) { f.contactService()->setAvailable(false); },
+       L"a@bots.example", "TFTPConfigStore", false},
       {"no presence service", [](ondrasim::SimFramework& f) { f.setServiceMissing<OndraUnified::PresenceService>(); },
        L"a@bots.example", "TFTPConfigStore", false},
   };

@@ -4,16 +4,16 @@
 
 #include "contactlist/contactlistpanel.h"
 #include "core/contactsearchshortcuts.h"
-#include "core/systemmodeflag.h"
 #include "core/moduleglobals.h"
+#include "core/systemmodeflag.h"
 #include "host/selectioncontext.h"
 #include "pluginfixture.h"
 #include "tuvi/skin.h"
 
 namespace {
 
-const std::vector<std::string> kSixCommands = {"HideContactCard",    "OpenContactCard",    "ToggleContactCard",
-                                               "AddContact",         "ShowContactProfile", "ViewMarvisto"};
+const std::vector<std::string> kSixCommands = {"HideContactCard", "OpenContactCard",    "ToggleContactCard",
+                                               "AddContact",      "ShowContactProfile", "ViewMarvisto"};
 
 std::size_t connections(ondrasim::SimConfigService& config, const wchar_t* key) {
   return config.getConfigValue(key)->getNotifiers()->valueChanged.connectionCount();
@@ -30,7 +30,9 @@ class PluginSessionTest : public PluginTest {
     std::sort(v.begin(), v.end());
     return v;
   }
-  std::size_t serverHealthConnections() { return sim().systemService()->getNotifiers()->serverHealth.connectionCount(); }
+  std::size_t serverHealthConnections() {
+    return sim().systemService()->getNotifiers()->serverHealth.connectionCount();
+  }
   std::size_t watchedServerConnections() {
     return sim().systemService()->server(10)->getNotifiers()->changed.connectionCount();
   }
@@ -65,9 +67,9 @@ TEST_F(PluginSessionTest, LogInAndLogOutInOrder) {
   EXPECT_EQ(serverHealthConnections(), 0u);
   EXPECT_EQ(watchedServerConnections(), 0u);
   EXPECT_EQ(runtime().hub().findTab(L"ContactList"), nullptr);
-  EXPECT_EQ(infoLog(), (std::vector<std::wstring>{L"Initializing TrovialPlugin", L"LoggedIn TrovialPlugin", L"Login",
-                                                  L"onHubLoaded TrovialPlugin", L"LoggedOut TrovialPlugin",
-                                                  L"Logout"}));
+  EXPECT_EQ(infoLog(),
+            (std::vector<std::wstring>{L"Initializing TrovialPlugin", L"LoggedIn TrovialPlugin", L"Login",
+                                       L"onHubLoaded TrovialPlugin", L"LoggedOut TrovialPlugin", L"Logout"}));
 
   // A second log-out cuts nothing new and removes the commands by name again.
   ASSERT_EQ(plugin->loggedOut(), S_OK);
@@ -195,10 +197,8 @@ TEST_F(PluginSessionTest, TabAreaRegistration) {
     bool detailsWindow;
     bool otherTab;
   } cases[] = {
-      {"no window", false, false, false},
-      {"the tab window", true, false, false},
-      {"the details window", false, true, false},
-      {"both", true, true, false},
+      {"no window", false, false, false},         {"the tab window", true, false, false},
+      {"the details window", false, true, false}, {"both", true, true, false},
       {"another tab", true, true, true},
   };
   for (const auto& c : cases) {
@@ -222,7 +222,10 @@ TEST_F(PluginSessionTest, TabAreaRegistration) {
     EXPECT_EQ(p->registeredMenus().size(), madeWindow ? 1u : 0u) << c.name;
     EXPECT_EQ(panel->GetToolbarName(), madeWindow ? L"ContactListToolbar" : L"") << c.name;
     EXPECT_EQ(panel->GetGroupToolbarName(), madeWindow ? L"GroupHeaderCallIMToolbar" : L"") << c.name;
-    EXPECT_EQ(local.framework()->configService()->getConfigValue(L"AccessiblePresence")->getNotifiers()
+    EXPECT_EQ(local.framework()
+                  ->configService()
+                  ->getConfigValue(L"AccessiblePresence")
+                  ->getNotifiers()
                   ->valueChanged.connectionCount(),
               madeWindow ? 1u : 0u)
         << c.name;

@@ -79,9 +79,9 @@ TEST_F(PluginLifeCycleTest, FromLoadToUnload) {
   session.unload();
 
   const std::vector<std::wstring> log = runtime.logMessages(4);
-  for (const wchar_t* line : {L"Initializing TrovialPlugin", L"LoggedIn TrovialPlugin", L"onHubLoaded TrovialPlugin",
-                              L"onTabAreaRegistered TrovialPlugin", L"LoggedOut TrovialPlugin",
-                              L"Destroying TrovialPlugin"}) {
+  for (const wchar_t* line :
+       {L"Initializing TrovialPlugin", L"LoggedIn TrovialPlugin", L"onHubLoaded TrovialPlugin",
+        L"onTabAreaRegistered TrovialPlugin", L"LoggedOut TrovialPlugin", L"Destroying TrovialPlugin"}) {
     EXPECT_TRUE(contains(log, line)) << line;
   }
   for (const auto& record : runtime.logRecords()) {
@@ -115,8 +115,7 @@ TEST_F(PluginLifeCycleTest, PoolWorkLeftBehindNeverRunsAfterTheUnload) {
     ASSERT_EQ(session.create(), S_OK);
     ASSERT_EQ(session.init(), S_OK);
     ASSERT_EQ(session.signIn(), S_OK);
-    ASSERT_EQ(peltocoreutils::ThreadUtils::pendingTaskNames(),
-              std::vector<std::string>{"TrovialPlugin::AddBotThread"});
+    ASSERT_EQ(peltocoreutils::ThreadUtils::pendingTaskNames(), std::vector<std::string>{"TrovialPlugin::AddBotThread"});
     ASSERT_EQ(session.signOut(), S_OK);
     ASSERT_EQ(session.destroy(), S_OK);
   }  // released and unloaded with the bots' task still queued

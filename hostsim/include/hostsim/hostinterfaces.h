@@ -35,8 +35,8 @@ class HostToolbar : public IQuilloToolbar, public CallRecorder {
   HRESULT QueryInterface(REFIID riid, void** out) override { return answer(this, IID_IQuilloToolbar, riid, out); }
   ULONG AddRef() override { return m_refs.add(); }
   ULONG Release() override { return m_refs.release(); }
-  HRESULT addToolbarButton(ULONG toolbarId, BSTR toolbarName, ULONG buttonId, LONG, BSTR buttonName,
-                           ToolbarButtonInfo, std::shared_ptr<QuilloSelectionContextStruct>, LONG, LONG) override;
+  HRESULT addToolbarButton(ULONG toolbarId, BSTR toolbarName, ULONG buttonId, LONG, BSTR buttonName, ToolbarButtonInfo,
+                           std::shared_ptr<QuilloSelectionContextStruct>, LONG, LONG) override;
   HRESULT updateToolbarButton(ULONG toolbarId, ULONG buttonId, BSTR, UINT, HINSTANCE, BYTE, BYTE enabled, BSTR, LONG,
                               std::shared_ptr<QuilloSelectionContextStruct>) override;
   HRESULT setToolbarButtonTooltip(ULONG toolbarId, ULONG buttonId, BSTR tooltip, LONG) override;
@@ -51,9 +51,7 @@ class HostToolbar : public IQuilloToolbar, public CallRecorder {
 
 class HostToolbarEvents : public IQuilloToolbarEvents, public CallRecorder {
  public:
-  HRESULT QueryInterface(REFIID riid, void** out) override {
-    return answer(this, IID_IQuilloToolbarEvents, riid, out);
-  }
+  HRESULT QueryInterface(REFIID riid, void** out) override { return answer(this, IID_IQuilloToolbarEvents, riid, out); }
   ULONG AddRef() override { return m_refs.add(); }
   ULONG Release() override { return m_refs.release(); }
   HRESULT onToolbarLoaded(ULONG toolbarId, std::shared_ptr<QuilloSelectionContextStruct>, LONG type, BSTR name,

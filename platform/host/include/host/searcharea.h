@@ -22,7 +22,8 @@ class SecureString;
 class ResultFilter;
 
 // {6D0E93A4-27C1-4B8F-8D16-A5F04E7B2C91}
-inline constexpr IID IID_IQuilloSearchArea = {0x6d0e93a4, 0x27c1, 0x4b8f, {0x8d, 0x16, 0xa5, 0xf0, 0x4e, 0x7b, 0x2c, 0x91}};
+inline constexpr IID IID_IQuilloSearchArea = {
+    0x6d0e93a4, 0x27c1, 0x4b8f, {0x8d, 0x16, 0xa5, 0xf0, 0x4e, 0x7b, 0x2c, 0x91}};
 // {B8F15C27-60D4-4E3A-92A8-3C7D1E05F6B4}
 inline constexpr IID IID_IQuilloSearchAreaEvents = {
     0xb8f15c27, 0x60d4, 0x4e3a, {0x92, 0xa8, 0x3c, 0x7d, 0x1e, 0x05, 0xf6, 0xb4}};
@@ -30,8 +31,8 @@ inline constexpr IID IID_IQuilloSearchAreaEvents = {
 using SharedSecureText = std::shared_ptr<const ondra::SecureString>;
 
 struct IQuilloSearchArea : IUnknown {
-  virtual HRESULT InsertSearchBox(ULONG areaId, HWND parent, BSTR areaName, BSTR promptText, LONG areaType,
-                                  BOOL focus, std::shared_ptr<ResultFilter> filter, BSTR scopeText, HWND owner,
+  virtual HRESULT InsertSearchBox(ULONG areaId, HWND parent, BSTR areaName, BSTR promptText, LONG areaType, BOOL focus,
+                                  std::shared_ptr<ResultFilter> filter, BSTR scopeText, HWND owner,
                                   BOOL alternateSearch) = 0;
   virtual HRESULT RemoveSearchBox(ULONG areaId) = 0;
   virtual HRESULT hideSearchOverlay(ULONG areaId) = 0;

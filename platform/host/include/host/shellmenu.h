@@ -16,14 +16,15 @@ struct QuilloSelectionContextStruct;
 struct MenuItemsStruct;
 
 // {E71C4B38-5A90-4D2F-B6E3-14F87A0C9D25}
-inline constexpr IID IID_IQuilloShellMenu = {0xe71c4b38, 0x5a90, 0x4d2f, {0xb6, 0xe3, 0x14, 0xf8, 0x7a, 0x0c, 0x9d, 0x25}};
+inline constexpr IID IID_IQuilloShellMenu = {
+    0xe71c4b38, 0x5a90, 0x4d2f, {0xb6, 0xe3, 0x14, 0xf8, 0x7a, 0x0c, 0x9d, 0x25}};
 // {0C8D2F61-B47E-4A13-9F5C-7E2A6B13D048}
 inline constexpr IID IID_IQuilloShellMenuEvents = {
     0x0c8d2f61, 0xb47e, 0x4a13, {0x9f, 0x5c, 0x7e, 0x2a, 0x6b, 0x13, 0xd0, 0x48}};
 
 struct IQuilloShellMenu : IUnknown {
-  virtual HRESULT addUpdateMenuItem(LONG menuId, BSTR menuName, LONG itemId, BSTR commandName, BSTR label,
-                                    BOOL checked, BOOL enabled, LONG reserved, BSTR menuGroupName, LONG value) = 0;
+  virtual HRESULT addUpdateMenuItem(LONG menuId, BSTR menuName, LONG itemId, BSTR commandName, BSTR label, BOOL checked,
+                                    BOOL enabled, LONG reserved, BSTR menuGroupName, LONG value) = 0;
   virtual HRESULT addUpdateMenuItems(LONG menuId, BSTR menuName, BSTR commandName, BSTR label, BOOL checked,
                                      BOOL enabled, std::shared_ptr<MenuItemsStruct> items, LONG reserved,
                                      BSTR menuGroupName, LONG value) = 0;

@@ -16,7 +16,8 @@
 struct QuilloSelectionContextStruct;
 
 // {3F6A1D20-84B7-4C59-9E0D-6B2C8A41F7E3}
-inline constexpr IID IID_IQuilloToolbar = {0x3f6a1d20, 0x84b7, 0x4c59, {0x9e, 0x0d, 0x6b, 0x2c, 0x8a, 0x41, 0xf7, 0xe3}};
+inline constexpr IID IID_IQuilloToolbar = {
+    0x3f6a1d20, 0x84b7, 0x4c59, {0x9e, 0x0d, 0x6b, 0x2c, 0x8a, 0x41, 0xf7, 0xe3}};
 // {9B42E7C5-1D3A-4F86-A057-C8E19D2B6F40}
 inline constexpr IID IID_IQuilloToolbarEvents = {
     0x9b42e7c5, 0x1d3a, 0x4f86, {0xa0, 0x57, 0xc8, 0xe1, 0x9d, 0x2b, 0x6f, 0x40}};
@@ -69,8 +70,8 @@ struct IQuilloToolbar : IUnknown {
                                    ToolbarButtonInfo info, std::shared_ptr<QuilloSelectionContextStruct> context,
                                    LONG reserved2, LONG reserved3) = 0;
   virtual HRESULT updateToolbarButton(ULONG toolbarId, ULONG buttonId, BSTR tooltip, UINT pictureId,
-                                      HINSTANCE resourceModule, BYTE auxFlag, BYTE enabled, BSTR auxText,
-                                      LONG auxValue, std::shared_ptr<QuilloSelectionContextStruct> context) = 0;
+                                      HINSTANCE resourceModule, BYTE auxFlag, BYTE enabled, BSTR auxText, LONG auxValue,
+                                      std::shared_ptr<QuilloSelectionContextStruct> context) = 0;
   // The plug-ins answer E_NOTIMPL after acting on it.
   virtual HRESULT setToolbarButtonTooltip(ULONG toolbarId, ULONG buttonId, BSTR tooltip, LONG reserved) = 0;
   virtual HRESULT setToolbarButtonImage(ULONG toolbarId, ULONG buttonId, UINT pictureId, UINT compactPictureId,

@@ -34,8 +34,8 @@ class ContactCardController : public IContactCardController,
   std::shared_ptr<ZTContext> context() const { return m_context.lock(); }
 
   void hideContactCardWindow() override { m_shown = false; }
-  void OnContactSelected(std::shared_ptr<OndraUnified::Contact>, std::shared_ptr<QuilloSelectionContextStruct>) override {
-  }
+  void OnContactSelected(std::shared_ptr<OndraUnified::Contact>,
+                         std::shared_ptr<QuilloSelectionContextStruct>) override {}
   void OnGroupSelected(const std::wstring&) override {}
   void OnTabShown() override {}
   void OnTabHidden() override {}

@@ -9,8 +9,7 @@ ContactDetailsController::ContactDetailsController(IViewProfileWindowManager* vi
     : m_viewProfileManager(viewProfileManager), m_context(context), m_parent(parent) {}
 
 void ContactDetailsController::createInstance(IViewProfileWindowManager* viewProfileManager, IQuilloToolbar*,
-                                              IQuilloToolbarEvents*, std::shared_ptr<ZTContext> context,
-                                              HWND parent) {
+                                              IQuilloToolbarEvents*, std::shared_ptr<ZTContext> context, HWND parent) {
   if (s_instance || !parent) return;
   s_instance = std::make_shared<ContactDetailsController>(viewProfileManager, std::move(context), parent);
 }

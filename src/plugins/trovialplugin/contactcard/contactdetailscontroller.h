@@ -34,8 +34,8 @@ class ContactDetailsController : public IContactCardController,
   std::shared_ptr<ZTContext> context() const { return m_context.lock(); }
 
   void hideContactCardWindow() override {}
-  void OnContactSelected(std::shared_ptr<OndraUnified::Contact>, std::shared_ptr<QuilloSelectionContextStruct>) override {
-  }
+  void OnContactSelected(std::shared_ptr<OndraUnified::Contact>,
+                         std::shared_ptr<QuilloSelectionContextStruct>) override {}
   void OnGroupSelected(const std::wstring&) override {}
   void OnTabShown() override { m_tabVisible = true; }
   void OnTabHidden() override { m_tabVisible = false; }

@@ -69,7 +69,9 @@ void ContactTreePanel::CreatePopupMenuHost(plexa::IMenuCommandHandler* handler, 
   m_hasPopupMenu = true;
 }
 
-LONG ContactTreePanel::GetPopupMenuId() const { return m_hasPopupMenu && m_popupMenuHost ? m_popupMenuHost->GetMenuId() : 0; }
+LONG ContactTreePanel::GetPopupMenuId() const {
+  return m_hasPopupMenu && m_popupMenuHost ? m_popupMenuHost->GetMenuId() : 0;
+}
 
 std::wstring ContactTreePanel::GetPopupMenuName() const {
   return m_hasPopupMenu && m_popupMenuHost ? m_popupMenuHost->GetMenuName() : std::wstring();

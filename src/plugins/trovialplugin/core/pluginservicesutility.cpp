@@ -34,5 +34,6 @@ void PluginServicesUtility::registerFeatureSets(OndraUnified::ServiceFactory* fa
 
 void PluginServicesUtility::unregisterFeatureSets(OndraUnified::ServiceFactory* factory) {
   if (!factory) return;
-  if (auto manager = featureSetManager(factory)) manager->unregisterFeatureSets(ids({1200, 1202, 1300}), shared_from_this());
+  if (auto manager = featureSetManager(factory))
+    manager->unregisterFeatureSets(ids({1200, 1202, 1300}), shared_from_this());
 }

@@ -48,11 +48,9 @@ void ShellMenuManager::OnLogMessage(const std::wstring& text) {
 }
 
 // The item edits reach the panel that owns the menu once the panels' menus carry items.
-HRESULT ShellMenuManager::addUpdateMenuItem(LONG, BSTR, LONG, BSTR, BSTR, BOOL, BOOL, LONG, BSTR, LONG) {
-  return S_OK;
-}
-HRESULT ShellMenuManager::addUpdateMenuItems(LONG, BSTR, BSTR, BSTR, BOOL, BOOL, std::shared_ptr<MenuItemsStruct>,
-                                             LONG, BSTR, LONG) {
+HRESULT ShellMenuManager::addUpdateMenuItem(LONG, BSTR, LONG, BSTR, BSTR, BOOL, BOOL, LONG, BSTR, LONG) { return S_OK; }
+HRESULT ShellMenuManager::addUpdateMenuItems(LONG, BSTR, BSTR, BSTR, BOOL, BOOL, std::shared_ptr<MenuItemsStruct>, LONG,
+                                             BSTR, LONG) {
   return S_OK;
 }
 HRESULT ShellMenuManager::refreshMenuItem(LONG, LONG, BSTR, BOOL, BOOL) { return S_OK; }
@@ -68,9 +66,7 @@ HRESULT ShellMenuManager::onShellMenuCreated(LONG menuId, BSTR menuName,
   return S_OK;
 }
 
-HRESULT ShellMenuManager::onShellMenuUpdate(LONG, BSTR, std::shared_ptr<QuilloSelectionContextStruct>) {
-  return S_OK;
-}
+HRESULT ShellMenuManager::onShellMenuUpdate(LONG, BSTR, std::shared_ptr<QuilloSelectionContextStruct>) { return S_OK; }
 
 HRESULT ShellMenuManager::onShellMenuClosed(LONG) { return S_OK; }
 

@@ -31,7 +31,7 @@ HRESULT ToolbarManager::onToolbarContextChanged(ULONG, BSTR, std::shared_ptr<Qui
   return S_OK;
 }
 
-HRESULT ToolbarManager::onToolbarButtonClicked(ULONG, ULONG, std::shared_ptr<QuilloSelectionContextStruct>, LONG,
-                                               LONG, LONG, LONG, LPCWSTR, HWND) {
+HRESULT ToolbarManager::onToolbarButtonClicked(ULONG, ULONG, std::shared_ptr<QuilloSelectionContextStruct>, LONG, LONG,
+                                               LONG, LONG, LPCWSTR, HWND) {
   return S_OK;
 }

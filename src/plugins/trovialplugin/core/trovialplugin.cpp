@@ -41,8 +41,8 @@ constexpr UINT kContactsTitleMessage = 201;
 constexpr UINT kContactsTabPicture = 3961;
 
 // The six host commands of the contact card, in the order log-out removes them.
-constexpr const char* kHostCommandNames[] = {"HideContactCard",    "OpenContactCard",    "ToggleContactCard",
-                                             "AddContact",         "ShowContactProfile", "ViewMarvisto"};
+constexpr const char* kHostCommandNames[] = {"HideContactCard", "OpenContactCard",    "ToggleContactCard",
+                                             "AddContact",      "ShowContactProfile", "ViewMarvisto"};
 
 // The configuration stores an administrator's bot list is accepted from.
 constexpr const wchar_t* kAdminStores[] = {L"TFTPConfigStore", L"cachedTftpConfigStore.dat",
@@ -62,8 +62,7 @@ HRESULT loadSkin(HINSTANCE module, const std::wstring& skin) {
   return session ? session->LoadResource(module, nullptr, skin.c_str()) : E_FAIL;
 }
 
-std::shared_ptr<OndraUnified::ConfigValue> configValue(OndraUnified::ServiceFactory* factory,
-                                                       const std::wstring& key) {
+std::shared_ptr<OndraUnified::ConfigValue> configValue(OndraUnified::ServiceFactory* factory, const std::wstring& key) {
   auto config = ApiWrappers::getService<OndraUnified::ConfigService>(factory);
   return config ? config->getConfigValue(key) : nullptr;
 }
@@ -166,8 +165,8 @@ HRESULT TrovialPlugin::initPlugin(IPluginRuntime* runtime, IQuilloServiceRegistr
   // A second start-up replaces the theme listener rather than adding one.
   ResetListenerHandle(m_themeHandle);
   if (auto theme = configValue(m_serviceFactory, L"ThemeSchema")) {
-    m_themeHandle = bindThroughProxy(m_listenerProxy, theme->getNotifiers()->valueChanged,
-                                     &TrovialPlugin::ApplyThemeSkin, this);
+    m_themeHandle =
+        bindThroughProxy(m_listenerProxy, theme->getNotifiers()->valueChanged, &TrovialPlugin::ApplyThemeSkin, this);
   }
   if (!QX::SkinColorUtils::IsDefaultTheme()) ApplyThemeSkin();
 
@@ -403,7 +402,8 @@ HRESULT TrovialPlugin::resetContactListFlag(LONG) {
 
 HRESULT TrovialPlugin::onNamedEvent(BSTR eventName) {
   if (!eventName || std::wstring(eventName, SysStringLen(eventName)) != L"CreatingPRT") return S_OK;
-  if (auto contacts = ApiWrappers::getService<OndraUnified::ContactService>(m_serviceFactory)) contacts->onCreatingPRT();
+  if (auto contacts = ApiWrappers::getService<OndraUnified::ContactService>(m_serviceFactory))
+    contacts->onCreatingPRT();
   return S_OK;
 }
 
@@ -621,8 +621,8 @@ void TrovialPlugin::AddBotsWorker(std::weak_ptr<plexa::NotifierCallbackProxy> pr
       });
 }
 
-void TrovialPlugin::RunAddBotsIfAlive(const std::weak_ptr<plexa::NotifierCallbackProxy>& proxy,
-                                      TrovialPlugin* plugin, const std::vector<std::wstring>& addresses) {
+void TrovialPlugin::RunAddBotsIfAlive(const std::weak_ptr<plexa::NotifierCallbackProxy>& proxy, TrovialPlugin* plugin,
+                                      const std::vector<std::wstring>& addresses) {
   // The plug-in owns the proxy: while it can be locked the plug-in lives.
   if (std::shared_ptr<plexa::NotifierCallbackProxy> alive = proxy.lock()) plugin->AddBotsOnUiThread(addresses);
 }
@@ -671,7 +671,8 @@ bool sameAddress(const std::string& id, const std::wstring& address) {
   return !narrow.empty() && !id.empty() && quilloutils::caseInsensitiveStringEquals(id, narrow);
 }
 
-bool isConfiguredBot(const std::vector<std::wstring>& addresses, const std::shared_ptr<OndraUnified::Contact>& contact) {
+bool isConfiguredBot(const std::vector<std::wstring>& addresses,
+                     const std::shared_ptr<OndraUnified::Contact>& contact) {
   if (!contact) return false;
   std::string id = contact->getUnifiedId();
   for (const auto& address : addresses) {
@@ -704,7 +705,8 @@ void TrovialPlugin::SyncBotGroupMembers(const std::shared_ptr<OndraUnified::Cont
     if (isBotAlreadyMember(group->getContacts(), address) || !contacts) continue;
     std::string narrow = quilloutils::toString(address);
     if (narrow.empty()) continue;
-    if (auto contact = contacts->findOrCreateContact(narrow)) group->addContacts(OndraUnified::makeList<OndraUnified::Contact>({contact}));
+    if (auto contact = contacts->findOrCreateContact(narrow))
+      group->addContacts(OndraUnified::makeList<OndraUnified::Contact>({contact}));
   }
   for (const auto& stranger : strangers) group->removeContact(stranger);
 }

@@ -4,8 +4,8 @@
 
 ViewProfileWindowManager::~ViewProfileWindowManager() = default;
 
-void ViewProfileWindowManager::OpenProfileWindow(std::shared_ptr<QuilloSelectionContextStruct> /*selection*/,
-                                                 bool edit, const std::wstring& /*text*/, bool create) {
+void ViewProfileWindowManager::OpenProfileWindow(std::shared_ptr<QuilloSelectionContextStruct> /*selection*/, bool edit,
+                                                 const std::wstring& /*text*/, bool create) {
   std::shared_ptr<ZTContext> context = getContext();
   if (!context) return;
   PLEXA_LOG_DETAIL(context->getPluginRuntime(), L"ViewProfileWindowManager::OpenProfileWindow",
