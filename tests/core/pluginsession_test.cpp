@@ -6,6 +6,7 @@
 #include "core/contactsearchshortcuts.h"
 #include "core/moduleglobals.h"
 #include "core/systemmodeflag.h"
+#include "host/addcontactwindow.h"
 #include "host/selectioncontext.h"
 #include "pluginfixture.h"
 #include "tuvi/skin.h"
@@ -350,6 +351,35 @@ TEST_F(PluginSessionTest, HostCommandsOfTheSession) {
   runUntilIdle();
   EXPECT_EQ(plugin->shownCount(), 1);
   EXPECT_TRUE(manager.runCommandByName("ViewMarvisto", nullptr));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PluginSessionTest, PopupMenuReportsReachTheHostAndTheHostOpensTheAddContactDialog) {
+  startSession();
+  auto menu = plugin->contactListPanel()->GetPopupMenuHost();
+  ASSERT_NE(menu, nullptr);
+  plexa::IMenuCommandHandler* handler = menu->GetCommandHandler();
+  ASSERT_EQ(handler, static_cast<plexa::IMenuCommandHandler*>(plugin));
+  handler->OnMenuUpdate(menu->GetMenuId(), menu->GetMenuName(), nullptr);
+  handler->OnMenuClosed(menu->GetMenuId(), 0);
+  const std::wstring id = std::to_wstring(menu->GetMenuId());
+  EXPECT_EQ(runtime().shellMenuEvents().calls(),
+            (std::vector<std::wstring>{L"onShellMenuUpdate " + id + L" ContactListMenu", L"onShellMenuClosed " + id}));
+  handler->OnLogMessage(L"menu shown");
+  EXPECT_EQ(runtime().logMessages(5).back(), L"menu shown");
+
+  IQuilloAddContactWindow* addContact = nullptr;
+  ASSERT_EQ(plugin->QueryInterface(IID_IQuilloAddContactWindow, reinterpret_cast<void**>(&addContact)), S_OK);
+  BSTR address = SysAllocString(L"someone@quillo.example");
+  EXPECT_EQ(addContact->addContact(address), S_OK);
+  SysFreeString(address);
+  addContact->Release();
+  EXPECT_EQ(plugin->shownCount(), 0);
+  runUntilIdle();
+  EXPECT_EQ(plugin->shownCount(), 1);
 }
 
 }  // namespace
