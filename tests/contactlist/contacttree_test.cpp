@@ -329,6 +329,38 @@ TEST_F(ContactTreeRowsTest, AvatarsFromPhotosAndTheirFailures) {
   EXPECT_EQ(tree->AddSubItem(nullptr, new QX::CViewSubItem(), 1, L"", 0, 0, 1, 1, TuviPicPtr(), 0, 0, 0, L""), 0);
 }
 
+TEST_F(ContactTreeRowsTest, AlertIconsFollowTheSettingAndTheSelection) {
+  tree->AddGroupItem(L"A", L"A", 0, true);
+  tree->AddGroupItem(L"B", L"B", 0, true);
+  auto anna = person("anna@example.com", "Anna");
+  anna->simPresence()->setAllowsAlertOnAvailable(true);
+  std::vector<ContactViewItem*> rows{addRow(anna, L"A"), addRow(anna, L"B")};
+  for (ContactViewItem* row : rows) {
+    tree->AddLabelSubItem(row, L"Anna", 500, 28, 1, 4, 66, kSubItemName, L"");
+    tree->AddButtonIconSubItem(row, 2, 4, 6, 10, 4255, 0, kSubItemAlertIcon, 0, 0, L"", L"");
+  }
+  tree->RefreshAlertIcon(anna);  // no alert set for the address: nothing shows
+  EXPECT_FALSE(rows[0]->GetItemByCtrlID(kSubItemAlertIcon)->m_visible);
+  EXPECT_EQ(rows[0]->m_reservedRightWidth, 0);
+
+  sim->presenceService()->addAlertOnAvailable("anna@example.com");
+  tree->RefreshAlertIcon(anna);
+  for (ContactViewItem* row : rows) {
+    QX::CViewSubItem* icon = row->GetItemByCtrlID(kSubItemAlertIcon);
+    EXPECT_TRUE(row->m_alertFlag);
+    EXPECT_TRUE(icon->m_visible);
+    EXPECT_EQ(icon->m_bkPic, 4255);
+    EXPECT_EQ(row->m_reservedRightWidth, 21);
+    EXPECT_EQ(row->GetItemByCtrlID(kSubItemName)->m_width, 300 - 21 - 66);
+  }
+  tree->SelectItem(itemOf(rows[1]), QX::TVSEL_TUVI_SINGLE);
+  EXPECT_EQ(rows[1]->GetItemByCtrlID(kSubItemAlertIcon)->m_bkPic, 4256);
+  EXPECT_EQ(rows[0]->GetItemByCtrlID(kSubItemAlertIcon)->m_bkPic, 4255);
+  tree->ShowAlertIcon(rows[0], false);
+  EXPECT_FALSE(rows[0]->GetItemByCtrlID(kSubItemAlertIcon)->m_visible);
+  EXPECT_EQ(rows[0]->m_reservedRightWidth, 0);
+}
+
 TEST_F(ContactTreeRowsTest, LabelWidths) {
   tree->AddGroupItem(L"G", L"G", 0, true);
   ContactViewItem* row = addRow(person("a@example.com", "A"), L"G");

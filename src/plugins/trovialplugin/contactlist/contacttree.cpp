@@ -21,6 +21,7 @@
 #include "ondra/systemservice.h"
 #include "ondra/voicemailcontact.h"
 #include "plexa/log.h"
+#include "quilloutils/addressutils.h"
 #include "quilloutils/configutils.h"
 #include "quilloutils/stringutils.h"
 #include "tuvi/app.h"
@@ -73,14 +74,8 @@ constexpr UINT kMessageSelectPrompt = 300;
 // Stand-in for the host's screen-reader process check: no screen reader runs beside the sim.
 bool isJawsRunning() { return false; }
 
-// The framework's address check of the host utilities: a user part and a domain around one '@',
-// no blanks.
-bool isValidAddress(const std::wstring& address) {
-  std::size_t at = address.find(L'@');
-  if (at == std::wstring::npos || at == 0 || at + 1 >= address.size()) return false;
-  if (address.find(L'@', at + 1) != std::wstring::npos) return false;
-  return std::none_of(address.begin(), address.end(), [](wchar_t c) { return std::iswspace(c) != 0; });
-}
+// The host utilities' address check: an address of the form user@domain.
+bool isValidAddress(const std::wstring& address) { return quilloutils::isValidEmail(quilloutils::toString(address)); }
 
 std::wstring upperCase(const std::wstring& text) {
   std::wstring out = text;
