@@ -5,6 +5,7 @@
 #include <set>
 
 #include "contacttreefixture.h"
+#include "host/selectioncontext.h"
 #include "ondra/configservice.h"
 #include "ondra/contactphoto.h"
 #include "ondra/voicemailcontact.h"
@@ -359,6 +360,74 @@ TEST_F(ContactTreeRowsTest, AlertIconsFollowTheSettingAndTheSelection) {
   tree->ShowAlertIcon(rows[0], false);
   EXPECT_FALSE(rows[0]->GetItemByCtrlID(kSubItemAlertIcon)->m_visible);
   EXPECT_EQ(rows[0]->m_reservedRightWidth, 0);
+}
+
+TEST_F(ContactTreeRowsTest, WithoutAWindowNothingIsFoundOrMade) {
+  auto loose = std::make_shared<ContactTree>(context);
+  auto anna = person("anna@example.com", "Anna");
+  EXPECT_EQ(loose->AddGroupItem(L"G", L"G", 0, true), nullptr);
+  EXPECT_EQ(loose->AddUser(anna, L"", L"", L"a", L"a", L"A", L"", nullptr, nullptr, true), nullptr);
+  EXPECT_EQ(loose->AddHeaderItem(L"Results"), nullptr);
+  EXPECT_FALSE(loose->GroupExists(L"G"));
+  EXPECT_EQ(loose->SetGroupExpanded(L"G", true), 0);
+  EXPECT_EQ(loose->RecalcLayout(0), 0);
+  EXPECT_TRUE(loose->GetItemsByJid(L"anna@example.com").empty());
+  EXPECT_EQ(loose->RemoveUser(L"", anna), -1);
+  EXPECT_EQ(loose->GetSelectedViewItem(), nullptr);
+  CTVItem rootItem(reinterpret_cast<QX::ITVItem*>(1));
+  loose->GetRootItem(rootItem);
+  EXPECT_FALSE(rootItem);
+}
+
+TEST_F(ContactTreeRowsTest, GroupExpansionAndContactRows) {
+  tree->AddGroupItem(L"G", L"G", 0, true);
+  ContactViewItem* a = addRow(person("a@example.com", "A"), L"G");
+  QX::ITVItem* header = tree->AddHeaderItem(L"Results");
+  ContactViewItem* b = addRow(person("b@example.com", "B"), L"");
+  itemOf(b)->SetState(QX::TVIS_TUVI_NOTSELECTABLE, QX::TVIS_TUVI_NOTSELECTABLE);
+  EXPECT_EQ(contactViewItemOf(header)->GetType(), QX::VIEWITEM_HEADER);
+  EXPECT_EQ(contactViewItemOf(header)->m_bkPic, 3329);
+  EXPECT_EQ(tree->GetAllContactRows(), (std::vector<ContactViewItem*>{a}));
+
+  QX::ITVItem* group = tree->GetGroupItemByGroupID(root(), L"G");
+  EXPECT_EQ(tree->SetGroupExpanded(L"G", false), 1);
+  EXPECT_FALSE(group->GetState() & QX::TVIS_TUVI_EXPANDED);
+  EXPECT_TRUE(handler->log.empty());  // collapsing tells nobody
+  EXPECT_EQ(tree->SetGroupExpanded(L"G", true), 1);
+  EXPECT_TRUE(group->GetState() & QX::TVIS_TUVI_EXPANDED);
+  EXPECT_EQ(handler->log, (std::vector<std::wstring>{L"expanded G"}));
+  EXPECT_EQ(tree->SetGroupExpanded(L"Nope", true), 0);
+  EXPECT_EQ(tree->SetGroupItemHeight(L"G", 50), 0);
+  EXPECT_EQ(group->GetHeight(), 50);
+}
+
+TEST_F(ContactTreeRowsTest, SelectionContextOfContactRows) {
+  sim->systemService()->setModeFlag(true);
+  makeTree();
+  tree->AddGroupItem(L"G", L"G", 0, true);
+  auto bot = person("a@example.com", "A");
+  bot->update(OndraUnified::ContactPropertyTypeEnum::ChatAddress, "");
+  ContactViewItem* row = addRow(bot, L"G");
+  row->SetType(QX::VIEWITEM_DIRECTORY_CONTACT);
+  ContactViewItem* typed =
+      tree->AddUser(nullptr, L"", L"", L"+15551234", L"", L"+15551234", L"", nullptr, nullptr, false);
+  typed->m_phoneNumbers = std::make_shared<BuddyPhoneNumbers>(BuddyPhoneNumbers{{1, "+15551234"}, {2, "999"}});
+  tree->SelectItem(itemOf(row), QX::TVSEL_TUVI_SINGLE);
+  tree->SelectItem(itemOf(typed), QX::TVSEL_TUVI_SELECT);
+  auto context = std::make_shared<QuilloSelectionContextStruct>(false);
+  tree->FillSelectionContext(context, false);
+  ASSERT_EQ(context->GetEntryCount(), 2u);
+  EXPECT_EQ(std::wstring(context->GetEntry(0)->GetAttribute(L"ContactType")), L"Enterprise");
+  EXPECT_EQ(std::wstring(context->GetEntry(1)->GetAttribute(L"PhoneNumber")), L"+15551234");
+  EXPECT_EQ(std::wstring(context->GetEntry(1)->GetAttribute(L"ContactType")), L"Default");
+  // With the mode flag, a contact without a chat address carries its row's place on the screen.
+  EXPECT_EQ(std::wstring(context->GetProperty(L"NoChatToast")), L"NoChatToast");
+  QXRectF r{};
+  row->GetRect(&r);
+  POINT topLeft{static_cast<LONG>(r.left), static_cast<LONG>(r.top)};
+  tuviClientToScreenI(treeWindow, &topLeft);
+  EXPECT_EQ(std::wstring(context->GetProperty(L"ContactRect.top")), std::to_wstring(topLeft.y));
+  EXPECT_EQ(std::wstring(context->GetProperty(L"SourcePlugin")), L"ContactSearch");
 }
 
 TEST_F(ContactTreeRowsTest, LabelWidths) {
