@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <set>
 
+#include "core/automationwindowtree.h"
 #include "core/uiactionrecord.h"
 #include "hostsim/pluginruntime.h"
 #include "quilloutils/automationutils.h"
+#include "quilloutils/stringutils.h"
+#include "tuvi/app.h"
+#include "tuvi/render.h"
+#include "tuvi/tuvi.h"
 #include "uiloopfixture.h"
 #include "win32/window.h"
 
@@ -39,65 +46,108 @@ class Owner : public plexa::AutomationCommand<Owner> {
   void OnTopKeyboard(unsigned long x, unsigned long y) override { topKeys.emplace_back(x, y); }
 };
 
-class AutomationCommandTest : public UiLoopTest {
+// The dialog of the walk tests, as toolkit markup:
+//   100 "Add contact" > 200 "" (panel) > 300 "Add", 300 "" hint "Cancel", 310 "Off" (disabled)
+//                     > 400 "" hint "Details" (hidden) > 410 "More"
+// and a second top window 100 "Other" built after it under the same host window.
+constexpr char kMarkup[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<TuviResources><Templates>
+  <manage Element="100" Rect="0,0,300,200" Text="Add contact">
+    <window Element="200" Rect="0,0,300,100">
+      <pushbutton Element="300" Rect="0,0,50,20" Text="Add"/>
+      <pushbutton Element="300" Rect="60,0,110,20" Hint="Cancel"/>
+      <pushbutton Element="310" Rect="120,0,170,20" Text="Off" Style="#18000000"/>
+    </window>
+    <window Element="400" Rect="0,100,300,200" Hint="Details" Style="#0">
+      <pushbutton Element="410" Rect="0,0,50,20" Text="More"/>
+    </window>
+  </manage>
+</Templates></TuviResources>
+)";
+
+class AutomationCommandTest : public UiLoopTest, public QX::ITuviMessageMap {
  protected:
   void SetUp() override {
     UiLoopTest::SetUp();
+    tuvi::resetToolkit();
     runtime.settings().uiAutomation = true;
     AutomationUtils::GetTestInstance().clear();
     AutomationUtils::GetClientInstance().clear();
-    // 100 "Add contact" > 200 "" (panel) > 300 "Add", 300 "Cancel" (hint-less), 310 "" ; a second
-    // top window 100 "Other" after it.
-    dialog = make(nullptr, 100, L"Add contact");
-    panel = make(dialog, 200, L"");
-    add = make(panel, 300, L"Add");
-    cancel = make(panel, 300, L"Cancel");
-    other = make(nullptr, 100, L"Other");
+
+    const std::string dir = testing::TempDir() + "automation_walk_markup";
+    ASSERT_EQ(std::system(("mkdir -p '" + dir + "'").c_str()), 0);
+    std::ofstream(dir + "/TUVIRES.XML", std::ios::binary) << kMarkup;
+    QX::setResourceDirectory(kModule, std::wstring(dir.begin(), dir.end()));
+    ASSERT_EQ(QX::CTuviApp::GetCurrentSession()->LoadResource(kModule, L"TUVIRES.XML", L""), S_OK);
+
+    win32::WindowCreateInfo info;
+    info.className = L"host";
+    info.style = WS_VISIBLE;
+    host = win32::createWindow(info);
+    dialog = build();
+    other = build();
+    tuviSetWindowText(tuviFromHwnd(other), L"Other");
+    panel = child(dialog, 0);
+    add = child(panel, 0);
+    cancel = child(panel, 1);
+    off = child(panel, 2);
+    details = child(dialog, 1);
+    more = child(details, 0);
+    for (HWND w : {dialog, other, panel, add, cancel, off, details, more}) {
+      ASSERT_TRUE(tuviIsWindow(tuviFromHwnd(w)));
+      tuviSubclassWindow(tuviFromHwnd(w), this);
+    }
     owner.runtime = &runtime;
     owner.top = dialog;
   }
   void TearDown() override {
-    for (HWND w : {other, dialog}) DestroyWindow(w);
+    DestroyWindow(host);
     runUntilIdle();
+    tuvi::resetToolkit();
     AutomationUtils::GetTestInstance().clear();
     AutomationUtils::GetClientInstance().clear();
     UiLoopTest::TearDown();
   }
 
-  HWND make(HWND parent, int id, const wchar_t* text, DWORD style = WS_VISIBLE) {
-    win32::WindowCreateInfo info;
-    info.parent = parent;
-    info.className = L"test";
-    info.text = text;
-    info.style = style | (parent ? WS_CHILD : 0);
-    info.id = id;
-    return win32::createWindow(info, [this](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
-      static const std::set<UINT> kWatched = {WM_COMMAND,
-                                              WM_MOUSEMOVE,
-                                              WM_LBUTTONDOWN,
-                                              WM_LBUTTONUP,
-                                              WM_LBUTTONDBLCLK,
-                                              plexa::kAutomationKeyboardMessage,
-                                              plexa::kAutomationHeadsetMessage,
-                                              0x1234};
-      if (!kWatched.count(m)) return DefWindowProcW(w, m, wp, lp);
-      Received r{w, m, wp, lp, {}};
-      char* block = m == WM_COMMAND && lp                   ? reinterpret_cast<char*>(lp)
-                    : m == plexa::kAutomationHeadsetMessage ? reinterpret_cast<char*>(wp)
-                                                            : nullptr;
-      if (block) {
-        r.text = block;
-        AutomationUtils::FreeCommandText(block);
-        // The block itself is gone.
-        if (m == WM_COMMAND)
-          r.lParam = 1;
-        else
-          r.wParam = 1;
-      }
-      received.push_back(r);
-      return 0;
-    });
+  HWND build() {
+    HTUVIWND wnd = nullptr;
+    EXPECT_EQ(tuviCreateByObjectID(&wnd, tuviFromHwnd(host), kModule, 100, nullptr), S_OK);
+    return tuviToHwnd(wnd);
   }
+  static HWND child(HWND parent, std::size_t index) {
+    auto children = win32::childWindows(parent);
+    return index < children.size() ? children[index] : nullptr;
+  }
+
+  // Records what reaches the windows and handles it, so that nothing climbs to the parents.
+  BOOL ProcessWindowMessage(HTUVIWND wnd, UINT m, WPARAM wp, LPARAM lp, LRESULT& result, DWORD) override {
+    static const std::set<UINT> kWatched = {WM_COMMAND,
+                                            WM_MOUSEMOVE,
+                                            WM_LBUTTONDOWN,
+                                            WM_LBUTTONUP,
+                                            WM_LBUTTONDBLCLK,
+                                            plexa::kAutomationKeyboardMessage,
+                                            plexa::kAutomationHeadsetMessage,
+                                            0x1234};
+    if (!kWatched.count(m)) return FALSE;
+    Received r{tuviToHwnd(wnd), m, wp, lp, {}};
+    char* block = m == WM_COMMAND && lp                   ? reinterpret_cast<char*>(lp)
+                  : m == plexa::kAutomationHeadsetMessage ? reinterpret_cast<char*>(wp)
+                                                          : nullptr;
+    if (block) {
+      r.text = block;
+      AutomationUtils::FreeCommandText(block);
+      // The block itself is gone.
+      if (m == WM_COMMAND)
+        r.lParam = 1;
+      else
+        r.wParam = 1;
+    }
+    received.push_back(r);
+    result = 0;
+    return TRUE;
+  }
+  void SetTuviWindow(HTUVIWND) override {}
 
   // Sends the command as the facility does and lets the posted messages arrive.
   void run(const std::string& command) {
@@ -113,13 +163,15 @@ class AutomationCommandTest : public UiLoopTest {
   std::vector<std::string> reports() { return AutomationUtils::GetTestInstance().messages(); }
   bool processed() { return AutomationUtils::GetTestInstance().isMsgProcessed(); }
 
+  static inline const HINSTANCE kModule = reinterpret_cast<HINSTANCE>(0x7E5A0000);
   hostsim::PluginRuntime runtime;
   Owner owner;
-  HWND dialog{}, panel{}, add{}, cancel{}, other{};
+  HWND host{}, dialog{}, panel{}, add{}, cancel{}, off{}, details{}, more{}, other{};
   std::vector<Received> received;
 };
 
 TEST_F(AutomationCommandTest, CommandWalksFromTheTopWindowToTheButton) {
+  // The second 300 has no text: its hint matches.
   run("[COMMAND]-[300:Cancel;200:;100:Add contact;]-[1]");
   EXPECT_EQ(received, (std::vector<Received>{{cancel, WM_COMMAND, 1, 0, {}}}));
   EXPECT_TRUE(reports().empty());
@@ -165,19 +217,39 @@ TEST_F(AutomationCommandTest, WalkReports) {
 }
 
 TEST_F(AutomationCommandTest, HiddenParentWarnsOnceAndTheCommandRuns) {
-  SetWindowLongPtrW(panel, GWL_STYLE, WS_CHILD);
-  run("[COMMAND]-[300:Add;200:;100:Add contact]-[2]");
-  EXPECT_EQ(reports(), std::vector<std::string>{"[WARNING][200] is not visible"});
-  EXPECT_EQ(received, (std::vector<Received>{{add, WM_COMMAND, 2, 0, {}}}));
+  // The hidden panel is found by its hint; its child is shown by its own style.
+  run("[COMMAND]-[410:More;400:Details;100:Add contact]-[2]");
+  EXPECT_EQ(reports(), std::vector<std::string>{"[WARNING][400] is not visible"});
+  EXPECT_EQ(received, (std::vector<Received>{{more, WM_COMMAND, 2, 0, {}}}));
   EXPECT_TRUE(processed());
 }
 
-TEST_F(AutomationCommandTest, DisabledTargetIsAnErrorAndCountsAsProcessed) {
-  EnableWindow(add, FALSE);
-  run("[COMMAND]-[300:Add;200:;100:Add contact]-[2]");
-  EXPECT_EQ(reports(), std::vector<std::string>{"[ERROR][300] is not enabled"});
+TEST_F(AutomationCommandTest, DisabledControlsAreAnErrorAndCountAsProcessed) {
+  run("[COMMAND]-[310:Off;200:;100:Add contact]-[2]");
+  EXPECT_EQ(reports(), std::vector<std::string>{"[ERROR][310] is not enabled"});
   EXPECT_TRUE(received.empty());
   EXPECT_TRUE(processed());
+
+  // A disabled parent stops the walk before its children.
+  tuviEnableWindow(tuviFromHwnd(panel), FALSE);
+  run("[COMMAND]-[300:Add;200:;100:Add contact]-[2]");
+  EXPECT_EQ(reports(), std::vector<std::string>{"[ERROR][200] is not enabled"});
+  EXPECT_TRUE(received.empty());
+  EXPECT_TRUE(processed());
+}
+
+TEST_F(AutomationCommandTest, WindowsGoneBeforeThePostAreLeftAlone) {
+  owner.top = nullptr;
+  run("[COMMAND]-[300:Add;200:;100:Add contact]-[1]");
+  EXPECT_EQ(reports(), std::vector<std::string>{"[WARNING][100:Add contact] top window not found, maybe duplicate"});
+  EXPECT_FALSE(processed());
+
+  tuviDestroyWindow(tuviFromHwnd(add));
+  EXPECT_FALSE(plexa::automation::post(add, WM_COMMAND, 1, 0));
+  EXPECT_FALSE(plexa::automation::post(host, WM_COMMAND, 1, 0));  // not a toolkit window
+  received.clear();
+  runUntilIdle();
+  EXPECT_TRUE(received.empty());
 }
 
 TEST_F(AutomationCommandTest, Kinds) {
@@ -275,6 +347,10 @@ TEST_F(AutomationCommandTest, UiActionRecordsWithTheControlChain) {
   // The recorded chain replays: a command built from it reaches the same button.
   run("[COMMAND]-[300:Add;200:;100:Add contact;]-[9]");
   EXPECT_EQ(received, (std::vector<Received>{{add, WM_COMMAND, 9, 0, {}}}));
+  // A control without text is named by its hint; the chain ends at the toolkit's top window.
+  EXPECT_EQ(plexa::automation::controlChain(cancel), L"-[300:Cancel;200:;100:Add contact;]");
+  run("[COMMAND]-" + quilloutils::toString(plexa::automation::controlChain(cancel).substr(1)) + "-[4]");
+  EXPECT_EQ(received, (std::vector<Received>{{cancel, WM_COMMAND, 4, 0, {}}}));
 
   runtime.clearLog();
   AutomationUtils::GetClientInstance().clear();

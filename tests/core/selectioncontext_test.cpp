@@ -9,6 +9,17 @@
 
 namespace {
 
+// A contact-tree row as the tree keeps it: the toolkit row and the contact-list data on it.
+class TestRow : public QX::CViewItem {
+ public:
+  using QX::CViewItem::CViewItem;
+  const std::shared_ptr<OndraUnified::Contact>& GetContact() const { return m_contact; }
+  std::shared_ptr<OndraUnified::Contact> m_contact;
+  std::wstring m_displayName;
+  std::wstring m_email;
+  std::shared_ptr<BuddyPhoneNumbers> m_phoneNumbers;
+};
+
 using OndraUnified::ContactPropertyTypeEnum::DisplayName;
 using OndraUnified::ContactPropertyTypeEnum::EmailAddress;
 
@@ -164,6 +175,65 @@ TEST_F(SelectionContextTest, VoicemailBuilder) {
   EXPECT_EQ(text(entry->voicemailDetail3), L"Floor 2");
   EXPECT_EQ(entry->address, nullptr);
   EXPECT_EQ(text(entry->GetAttribute(L"ContactType")), L"VoicemailContact");
+}
+
+TEST_F(SelectionContextTest, RowBuilderTable) {
+  auto ann = std::make_shared<ondrasim::SimContact>(std::weak_ptr<ondrasim::SimFramework>(), "ann@example.com");
+  auto numbers = [](std::initializer_list<const char*> list) {
+    auto out = std::make_shared<BuddyPhoneNumbers>();
+    for (const char* n : list) out->push_back({1, n});
+    return out;
+  };
+  struct Case {
+    const char* what;
+    int type;
+    bool withContact;
+    std::wstring rowJid, groupId, name, email;
+    std::shared_ptr<BuddyPhoneNumbers> phones;
+    // Expected; "<null>" for a field left null.
+    std::wstring address, jid, phoneNumber, contactType;
+  };
+  const Case cases[] = {
+      {"contact row: the contact's id is the address, its numbers are not used", 0, true, L"row@example.com",
+       L"Friends", L"Ann", L"ann@mail.example.com", numbers({"555"}), L"ann@example.com", L"row@example.com", L"<null>",
+       L"Default"},
+      {"enterprise row", 1, true, L"ann@example.com", L"", L"", L"", nullptr, L"ann@example.com", L"ann@example.com",
+       L"<null>", L"Enterprise"},
+      {"contact-less row with two numbers: the first", 0, false, L"+41 79 1", L"Team", L"Typed", L"",
+       numbers({"+41 79 1", "+41 79 2"}), L"+41 79 1", L"+41 79 1", L"+41 79 1", L"Default"},
+      {"contact-less row with an empty list", 1, false, L"x@example.com", L"", L"", L"", numbers({}), L"x@example.com",
+       L"x@example.com", L"<null>", L"Enterprise"},
+      {"contact-less row without address or list", 7, false, L"", L"", L"Sales", L"", nullptr, L"<null>", L"<null>",
+       L"<null>", L"Default"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestRow row(c.type);
+    row.SetJid(c.rowJid);
+    row.SetGroup(c.groupId, L"group name");
+    row.m_displayName = c.name;
+    row.m_email = c.email;
+    row.m_phoneNumbers = c.phones;
+    if (c.withContact) row.m_contact = ann;
+    auto ctx = std::make_shared<QuilloSelectionContextStruct>(false);
+    addItemToSelectionContext(&row, ctx);
+    ASSERT_EQ(ctx->GetEntryCount(), 1u);
+    const auto* entry = ctx->GetEntry(0);
+    EXPECT_EQ(entry->contact, row.m_contact);
+    EXPECT_EQ(text(entry->address), c.address);
+    EXPECT_EQ(getItemJid(&row), c.address == L"<null>" ? L"" : c.address);
+    EXPECT_EQ(text(entry->jid), c.jid);
+    EXPECT_EQ(text(entry->name), c.name.empty() ? L"<null>" : c.name);
+    EXPECT_EQ(text(entry->email), c.email.empty() ? L"<null>" : c.email);
+    EXPECT_EQ(text(entry->groupId), c.groupId.empty() ? L"<null>" : c.groupId);
+    EXPECT_EQ(text(entry->GetAttribute(L"PhoneNumber")), c.phoneNumber);
+    EXPECT_EQ(text(entry->GetAttribute(L"ContactType")), c.contactType);
+  }
+
+  const TestRow* none = nullptr;
+  EXPECT_EQ(getItemJid(none), L"");
+  addItemToSelectionContext(none, context);
+  EXPECT_EQ(context->GetEntryCount(), 0u);
 }
 
 }  // namespace

@@ -95,6 +95,14 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
   return old;
 }
 
+HGDIOBJ GetCurrentObject(HDC dc, UINT type) {
+  if (type != OBJ_FONT) return nullptr;
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  auto it = s.dcFonts.find(key(dc));
+  return it == s.dcFonts.end() ? nullptr : it->second;
+}
+
 BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, SIZE* size) {
   if (!size || (count > 0 && !text) || count < 0) return FALSE;
   LONG height = -16;

@@ -55,6 +55,10 @@ int GetObjectA(HGDIOBJ object, int size, LPVOID buffer);
 HDC GetDC(HWND hWnd);
 int ReleaseDC(HWND hWnd, HDC dc);
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
+// The object of a kind selected into a live DC (only fonts are kept); null when none is or the
+// DC is unknown.
+inline constexpr UINT OBJ_FONT = 6;
+HGDIOBJ GetCurrentObject(HDC dc, UINT type);
 // Extent of `count` characters in the font selected into the DC (the system font, 16 high at
 // 96 DPI, when none is).
 BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, SIZE* size);

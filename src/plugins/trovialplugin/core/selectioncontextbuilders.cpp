@@ -50,3 +50,29 @@ void addVoicemailContactToSelectionContext(const std::shared_ptr<OndraUnified::V
   entry->SetAttribute(L"ContactType", L"VoicemailContact");
   context->AddEntry(std::move(entry));
 }
+
+namespace selection_detail {
+
+std::wstring itemJid(const TreeRowFields& row) {
+  if (row.contact) return quilloutils::toWideString(row.contact->getId());
+  return row.row.GetJid();
+}
+
+void addItem(const TreeRowFields& row, const std::shared_ptr<QuilloSelectionContextStruct>& context) {
+  if (!context) return;
+  auto entry = std::make_unique<QuilloSelectionContextEntry>();
+  entry->SetContact(row.contact);
+  setText(entry->name, row.displayName);
+  const std::wstring address = itemJid(row);
+  if (!address.empty()) entry->SetAddress(address.c_str());
+  setText(entry->jid, row.row.GetJid());
+  setText(entry->email, row.email);
+  setText(entry->groupId, row.row.GetGroupID());
+  if (!row.contact && row.phoneNumbers && !row.phoneNumbers->empty()) {
+    entry->SetAttribute(L"PhoneNumber", quilloutils::toWideString(row.phoneNumbers->front().number).c_str());
+  }
+  entry->SetAttribute(L"ContactType", row.row.GetType() == QX::VIEWITEM_DIRECTORY_CONTACT ? L"Enterprise" : L"Default");
+  context->AddEntry(std::move(entry));
+}
+
+}  // namespace selection_detail
