@@ -5,10 +5,12 @@
 #include <set>
 
 #include "contacttreefixture.h"
+#include "core/textmeasure.h"
 #include "host/selectioncontext.h"
 #include "ondra/configservice.h"
 #include "ondra/contactphoto.h"
 #include "ondra/voicemailcontact.h"
+#include "win32/gdiplus.h"
 
 namespace {
 
@@ -442,9 +444,14 @@ TEST_F(ContactTreeRowsTest, LabelWidths) {
   // Without the hub window nothing is measured.
   QX::CViewSubItem* location = tree->AddLabelSubItem(row, L"Somewhere", 0, 28, 1, 4, 0, 2012, L"");
   EXPECT_EQ(tree->SplitLabelWidths(name, location, 0), 0);
+  // Measured on the hub window's device context, as the toolkit measures.
+  ULONG_PTR gdiplus = 0;
+  Gdiplus::GdiplusStartupInput input;
+  ASSERT_EQ(Gdiplus::GdiplusStartup(&gdiplus, &input, nullptr), Gdiplus::Ok);
   context->setHubWindow(tuviToHwnd(treeWindow));
   GXFont small = *tree->GetSmallFont();
   auto width = [&](const std::wstring& t) { return tuvi::textWidth(t, small); };
+  ASSERT_EQ(measureTextWidth(tuviToHwnd(treeWindow), L"Al", &small), width(L"Al"));
   // 300 - 66 - 21 = 213 available, half 106.
   name->m_text = L"Al";
   location->m_text = L"A rather long location text for the label";
@@ -463,6 +470,7 @@ TEST_F(ContactTreeRowsTest, LabelWidths) {
   EXPECT_EQ(name->m_width, 106);
   EXPECT_EQ(location->m_width, 106);
   EXPECT_EQ(location->m_offsetX, 66 + 106);
+  Gdiplus::GdiplusShutdown(gdiplus);
 }
 
 }  // namespace
