@@ -5,9 +5,12 @@
 #include <set>
 
 #include "contacttreefixture.h"
+#include "core/textmeasure.h"
+#include "host/selectioncontext.h"
 #include "ondra/configservice.h"
 #include "ondra/contactphoto.h"
 #include "ondra/voicemailcontact.h"
+#include "win32/gdiplus.h"
 
 namespace {
 
@@ -329,6 +332,106 @@ TEST_F(ContactTreeRowsTest, AvatarsFromPhotosAndTheirFailures) {
   EXPECT_EQ(tree->AddSubItem(nullptr, new QX::CViewSubItem(), 1, L"", 0, 0, 1, 1, TuviPicPtr(), 0, 0, 0, L""), 0);
 }
 
+TEST_F(ContactTreeRowsTest, AlertIconsFollowTheSettingAndTheSelection) {
+  tree->AddGroupItem(L"A", L"A", 0, true);
+  tree->AddGroupItem(L"B", L"B", 0, true);
+  auto anna = person("anna@example.com", "Anna");
+  anna->simPresence()->setAllowsAlertOnAvailable(true);
+  std::vector<ContactViewItem*> rows{addRow(anna, L"A"), addRow(anna, L"B")};
+  for (ContactViewItem* row : rows) {
+    tree->AddLabelSubItem(row, L"Anna", 500, 28, 1, 4, 66, kSubItemName, L"");
+    tree->AddButtonIconSubItem(row, 2, 4, 6, 10, 4255, 0, kSubItemAlertIcon, 0, 0, L"", L"");
+  }
+  tree->RefreshAlertIcon(anna);  // no alert set for the address: nothing shows
+  EXPECT_FALSE(rows[0]->GetItemByCtrlID(kSubItemAlertIcon)->m_visible);
+  EXPECT_EQ(rows[0]->m_reservedRightWidth, 0);
+
+  sim->presenceService()->addAlertOnAvailable("anna@example.com");
+  tree->RefreshAlertIcon(anna);
+  for (ContactViewItem* row : rows) {
+    QX::CViewSubItem* icon = row->GetItemByCtrlID(kSubItemAlertIcon);
+    EXPECT_TRUE(row->m_alertFlag);
+    EXPECT_TRUE(icon->m_visible);
+    EXPECT_EQ(icon->m_bkPic, 4255);
+    EXPECT_EQ(row->m_reservedRightWidth, 21);
+    EXPECT_EQ(row->GetItemByCtrlID(kSubItemName)->m_width, 300 - 21 - 66);
+  }
+  tree->SelectItem(itemOf(rows[1]), QX::TVSEL_TUVI_SINGLE);
+  EXPECT_EQ(rows[1]->GetItemByCtrlID(kSubItemAlertIcon)->m_bkPic, 4256);
+  EXPECT_EQ(rows[0]->GetItemByCtrlID(kSubItemAlertIcon)->m_bkPic, 4255);
+  tree->ShowAlertIcon(rows[0], false);
+  EXPECT_FALSE(rows[0]->GetItemByCtrlID(kSubItemAlertIcon)->m_visible);
+  EXPECT_EQ(rows[0]->m_reservedRightWidth, 0);
+}
+
+TEST_F(ContactTreeRowsTest, WithoutAWindowNothingIsFoundOrMade) {
+  auto loose = std::make_shared<ContactTree>(context);
+  auto anna = person("anna@example.com", "Anna");
+  EXPECT_EQ(loose->AddGroupItem(L"G", L"G", 0, true), nullptr);
+  EXPECT_EQ(loose->AddUser(anna, L"", L"", L"a", L"a", L"A", L"", nullptr, nullptr, true), nullptr);
+  EXPECT_EQ(loose->AddHeaderItem(L"Results"), nullptr);
+  EXPECT_FALSE(loose->GroupExists(L"G"));
+  EXPECT_EQ(loose->SetGroupExpanded(L"G", true), 0);
+  EXPECT_EQ(loose->RecalcLayout(0), 0);
+  EXPECT_TRUE(loose->GetItemsByJid(L"anna@example.com").empty());
+  EXPECT_EQ(loose->RemoveUser(L"", anna), -1);
+  EXPECT_EQ(loose->GetSelectedViewItem(), nullptr);
+  CTVItem rootItem(reinterpret_cast<QX::ITVItem*>(1));
+  loose->GetRootItem(rootItem);
+  EXPECT_FALSE(rootItem);
+}
+
+TEST_F(ContactTreeRowsTest, GroupExpansionAndContactRows) {
+  tree->AddGroupItem(L"G", L"G", 0, true);
+  ContactViewItem* a = addRow(person("a@example.com", "A"), L"G");
+  QX::ITVItem* header = tree->AddHeaderItem(L"Results");
+  ContactViewItem* b = addRow(person("b@example.com", "B"), L"");
+  itemOf(b)->SetState(QX::TVIS_TUVI_NOTSELECTABLE, QX::TVIS_TUVI_NOTSELECTABLE);
+  EXPECT_EQ(contactViewItemOf(header)->GetType(), QX::VIEWITEM_HEADER);
+  EXPECT_EQ(contactViewItemOf(header)->m_bkPic, 3329);
+  EXPECT_EQ(tree->GetAllContactRows(), (std::vector<ContactViewItem*>{a}));
+
+  QX::ITVItem* group = tree->GetGroupItemByGroupID(root(), L"G");
+  EXPECT_EQ(tree->SetGroupExpanded(L"G", false), 1);
+  EXPECT_FALSE(group->GetState() & QX::TVIS_TUVI_EXPANDED);
+  EXPECT_TRUE(handler->log.empty());  // collapsing tells nobody
+  EXPECT_EQ(tree->SetGroupExpanded(L"G", true), 1);
+  EXPECT_TRUE(group->GetState() & QX::TVIS_TUVI_EXPANDED);
+  EXPECT_EQ(handler->log, (std::vector<std::wstring>{L"expanded G"}));
+  EXPECT_EQ(tree->SetGroupExpanded(L"Nope", true), 0);
+  EXPECT_EQ(tree->SetGroupItemHeight(L"G", 50), 0);
+  EXPECT_EQ(group->GetHeight(), 50);
+}
+
+TEST_F(ContactTreeRowsTest, SelectionContextOfContactRows) {
+  sim->systemService()->setModeFlag(true);
+  makeTree();
+  tree->AddGroupItem(L"G", L"G", 0, true);
+  auto bot = person("a@example.com", "A");
+  bot->update(OndraUnified::ContactPropertyTypeEnum::ChatAddress, "");
+  ContactViewItem* row = addRow(bot, L"G");
+  row->SetType(QX::VIEWITEM_DIRECTORY_CONTACT);
+  ContactViewItem* typed =
+      tree->AddUser(nullptr, L"", L"", L"+15551234", L"", L"+15551234", L"", nullptr, nullptr, false);
+  typed->m_phoneNumbers = std::make_shared<BuddyPhoneNumbers>(BuddyPhoneNumbers{{1, "+15551234"}, {2, "999"}});
+  tree->SelectItem(itemOf(row), QX::TVSEL_TUVI_SINGLE);
+  tree->SelectItem(itemOf(typed), QX::TVSEL_TUVI_SELECT);
+  auto context = std::make_shared<QuilloSelectionContextStruct>(false);
+  tree->FillSelectionContext(context, false);
+  ASSERT_EQ(context->GetEntryCount(), 2u);
+  EXPECT_EQ(std::wstring(context->GetEntry(0)->GetAttribute(L"ContactType")), L"Enterprise");
+  EXPECT_EQ(std::wstring(context->GetEntry(1)->GetAttribute(L"PhoneNumber")), L"+15551234");
+  EXPECT_EQ(std::wstring(context->GetEntry(1)->GetAttribute(L"ContactType")), L"Default");
+  // With the mode flag, a contact without a chat address carries its row's place on the screen.
+  EXPECT_EQ(std::wstring(context->GetProperty(L"NoChatToast")), L"NoChatToast");
+  QXRectF r{};
+  row->GetRect(&r);
+  POINT topLeft{static_cast<LONG>(r.left), static_cast<LONG>(r.top)};
+  tuviClientToScreenI(treeWindow, &topLeft);
+  EXPECT_EQ(std::wstring(context->GetProperty(L"ContactRect.top")), std::to_wstring(topLeft.y));
+  EXPECT_EQ(std::wstring(context->GetProperty(L"SourcePlugin")), L"ContactSearch");
+}
+
 TEST_F(ContactTreeRowsTest, LabelWidths) {
   tree->AddGroupItem(L"G", L"G", 0, true);
   ContactViewItem* row = addRow(person("a@example.com", "A"), L"G");
@@ -341,9 +444,14 @@ TEST_F(ContactTreeRowsTest, LabelWidths) {
   // Without the hub window nothing is measured.
   QX::CViewSubItem* location = tree->AddLabelSubItem(row, L"Somewhere", 0, 28, 1, 4, 0, 2012, L"");
   EXPECT_EQ(tree->SplitLabelWidths(name, location, 0), 0);
+  // Measured on the hub window's device context, as the toolkit measures.
+  ULONG_PTR gdiplus = 0;
+  Gdiplus::GdiplusStartupInput input;
+  ASSERT_EQ(Gdiplus::GdiplusStartup(&gdiplus, &input, nullptr), Gdiplus::Ok);
   context->setHubWindow(tuviToHwnd(treeWindow));
   GXFont small = *tree->GetSmallFont();
   auto width = [&](const std::wstring& t) { return tuvi::textWidth(t, small); };
+  ASSERT_EQ(measureTextWidth(tuviToHwnd(treeWindow), L"Al", &small), width(L"Al"));
   // 300 - 66 - 21 = 213 available, half 106.
   name->m_text = L"Al";
   location->m_text = L"A rather long location text for the label";
@@ -362,6 +470,7 @@ TEST_F(ContactTreeRowsTest, LabelWidths) {
   EXPECT_EQ(name->m_width, 106);
   EXPECT_EQ(location->m_width, 106);
   EXPECT_EQ(location->m_offsetX, 66 + 106);
+  Gdiplus::GdiplusShutdown(gdiplus);
 }
 
 }  // namespace

@@ -102,6 +102,18 @@ TEST_F(ContactTreeInputTest, HoverAndLeaveReachTheHandlerOnce) {
   EXPECT_EQ(std::count(handler->log.begin(), handler->log.end(), L"mouseleave"), 1);
 }
 
+TEST_F(ContactTreeInputTest, HoverOnAnAvatarPassesItsId) {
+  auto* avatar = tree->CreatePhotoImageSubItem(0, nullptr);
+  tree->AddSubItem(anna, avatar, kSubItemAvatar, L"", 36, 36, 1, 1, TuviPicPtr(), 16, 0, 0, L"");
+  QXRectF r{};
+  anna->GetRect(&r);
+  tuvi::mouseMoveTo(treeWindow, 20, static_cast<int>(r.top) + 5);
+  ASSERT_EQ(handler->mouse.size(), 1u);
+  EXPECT_EQ(handler->mouse[0].kind, kTreeMouseHover);
+  EXPECT_EQ(handler->mouse[0].code, kSubItemAvatar);
+  EXPECT_EQ(handler->mouse[0].x, 20);
+}
+
 TEST_F(ContactTreeInputTest, ClicksSelectAndReportPressThenClick) {
   POINT p = centreOf(bob);
   tuvi::clickAt(treeWindow, p.x, p.y);

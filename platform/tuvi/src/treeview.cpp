@@ -384,7 +384,10 @@ LRESULT TreeModel::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& h
         hotSubItem = nullptr;
         hot = item;
         invalidate();
-        if (item && sink) sink->OnEvent(TVN_TUVI_HOVER, 0, pt, rowOf(item));
+        if (item && sink) {
+          CViewSubItem* sub = subItemAt(item, rectFor(item), pt);
+          sink->OnEvent(TVN_TUVI_HOVER, sub ? sub->m_ctrlId : 0, pt, rowOf(item));
+        }
       }
       if (view) {
         view->OnMouseMove(pt, item);

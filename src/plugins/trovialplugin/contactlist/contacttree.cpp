@@ -7,8 +7,10 @@
 #include "contactlist/presencesubitem.h"
 #include "core/configreaders.h"
 #include "core/presencehelpers.h"
+#include "core/rowhelpers.h"
 #include "core/selectioncontextbuilders.h"
 #include "core/serviceaccessors.h"
+#include "core/textmeasure.h"
 #include "core/uiactionrecord.h"
 #include "core/ztcontext.h"
 #include "host/selectioncontext.h"
@@ -21,6 +23,7 @@
 #include "ondra/systemservice.h"
 #include "ondra/voicemailcontact.h"
 #include "plexa/log.h"
+#include "quilloutils/addressutils.h"
 #include "quilloutils/configutils.h"
 #include "quilloutils/stringutils.h"
 #include "tuvi/app.h"
@@ -73,14 +76,8 @@ constexpr UINT kMessageSelectPrompt = 300;
 // Stand-in for the host's screen-reader process check: no screen reader runs beside the sim.
 bool isJawsRunning() { return false; }
 
-// The framework's address check of the host utilities: a user part and a domain around one '@',
-// no blanks.
-bool isValidAddress(const std::wstring& address) {
-  std::size_t at = address.find(L'@');
-  if (at == std::wstring::npos || at == 0 || at + 1 >= address.size()) return false;
-  if (address.find(L'@', at + 1) != std::wstring::npos) return false;
-  return std::none_of(address.begin(), address.end(), [](wchar_t c) { return std::iswspace(c) != 0; });
-}
+// The host utilities' address check: an address of the form user@domain.
+bool isValidAddress(const std::wstring& address) { return quilloutils::isValidEmail(quilloutils::toString(address)); }
 
 std::wstring upperCase(const std::wstring& text) {
   std::wstring out = text;
@@ -100,42 +97,6 @@ std::wstring phoneKeyText(const OndraUnified::SharedList<OndraUnified::PhoneNumb
     text += L';';
   }
   return text;
-}
-
-bool isGroupRow(const CViewItem* row) { return row && row->IsGroup(); }
-bool isContactRow(const CViewItem* row) {
-  return row && (row->GetType() == QX::VIEWITEM_CONTACT || row->GetType() == QX::VIEWITEM_DIRECTORY_CONTACT);
-}
-
-// The row's address: its contact's when it holds one, else its own.
-std::wstring rowAddress(ContactViewItem* row) {
-  if (!row) return {};
-  if (row->GetContact()) return wide(row->GetContact()->getId());
-  return row->GetJid();
-}
-
-void setBstr(BSTR& field, const std::wstring& text) {
-  if (text.empty()) return;
-  SysFreeString(field);
-  field = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
-}
-
-// An entry for a row of any kind (typed addresses, phone numbers, directory-group results).
-void addRowToSelectionContext(ContactViewItem* row, const std::shared_ptr<QuilloSelectionContextStruct>& context) {
-  if (!row || !context) return;
-  auto entry = std::make_unique<QuilloSelectionContextEntry>();
-  entry->SetContact(row->GetContact());
-  setBstr(entry->name, row->m_displayName);
-  std::wstring address = rowAddress(row);
-  if (!address.empty()) entry->SetAddress(address.c_str());
-  setBstr(entry->jid, row->GetJid());
-  setBstr(entry->email, row->m_email);
-  setBstr(entry->groupId, row->GetGroupID());
-  if (!row->GetContact() && row->m_phoneNumbers && !row->m_phoneNumbers->empty()) {
-    entry->SetAttribute(L"PhoneNumber", wide(row->m_phoneNumbers->front().number).c_str());
-  }
-  entry->SetAttribute(L"ContactType", row->GetType() == QX::VIEWITEM_DIRECTORY_CONTACT ? L"Enterprise" : L"Default");
-  context->AddEntry(std::move(entry));
 }
 
 std::size_t groupPropertyCount(const QuilloSelectionContextStruct& context) {
@@ -894,8 +855,8 @@ int ContactTree::SplitLabelWidths(QX::CViewSubItem* first, QX::CViewSubItem* sec
   if (GetTreeWindow()) tuviGetClientRect(GetTreeWindow(), &client);
   int available = static_cast<int>(client.right) - first->m_offsetX - static_cast<int>(client.left) - reserved;
   GXFont font = m_smallFont ? *m_smallFont : tuvi::makeFont(L"Segoe UI", 12);
-  int firstWidth = tuvi::textWidth(first->m_text, font);
-  int secondWidth = tuvi::textWidth(second->m_text, font);
+  int firstWidth = measureTextWidth(m_context->getHubWindow(), first->m_text, &font);
+  int secondWidth = measureTextWidth(m_context->getHubWindow(), second->m_text, &font);
   int half = available / 2;
   if (firstWidth < half) {
     first->m_width = firstWidth;
@@ -951,7 +912,7 @@ int ContactTree::SetAvatarPhoto(QX::CViewItem* row, const std::shared_ptr<OndraU
 // ---- alert-on-available icon -----------------------------------------------------------------
 
 void ContactTree::RefreshAlertIconOfRow(ContactViewItem* row, bool show) {
-  if (!isContactRow(row)) return;
+  if (!isContactItem(row)) return;
   CViewSubItem* icon = row->GetItemByCtrlID(kSubItemAlertIcon);
   if (!icon) return;
   icon->SetBKPic(0);
@@ -1091,12 +1052,12 @@ void ContactTree::SendCollapseNotice(const std::wstring& groupId) {
 
 void ContactTree::OnItemExpanded(QX::ITVItem* item) {
   CViewItem* row = item ? item->GetViewItem() : nullptr;
-  if (isGroupRow(row)) SendExpandNotice(row->GetGroupID());
+  if (isGroupItem(row)) SendExpandNotice(row->GetGroupID());
 }
 
 void ContactTree::OnItemCollapsed(QX::ITVItem* item) {
   CViewItem* row = item ? item->GetViewItem() : nullptr;
-  if (isGroupRow(row)) SendCollapseNotice(row->GetGroupID());
+  if (isGroupItem(row)) SendCollapseNotice(row->GetGroupID());
 }
 
 void ContactTree::OnEvent(int code, int subItemId, POINT pt, QX::CViewItem* row) {
@@ -1131,7 +1092,7 @@ void ContactTree::OnEvent(int code, int subItemId, POINT pt, QX::CViewItem* row)
   auto events = handler();
   if (!row || !events) return;
   int codeArgument = subItemId;
-  if (isGroupRow(row)) {
+  if (isGroupItem(row)) {
     codeArgument = kind == kTreeMouseClick ? subItemId : 1;
   } else if (row->GetType() == QX::VIEWITEM_HEADER) {
     codeArgument = 1;
@@ -1158,7 +1119,7 @@ void ContactTree::OnSelChanged(QX::ITVItem*, QX::ITVItem* newItem, UINT key) {
 
 void ContactTree::RefreshPhotoOfSelection() {
   auto context = std::make_shared<QuilloSelectionContextStruct>(false);
-  if (!isGroupRow(GetSelectedViewItem())) FillSelectionContext(context, false);
+  if (!isGroupItem(GetSelectedViewItem())) FillSelectionContext(context, false);
   if (context->GetEntryCount() == 0) return;
   QuilloSelectionContextEntry* entry = context->GetEntry(0);
   const auto& contact = entry->contact;
@@ -1177,7 +1138,7 @@ void ContactTree::FillSelectionContext(const std::shared_ptr<QuilloSelectionCont
     if (!row) continue;
     if (groups) {
       // The group form lists the members of each selected group row.
-      if (!isGroupRow(row)) continue;
+      if (!isGroupItem(row)) continue;
       bool directory = row->GetType() == QX::VIEWITEM_DIRECTORY_GROUP;
       const std::wstring& groupId = row->GetGroupID();
       auto group = m_contactService ? m_contactService->findContactGroup(quilloutils::toString(groupId)) : nullptr;
@@ -1188,7 +1149,7 @@ void ContactTree::FillSelectionContext(const std::shared_ptr<QuilloSelectionCont
       context->SetProperty(groupId.c_str(), directory ? L"ENTERPRISEGROUP" : L"GROUP");
       continue;
     }
-    if (isGroupRow(row)) continue;
+    if (isGroupItem(row)) continue;
     if (const auto& contact = row->GetContact()) {
       if (m_modeFlag && contact->getChatAddress().empty()) {
         context->SetProperty(L"NoChatToast", L"NoChatToast");
@@ -1209,7 +1170,7 @@ void ContactTree::FillSelectionContext(const std::shared_ptr<QuilloSelectionCont
     } else if (const auto& voicemail = row->GetVoicemailContact()) {
       addVoicemailContactToSelectionContext(voicemail, context);
     } else {
-      addRowToSelectionContext(row, context);
+      addItemToSelectionContext(row, context);
     }
   }
   context->SetProperty(L"SourcePlugin", L"ContactSearch");
@@ -1233,7 +1194,7 @@ bool ContactTree::IsSelectedContactItem() {
 std::wstring ContactTree::AccessibleNameOf(QX::ITVItem* item) {
   ContactViewItem* row = contactViewItemOf(item);
   if (!row) return {};
-  if (isGroupRow(row)) return row->GetGroupName();
+  if (isGroupItem(row)) return row->GetGroupName();
   if (row->GetVoicemailContact()) {
     if (row->m_displayName.empty() || row->m_voicemailDetail.empty()) return {};
     return row->m_displayName + L", " + row->m_voicemailDetail;
@@ -1283,7 +1244,7 @@ LRESULT ContactTree::OnLButtonDown(UINT msg, WPARAM, LPARAM lParam, BOOL& handle
   ContactViewItem* clicked = contactViewItemOf(item);
   ContactViewItem* selected = GetSelectedViewItem();
   bool mixed = clicked && selected &&
-               ((isGroupRow(selected) && isContactRow(clicked)) || (isContactRow(selected) && isGroupRow(clicked)));
+               ((isGroupItem(selected) && isContactItem(clicked)) || (isContactItem(selected) && isGroupItem(clicked)));
   handled = TRUE;
   if (!mixed && m_interactive) handled = FALSE;  // the toolkit extends the selection
   if (m_interactive) SetDragEvent();
@@ -1331,7 +1292,7 @@ void ContactTree::OnContextMenu(LPARAM lParam, bool fromKeyboard) {
   ContactViewItem* row = contactViewItemOf(item);
   if (!row || row->GetType() == QX::VIEWITEM_HEADER || row->GetType() == QX::VIEWITEM_DIRECTORY_GROUP_RESULT) return;
   auto context = std::make_shared<QuilloSelectionContextStruct>(false);
-  FillSelectionContext(context, isGroupRow(row));
+  FillSelectionContext(context, isGroupItem(row));
   if (context->GetEntryCount() == 0 && groupPropertyCount(*context) == 0) return;
   if (auto events = handler()) events->OnRightClick(context, x, y);
 }
@@ -1400,8 +1361,8 @@ LRESULT ContactTree::HandleKeyDown(UINT msg, WPARAM key, LPARAM lParam, BOOL& ha
     }
     case VK_LEFT:
     case VK_RIGHT: {
-      if (!row || isContactRow(row)) return 0;
-      if (!isGroupRow(row)) {
+      if (!row || isContactItem(row)) return 0;
+      if (!isGroupItem(row)) {
         handled = TRUE;
         return 0;
       }
