@@ -63,6 +63,14 @@ TEST(StringUtilsTest, ToBool) {
   EXPECT_FALSE(toBool(toWideString(false), true));
 }
 
+// A C string is text, never the boolean overload.
+TEST(StringUtilsTest, CStringsConvertAsText) {
+  EXPECT_EQ(toWideString("_BotGroup"), L"_BotGroup");
+  EXPECT_EQ(toWideString(static_cast<const char*>(nullptr)), L"");
+  EXPECT_EQ(toString(L"caf\u00e9"), "caf\xc3\xa9");
+  EXPECT_EQ(toString(static_cast<const wchar_t*>(nullptr)), "");
+}
+
 TEST(StringUtilsTest, ToUnsignedLong) {
   struct Case {
     const wchar_t* text;

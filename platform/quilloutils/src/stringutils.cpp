@@ -107,6 +107,9 @@ std::wstring toWideString(const std::string& utf8) {
   return out;
 }
 
+std::wstring toWideString(const char* utf8) { return utf8 ? toWideString(std::string(utf8)) : std::wstring(); }
+std::string toString(const wchar_t* text) { return text ? toString(std::wstring(text)) : std::string(); }
+
 std::wstring toWideString(bool value) { return value ? L"true" : L"false"; }
 
 std::wstring toLowercase(const std::wstring& text) {

@@ -9,6 +9,9 @@ namespace quilloutils {
 
 std::string toString(const std::wstring& text);
 std::wstring toWideString(const std::string& utf8);
+// A text literal or C string (null: empty); without it a pointer would pick the bool overload.
+std::wstring toWideString(const char* utf8);
+std::string toString(const wchar_t* text);
 // The stored text of a boolean: "true" or "false" (toBool reads both back).
 std::wstring toWideString(bool value);
 
