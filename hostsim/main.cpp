@@ -81,6 +81,21 @@ bool loadModule(hostsim::ModuleLoader& loader) {
   return true;
 }
 
+// Loads the module and imports one file through its exported import interface, over a service
+// context of the host's own making (the import command has no plug-in session yet).
+bool importWithHostContext(hostsim::SimHost& host, const std::string& file, bool printRoster) {
+  hostsim::ModuleLoader loader;
+  if (!loadModule(loader)) return false;
+  OndraUnified::ServiceFactory* factory = lookupServiceFactory(host);
+  if (!factory) return false;
+  auto context =
+      std::make_shared<ZTContextImpl>(factory, &host.runtime(), moduleFromAddress(loader.symbol("DllGetClassObject")));
+  bool shown = importThroughModule(host, loader, context, file, printRoster);
+  context.reset();
+  loader.unload();
+  return shown;
+}
+
 int runImport(const std::string& file) {
   hostsim::SimHost host;
   std::string error;
@@ -93,16 +108,7 @@ int runImport(const std::string& file) {
   std::printf("signed in as %s on %s\n", self ? self->getDisplayName().c_str() : "(nobody)",
               hostsim::SimHost::defaultDirectoryPath().c_str());
 
-  hostsim::ModuleLoader loader;
-  if (!loadModule(loader)) return 1;
-  OndraUnified::ServiceFactory* factory = lookupServiceFactory(host);
-  if (!factory) return 1;
-  auto context =
-      std::make_shared<ZTContextImpl>(factory, &host.runtime(), moduleFromAddress(loader.symbol("DllGetClassObject")));
-  bool shown = importThroughModule(host, loader, context, file, true);
-  context.reset();
-  loader.unload();
-  return shown ? 0 : 1;
+  return importWithHostContext(host, file, true) ? 0 : 1;
 }
 
 // The sample the demo imports.
@@ -115,15 +121,7 @@ int runDemo() {
   hostsim::SimHost host;
   if (!host.loadDefaultDirectory()) return 1;
   host.framework()->signIn();
-  hostsim::ModuleLoader loader;
-  if (!loadModule(loader)) return 1;
-  OndraUnified::ServiceFactory* factory = lookupServiceFactory(host);
-  if (!factory) return 1;
-  auto context =
-      std::make_shared<ZTContextImpl>(factory, &host.runtime(), moduleFromAddress(loader.symbol("DllGetClassObject")));
-  bool imported = importThroughModule(host, loader, context, demoImportFile(), false);
-  context.reset();
-  loader.unload();
+  bool imported = importWithHostContext(host, demoImportFile(), false);
   return lifeCycle == 0 && imported ? 0 : 1;
 }
 

@@ -11,7 +11,9 @@ inline constexpr LONG FW_NORMAL = 400;
 inline constexpr LONG FW_BOLD = 700;
 inline constexpr int LF_FACESIZE = 32;
 
-struct LOGFONTW {
+// The logical font record, in its wide and narrow forms (they differ only in the face name).
+template <typename Char>
+struct LogFontT {
   LONG lfHeight;
   LONG lfWidth;
   LONG lfEscapement;
@@ -25,25 +27,10 @@ struct LOGFONTW {
   BYTE lfClipPrecision;
   BYTE lfQuality;
   BYTE lfPitchAndFamily;
-  WCHAR lfFaceName[LF_FACESIZE];
+  Char lfFaceName[LF_FACESIZE];
 };
-
-struct LOGFONTA {
-  LONG lfHeight;
-  LONG lfWidth;
-  LONG lfEscapement;
-  LONG lfOrientation;
-  LONG lfWeight;
-  BYTE lfItalic;
-  BYTE lfUnderline;
-  BYTE lfStrikeOut;
-  BYTE lfCharSet;
-  BYTE lfOutPrecision;
-  BYTE lfClipPrecision;
-  BYTE lfQuality;
-  BYTE lfPitchAndFamily;
-  CHAR lfFaceName[LF_FACESIZE];
-};
+using LOGFONTW = LogFontT<WCHAR>;
+using LOGFONTA = LogFontT<CHAR>;
 
 HFONT CreateFontIndirectW(const LOGFONTW* font);
 BOOL DeleteObject(HGDIOBJ object);
