@@ -240,3 +240,36 @@ TEST_F(TreeViewTest, RenderTextShowsRowsUnderTheTree) {
 }
 
 }  // namespace
+
+namespace {
+
+// Selection callbacks may remove the row being clicked: the press then reports no row and keeps no
+// pointer to it (under ASan this was a use after free).
+struct RemovingOnSelect : EventLog {
+  CTuviTreeView* tree = nullptr;
+  void OnSelChanged(ITVItem* oldItem, ITVItem* newItem, UINT key) override {
+    EventLog::OnSelChanged(oldItem, newItem, key);
+    if (newItem) tree->RemoveItem(newItem);
+  }
+};
+
+TEST_F(TreeViewTest, RowRemovedBySelectionCallbackIsNotUsedAfterwards) {
+  ITVItem* group = addGroup(L"friends");
+  addContact(group, L"anna@example.com");
+  RemovingOnSelect remover;
+  remover.tree = &tree;
+  tree.SetEventSink(&remover);
+  tree.SetTVEvent(&remover);
+  tuvi::clickAt(tree.GetTreeWindow(), 10, 25);  // the contact row, below the 20-pixel group row
+  EXPECT_EQ(shown(), std::vector<std::wstring>{L"friends"});
+  // The hover before the press saw the row while it lived; the press and the click must not.
+  for (const auto& e : remover.events) {
+    if (e.code == TVN_TUVI_LDOWN || e.code == TVN_TUVI_CLICK) {
+      EXPECT_EQ(e.row, nullptr) << "code " << e.code;
+    }
+  }
+  tree.SetEventSink(&log);
+  tree.SetTVEvent(&log);
+}
+
+}  // namespace

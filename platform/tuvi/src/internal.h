@@ -2,6 +2,7 @@
 // each window beside the Win32 registry, and the tree model of tree windows. UI thread only.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -218,7 +219,13 @@ class TreeModel {
   QX::CTuviTreeView* view = nullptr;
   QX::IEventSink* sink = nullptr;
   QX::ITVEvent* events = nullptr;
-  float scrollPos = 0;
+  // Read it through scrollPosition(): removals and hiding only mark it for clamping, so that
+  // emptying or filtering a large tree does not re-measure every row once per row.
+  mutable float scrollPos = 0;
+  mutable bool scrollClampPending = false;
+  // Counts removals: handlers that call out (selection, sub-item and sink callbacks) look their
+  // item up again when it changed, as the callback may have removed it.
+  std::uint64_t removals = 0;
   TVItemImpl* hot = nullptr;
   QX::CViewSubItem* hotSubItem = nullptr;
   TVItemImpl* pressed = nullptr;
@@ -229,7 +236,9 @@ class TreeModel {
   std::vector<TVItemImpl*> shownItems() const;
   float totalHeight() const;
   float extent() const;
-  void clampScroll();
+  void clampScroll() const;
+  void clampScrollLater() { scrollClampPending = true; }
+  float scrollPosition() const;
   TVItemImpl* itemAt(POINT pt) const;
   static QX::ITVItem* itemAsInterface(TVItemImpl* item);
   bool rectOf(const TVItemImpl* item, QXRectF& out) const;

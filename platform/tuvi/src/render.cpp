@@ -245,7 +245,7 @@ int frameOf(HTUVIWND wnd) {
 float scrollPositionOf(HTUVIWND wnd) {
   Node* n = node(wnd);
   if (!n) return 0;
-  return n->tree ? n->tree->scrollPos : n->scrollPos;
+  return n->tree ? n->tree->scrollPosition() : n->scrollPos;
 }
 
 }  // namespace tuvi

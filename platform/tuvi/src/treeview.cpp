@@ -128,14 +128,14 @@ class TVItemImpl final : public ITVItem {
         m_model->sink->OnItemCollapsed(this);
       }
     }
-    if (!now) m_model->clampScroll();
+    if (!now) m_model->clampScrollLater();
   }
   void Select(UINT code) override { m_model->select(this, code, 0); }
   bool IsVisible() const override { return !m_hidden; }
   void SetVisible(bool visible) override {
     if (m_hidden == !visible) return;
     m_hidden = !visible;
-    m_model->clampScroll();
+    m_model->clampScrollLater();
     m_model->invalidate();
   }
   int GetHeight() const override { return m_height; }
@@ -233,12 +233,20 @@ float TreeModel::extent() const {
   return n ? n->rect.bottom - n->rect.top : 0;
 }
 
-void TreeModel::clampScroll() { scrollPos = std::clamp(scrollPos, 0.0f, std::max(0.0f, totalHeight() - extent())); }
+void TreeModel::clampScroll() const {
+  scrollClampPending = false;
+  scrollPos = std::clamp(scrollPos, 0.0f, std::max(0.0f, totalHeight() - extent()));
+}
+
+float TreeModel::scrollPosition() const {
+  if (scrollClampPending) clampScroll();
+  return scrollPos;
+}
 
 bool TreeModel::rectOf(const TVItemImpl* item, QXRectF& out) const {
   Node* n = node(m_hwnd);
   float width = n ? n->rect.right - n->rect.left : 0;
-  float y = -scrollPos;
+  float y = -scrollPosition();
   for (TVItemImpl* it : shownItems()) {
     float h = static_cast<float>(it->m_height);
     if (it == item) {
@@ -253,7 +261,7 @@ bool TreeModel::rectOf(const TVItemImpl* item, QXRectF& out) const {
 TVItemImpl* TreeModel::itemAt(POINT pt) const {
   Node* n = node(m_hwnd);
   if (!n || pt.x < 0 || pt.x >= n->rect.right - n->rect.left) return nullptr;
-  float y = -scrollPos;
+  float y = -scrollPosition();
   for (TVItemImpl* it : shownItems()) {
     float h = static_cast<float>(it->m_height);
     if (static_cast<float>(pt.y) >= y && static_cast<float>(pt.y) < y + h) return it;
@@ -317,7 +325,8 @@ void TreeModel::remove(TVItemImpl* item) {
   forgetPointers(item);
   auto& siblings = item->m_parent->m_children;
   siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(item->indexInParent()));
-  clampScroll();
+  ++removals;
+  clampScrollLater();
   invalidate();
 }
 
@@ -328,7 +337,9 @@ void TreeModel::reset() {
   dragging = false;
   dragArmed = false;
   m_root->m_children.clear();
+  ++removals;
   scrollPos = 0;
+  scrollClampPending = false;
 }
 
 namespace {
@@ -385,8 +396,10 @@ LRESULT TreeModel::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& h
         hot = item;
         invalidate();
         if (item && sink) {
+          std::uint64_t before = removals;
           CViewSubItem* sub = subItemAt(item, rectFor(item), pt);
           sink->OnEvent(TVN_TUVI_HOVER, sub ? sub->m_ctrlId : 0, pt, rowOf(item));
+          if (removals != before) hot = item = itemAt(pt);
         }
       }
       if (view) {
@@ -409,10 +422,18 @@ LRESULT TreeModel::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& h
       if (GetFocus() != m_hwnd) SetFocus(m_hwnd);
       TVItemImpl* item = itemAt(pt);
       CViewSubItem* sub = subItemAt(item, rectFor(item), pt);
+      std::uint64_t before = removals;
+      auto lookAgain = [&] {
+        if (removals == before) return;
+        before = removals;
+        item = itemAt(pt);
+        sub = subItemAt(item, rectFor(item), pt);
+      };
       if (sub) {
         if (msg == WM_LBUTTONDOWN) sub->OnLButtonDown(pt);
         else sub->OnRButtonDown(pt);
       }
+      lookAgain();
       if (item && !(msg == WM_RBUTTONDOWN && (item->m_state & TVIS_TUVI_SELECTED))) {
         bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
         if (ctrl && msg == WM_LBUTTONDOWN) {
@@ -424,6 +445,7 @@ LRESULT TreeModel::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& h
           select(item, TVSEL_TUVI_SINGLE, 0);
         }
       }
+      lookAgain();
       pressed = item;
       if (msg == WM_LBUTTONDOWN && sink) sink->OnEvent(TVN_TUVI_LDOWN, sub ? sub->m_ctrlId : 0, pt, rowOf(item));
       return 0;
@@ -440,8 +462,13 @@ LRESULT TreeModel::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& h
       }
       if (item && item == pressed) {
         CViewSubItem* sub = subItemAt(item, rectFor(item), pt);
+        std::uint64_t before = removals;
         if (sub) sub->OnLButtonUp(pt);
-        if (sink) sink->OnEvent(TVN_TUVI_CLICK, sub ? sub->m_ctrlId : 0, pt, rowOf(item));
+        if (removals != before) {
+          item = itemAt(pt);
+          sub = subItemAt(item, rectFor(item), pt);
+        }
+        if (item && sink) sink->OnEvent(TVN_TUVI_CLICK, sub ? sub->m_ctrlId : 0, pt, rowOf(item));
       }
       pressed = nullptr;
       return 0;
@@ -479,7 +506,9 @@ LRESULT TreeModel::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& h
       UINT vk = static_cast<UINT>(wParam);
       if (item && item->m_row && (vk == VK_TAB || vk == VK_RETURN)) {
         CViewSubItem* focusedSub = item->m_row->GetFocusedSubItem();
+        std::uint64_t before = removals;
         if (item->m_row->OnKeyDown(vk)) {
+          if (removals != before) return 0;  // the key removed rows: the item may be gone
           if (vk == VK_RETURN && focusedSub && sink)
             sink->OnEvent(TVN_TUVI_CLICK, focusedSub->m_ctrlId, POINT{0, 0}, item->m_row.get());
           return 0;
@@ -521,9 +550,12 @@ LRESULT TreeModel::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& h
 void TreeModel::paint(CTuviDC& dc) {
   Node* n = node(m_hwnd);
   float height = n ? n->rect.bottom - n->rect.top : 0;
+  float width = n ? n->rect.right - n->rect.left : 0;
+  float y = -scrollPosition();
   for (TVItemImpl* it : shownItems()) {
-    QXRectF r{};
-    if (!rectOf(it, r) || r.bottom <= 0 || r.top >= height) continue;
+    QXRectF r{0, y, width, y + static_cast<float>(it->m_height)};
+    y = r.bottom;
+    if (r.bottom <= 0 || r.top >= height) continue;
     UINT state = (it->m_state & TVIS_TUVI_SELECTED) ? (focused ? 4u : 1u) : (it == hot ? 2u : 0u);
     if (it->m_row) {
       it->m_row->Draw(dc, r, state);

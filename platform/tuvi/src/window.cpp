@@ -315,7 +315,7 @@ LRESULT toolkitProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       auto* out = reinterpret_cast<float*>(lParam);
       if (!out) return FALSE;
       scrollRange(h, *n, out[0], out[1]);
-      out[2] = n->tree ? n->tree->scrollPos : n->scrollPos;
+      out[2] = n->tree ? n->tree->scrollPosition() : n->scrollPos;
       return TRUE;
     }
     case TUVIM_SETSCROLLPOS: {
@@ -442,7 +442,7 @@ LRESULT toolkitProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (n->kind == Kind::Edit) notifyParent(h, EN_KILLFOCUS);
       return 0;
     case WM_MOUSEWHEEL: {
-      float pos = (n->tree ? n->tree->scrollPos : n->scrollPos) - static_cast<float>(static_cast<SHORT>(HIWORD(wParam))) / 120.0f * 48.0f;
+      float pos = (n->tree ? n->tree->scrollPosition() : n->scrollPos) - static_cast<float>(static_cast<SHORT>(HIWORD(wParam))) / 120.0f * 48.0f;
       SendMessageW(h, TUVIM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&pos));
       return 0;
     }
