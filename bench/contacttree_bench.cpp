@@ -115,3 +115,21 @@ BENCHMARK(BM_ReSortOneRowAfterPresenceChange)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// Filtering a group of N rows (hide every row, then show it again, as the offline filter does)
+// and painting the tree: each is one pass over the rows.
+void BM_HideAndShowEveryRow(benchmark::State& state) {
+  TreeHarness h;
+  const int n = static_cast<int>(state.range(0));
+  const std::wstring group = h.groupId(0);
+  h.tree->AddGroupItem(group, group, 0, true);
+  for (int i = 0; i < n; ++i) h.addRow(i, group);
+  QX::ITVItem* groupItem = h.tree->GetGroupItemByGroupID(nullptr, group);
+  for (auto _ : state) {
+    for (QX::ITVItem* it = groupItem->GetChild(); it; it = it->GetNextSibling()) it->SetVisible(false);
+    for (QX::ITVItem* it = groupItem->GetChild(); it; it = it->GetNextSibling()) it->SetVisible(true);
+    benchmark::DoNotOptimize(tuvi::paintWindow(h.tree->GetTreeWindow()));
+  }
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_HideAndShowEveryRow)->Arg(1000)->Arg(4000)->Arg(16000)->Complexity()->Unit(benchmark::kMillisecond);
