@@ -1,6 +1,8 @@
 // Stack panels of chips.
 #include <algorithm>
 
+#include <unordered_map>
+
 #include "internal.h"
 #include "tuvi/stackpanel.h"
 #include "win32/window.h"
@@ -57,14 +59,21 @@ void TuviStackPanel::MoveList() {
   HWND panel = tuviToHwnd(m_hWnd);
   if (!tuvi::detail::node(panel)) return;
   tuvi::detail::relayoutChildren(panel);
-  // The records follow the windows' z-order, which is the display order.
+  // The records follow the windows' z-order, which is the display order; records without a
+  // window keep their order after them. One pass over each list, so that adding many chips stays
+  // linear per insertion.
+  std::unordered_map<HWND, std::vector<TuviStackPanelItem*>> byWindow;
+  for (TuviStackPanelItem* item : m_items) byWindow[tuviToHwnd(item->m_hWnd)].push_back(item);
   std::vector<TuviStackPanelItem*> ordered;
+  ordered.reserve(m_items.size());
   for (HWND c : win32::childWindows(panel)) {
-    for (TuviStackPanelItem* item : m_items)
-      if (tuviToHwnd(item->m_hWnd) == c) ordered.push_back(item);
+    auto it = byWindow.find(c);
+    if (it == byWindow.end() || !c) continue;
+    ordered.insert(ordered.end(), it->second.begin(), it->second.end());
+    byWindow.erase(it);
   }
   for (TuviStackPanelItem* item : m_items)
-    if (std::find(ordered.begin(), ordered.end(), item) == ordered.end()) ordered.push_back(item);
+    if (byWindow.count(tuviToHwnd(item->m_hWnd))) ordered.push_back(item);
   m_items = ordered;
 }
 
