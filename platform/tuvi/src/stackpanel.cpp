@@ -1,6 +1,5 @@
 // Stack panels of chips.
 #include <algorithm>
-
 #include <unordered_map>
 
 #include "internal.h"
