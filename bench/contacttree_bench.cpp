@@ -46,6 +46,12 @@ struct TreeHarness {
     std::filesystem::remove_all(dir, ignored);
   }
   std::wstring groupId(int g) const { return L"Group " + std::to_wstring(g); }
+  // One expanded group holding rows 0 to n-1.
+  QX::ITVItem* fillOneGroup(const std::wstring& group, int n) {
+    tree->AddGroupItem(group, group, 0, true);
+    for (int i = 0; i < n; ++i) addRow(i, group);
+    return tree->GetGroupItemByGroupID(nullptr, group);
+  }
   std::wstring address(int i) const { return L"person" + std::to_wstring(i) + L"@example.com"; }
   // Row i: a spread of names and presence categories.
   void addRow(int i, const std::wstring& group) {
@@ -89,9 +95,7 @@ void BM_ReSortOneRowAfterPresenceChange(benchmark::State& state) {
   TreeHarness h;
   const int n = static_cast<int>(state.range(0));
   const std::wstring group = h.groupId(0);
-  h.tree->AddGroupItem(group, group, 0, true);
-  for (int i = 0; i < n; ++i) h.addRow(i, group);
-  QX::ITVItem* groupItem = h.tree->GetGroupItemByGroupID(nullptr, group);
+  QX::ITVItem* groupItem = h.fillOneGroup(group, n);
   groupItem->SortChildren(compareRowsByPresence);
   int next = 0;
   g_comparisons = 0;
@@ -121,10 +125,7 @@ BENCHMARK(BM_ReSortOneRowAfterPresenceChange)
 void BM_HideAndShowEveryRow(benchmark::State& state) {
   TreeHarness h;
   const int n = static_cast<int>(state.range(0));
-  const std::wstring group = h.groupId(0);
-  h.tree->AddGroupItem(group, group, 0, true);
-  for (int i = 0; i < n; ++i) h.addRow(i, group);
-  QX::ITVItem* groupItem = h.tree->GetGroupItemByGroupID(nullptr, group);
+  QX::ITVItem* groupItem = h.fillOneGroup(h.groupId(0), n);
   for (auto _ : state) {
     for (QX::ITVItem* it = groupItem->GetChild(); it; it = it->GetNextSibling()) it->SetVisible(false);
     for (QX::ITVItem* it = groupItem->GetChild(); it; it = it->GetNextSibling()) it->SetVisible(true);
