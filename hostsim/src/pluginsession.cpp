@@ -118,6 +118,8 @@ void PluginSession::release() {
 
 void PluginSession::unload() {
   if (!m_loader.loaded()) return;
+  // The plug-in object lives in the module: let it go first, as a host must.
+  release();
   // Nothing of the module may run once it is unmapped: its pool tasks finish (or, in manual
   // mode, are dropped unrun) and its posted closures run now.
   if (peltocoreutils::ThreadUtils::isManualMode()) {
@@ -127,6 +129,12 @@ void PluginSession::unload() {
     peltocoreutils::ThreadUtils::waitUntilIdle();
   }
   runLoop();
+  // A module that still has live objects stays mapped (as on Windows, where the host asks
+  // DllCanUnloadNow first).
+  if (m_loader.canUnloadNow() != S_OK) {
+    m_steps.push_back("unload refused");
+    return;
+  }
   m_loader.unload();
   m_steps.push_back("unload");
 }

@@ -11,3 +11,13 @@ extern ULONG volatile g_liveObjectCount;
 // The module object of the in-process server; its instance handle is used for every resource
 // load of the module.
 ATL::CAtlModule& trovialModule();
+
+// Keeps the module loaded while work of the module waits outside any COM object (a pool task, a
+// closure it posts): DllCanUnloadNow answers S_FALSE until the last lock ends.
+class ModuleLock {
+ public:
+  ModuleLock() { InterlockedIncrement(&g_liveObjectCount); }
+  ~ModuleLock() { InterlockedDecrement(&g_liveObjectCount); }
+  ModuleLock(const ModuleLock&) = delete;
+  ModuleLock& operator=(const ModuleLock&) = delete;
+};

@@ -149,7 +149,10 @@ HRESULT TrovialPlugin::initPlugin(IPluginRuntime* runtime, IQuilloServiceRegistr
     SysFreeString(name);
   }
   HINSTANCE module = trovialModule().GetModuleInstance();
-  m_context = std::make_shared<ZTContextImpl>(m_serviceFactory, runtime, module);
+  // A second start-up keeps the first context and list panel: the session, the alert manager and
+  // the card controller hold them, and a log-in may be under way.
+  const bool first = !m_context;
+  if (first) m_context = std::make_shared<ZTContextImpl>(m_serviceFactory, runtime, module);
 
   DeclarePhoneModeHubItems();
   PLEXA_LOG_INFO(runtime, L"TrovialPlugin::initPlugin", L"Initializing TrovialPlugin");
@@ -194,13 +197,15 @@ HRESULT TrovialPlugin::initPlugin(IPluginRuntime* runtime, IQuilloServiceRegistr
   registerCommands();
   runtime->registerDirectory(quilloutils::FileUtils::getContactsFolder().c_str(), L"Contacts");
 
-  auto tree = std::make_shared<ContactTree>(m_context);
-  m_contactListPanel = std::make_shared<ContactListPanel>(
-      tree, m_context, std::make_shared<quilloutils::WindowsMessageQueueHelperWrapper>());
-  m_contactListPanel->SetPlugin(runtime, static_cast<ZTContextGetter*>(static_cast<ToolbarManager*>(this)));
-  ToolbarManager::SetContactListPanel(m_contactListPanel);
-  ShellMenuManager::SetContactListPanel(std::weak_ptr<IContactListPanel>(m_contactListPanel));
-  AddContactWindowManager::SetContactListPanel(m_contactListPanel);
+  if (first || !m_contactListPanel) {
+    auto tree = std::make_shared<ContactTree>(m_context);
+    m_contactListPanel = std::make_shared<ContactListPanel>(
+        tree, m_context, std::make_shared<quilloutils::WindowsMessageQueueHelperWrapper>());
+    m_contactListPanel->SetPlugin(runtime, static_cast<ZTContextGetter*>(static_cast<ToolbarManager*>(this)));
+    ToolbarManager::SetContactListPanel(m_contactListPanel);
+    ShellMenuManager::SetContactListPanel(std::weak_ptr<IContactListPanel>(m_contactListPanel));
+    AddContactWindowManager::SetContactListPanel(m_contactListPanel);
+  }
 
   if (!m_alertManager) m_alertManager = std::make_shared<AlertWhenAvailableManager>(m_context);
   return S_OK;
@@ -239,6 +244,10 @@ HRESULT TrovialPlugin::destroy(LONG) {
   DestroyAllSearchBoxes();
   // Still logged in: the whole log-out, so that nothing of the session outlives the object.
   if (m_context && m_context->isLoggedIn()) LogOutSteps();
+  // Listeners connected outside a log-in (the accessible-presence one at tab registration) and a
+  // hub tab added without a log-in must not outlive the object either.
+  ResetListenerHandles();
+  RemoveHubTab();
   ResetListenerHandle(m_themeHandle);
   if (m_contactListPanel) {
     if (LONG menuId = m_contactListPanel->GetPopupMenuId()) unregisterMenu(menuId);
@@ -369,9 +378,15 @@ void TrovialPlugin::LogOutSteps() {
     box->UpdatePromptText();
   }
   CloseAllProfileWindows();
-  if (m_hub && m_tabId != 0) m_hub->removeHubTab(m_hubId, m_tabId);
+  RemoveHubTab();
   auto& commands = plexa::CommandManager::instance();
   for (const char* name : kHostCommandNames) commands.removeCommandByName(name);
+}
+
+void TrovialPlugin::RemoveHubTab() {
+  if (!m_hub || !m_hubTabAdded) return;
+  m_hubTabAdded = false;
+  m_hub->removeHubTab(m_hubId, m_tabId);
 }
 
 void TrovialPlugin::UnregisterFeatureSets() {
@@ -429,7 +444,7 @@ HRESULT TrovialPlugin::onHubLoaded(ULONG hubId, ULONG hostValue, HWND hubWindow)
     g_systemModeFlag = system->getModeFlag();
   }
   // A second hub load replaces the tab of the first one.
-  if (m_hub && m_tabId != 0) m_hub->removeHubTab(m_hubId, m_tabId);
+  RemoveHubTab();
   m_hubId = hubId;
   HubTabInfo info;
   info.title = m_context->loadWString(kContactsTitleMessage);
@@ -442,6 +457,7 @@ HRESULT TrovialPlugin::onHubLoaded(ULONG hubId, ULONG hostValue, HWND hubWindow)
     if (!tabType) return E_OUTOFMEMORY;
     m_hub->addHubTab(hubId, hostValue, m_tabId, tabType, info, g_systemModeFlag ? TRUE : FALSE, 0);
     SysFreeString(tabType);
+    m_hubTabAdded = true;
   }
   m_context->setHubWindow(hubWindow);
   m_hubInterface = m_context->getFactory()->createHubInterface(hubId, m_tabId);
@@ -608,15 +624,17 @@ void TrovialPlugin::AddBotThread() {
   std::weak_ptr<plexa::NotifierCallbackProxy> proxy = m_listenerProxy;
   // The task touches no field: it only carries the pointer back to the UI thread, where the
   // proxy tells whether the plug-in still lives.
+  // The module stays loaded until the task and the step it posts have run.
+  auto lock = std::make_shared<ModuleLock>();
   peltocoreutils::ThreadUtils::runInThreadPool(
-      kBotThreadName, [proxy, plugin = this, addresses] { AddBotsWorker(proxy, plugin, addresses); });
+      kBotThreadName, [proxy, plugin = this, addresses, lock] { AddBotsWorker(proxy, plugin, addresses, lock); });
 }
 
 void TrovialPlugin::AddBotsWorker(std::weak_ptr<plexa::NotifierCallbackProxy> proxy, TrovialPlugin* plugin,
-                                  std::vector<std::wstring> addresses) {
+                                  std::vector<std::wstring> addresses, std::shared_ptr<ModuleLock> lock) {
   peltocoreutils::ThreadUtils::sleep(kBotDelayMs);
   quilloutils::WindowsMessageQueueHelper::dispatchForExecutionTr1(
-      [proxy = std::move(proxy), plugin, addresses = std::move(addresses)] {
+      [proxy = std::move(proxy), plugin, addresses = std::move(addresses), lock = std::move(lock)] {
         RunAddBotsIfAlive(proxy, plugin, addresses);
       });
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/moduleglobals.h"
 #include "core/addcontactwindowmanager.h"
 #include "core/shellmenumanager.h"
 #include "core/toolbarmanager.h"
@@ -131,6 +132,7 @@ class TrovialPlugin : public IQuilloPlugin,
   // The log-out steps, shared by loggedOut and by destroy while still logged in.
   void LogOutSteps();
   void UnregisterFeatureSets();
+  void RemoveHubTab();
   void ConnectAccessiblePresenceListener();
 
   // Listener bodies.
@@ -143,7 +145,7 @@ class TrovialPlugin : public IQuilloPlugin,
 
   // The bot-contact steps.
   static void AddBotsWorker(std::weak_ptr<plexa::NotifierCallbackProxy> proxy, TrovialPlugin* plugin,
-                            std::vector<std::wstring> addresses);
+                            std::vector<std::wstring> addresses, std::shared_ptr<ModuleLock> lock);
   static void RunAddBotsIfAlive(const std::weak_ptr<plexa::NotifierCallbackProxy>& proxy, TrovialPlugin* plugin,
                                 const std::vector<std::wstring>& addresses);
   void AddBotsOnUiThread(const std::vector<std::wstring>& addresses);
@@ -158,6 +160,7 @@ class TrovialPlugin : public IQuilloPlugin,
   ULONG volatile m_refCount = 0;
   ULONG m_hubId = 0;
   ULONG m_tabId = 0;
+  bool m_hubTabAdded = false;  // the tab stands in the host's hub until removed
   std::shared_ptr<PluginServicesUtility> m_pluginServicesUtility;
   OndraUnified::ServiceFactory* m_serviceFactory = nullptr;
   std::shared_ptr<ContactListPanel> m_contactListPanel;
