@@ -8,49 +8,41 @@
 #include <memory>
 #include <string>
 
-#include "core/ztcontext.h"
 #include "hostsim/importreport.h"
 #include "hostsim/lifecycledemo.h"
 #include "hostsim/moduleloader.h"
+#include "hostsim/pluginsession.h"
 #include "hostsim/simhost.h"
-#include "import/importexports.h"
 #include "ondra/sim/simservices.h"
 #include "quilloutils/stringutils.h"
-#include "win32/module.h"
 #include "win32/uiloop.h"
 
 namespace {
 
-OndraUnified::ServiceFactory* lookupServiceFactory(hostsim::SimHost& host) {
-  BSTR name = SysAllocString(kQuilloServiceFactoryName);
-  OndraUnified::ServiceFactory* factory = host.registry().lookupService(name);
-  SysFreeString(name);
-  return factory;
-}
-
 // The import interface as another module of the host process reaches it: by name, in the
 // loaded module.
+// The import entry points as the module documents them (C linkage, found by name). The manager
+// is opaque to the host.
+struct ImportManager;
+using ImportGetInstanceFn = ImportManager* (*)();
+using ImportFileFn = void (*)(const wchar_t*, const std::shared_ptr<OndraUnified::ContactService>*);
+
 struct ImportEntryPoints {
-  ImportContactsFromFileGetInstanceFn getInstance = nullptr;
-  ImportContactsFromFileSetContextFn setContext = nullptr;
-  ImportContactsFromFileImportFileFn importFile = nullptr;
+  ImportGetInstanceFn getInstance = nullptr;
+  ImportFileFn importFile = nullptr;
 
   bool resolve(const hostsim::ModuleLoader& loader) {
-    getInstance =
-        reinterpret_cast<ImportContactsFromFileGetInstanceFn>(loader.symbol("ImportContactsFromFile_getInstance"));
-    setContext =
-        reinterpret_cast<ImportContactsFromFileSetContextFn>(loader.symbol("ImportContactsFromFile_setContext"));
-    importFile =
-        reinterpret_cast<ImportContactsFromFileImportFileFn>(loader.symbol("ImportContactsFromFile_importFile"));
-    return getInstance && setContext && importFile;
+    getInstance = reinterpret_cast<ImportGetInstanceFn>(loader.symbol("ImportContactsFromFile_getInstance"));
+    importFile = reinterpret_cast<ImportFileFn>(loader.symbol("ImportContactsFromFile_importFile"));
+    return getInstance && importFile;
   }
 };
 
 // Imports one file through the module's exported interface, lets the framework's answers and
 // the result prompt arrive, and prints the prompt and, when asked, the roster. False when the
 // module lacks the interface or no prompt came.
-bool importThroughModule(hostsim::SimHost& host, const hostsim::ModuleLoader& loader,
-                         const std::shared_ptr<ZTContext>& context, const std::string& path, bool printRoster) {
+bool importThroughModule(hostsim::SimHost& host, const hostsim::ModuleLoader& loader, const std::string& path,
+                         bool printRoster) {
   ImportEntryPoints entry;
   if (!entry.resolve(loader) || !entry.getInstance()) {
     std::printf("the module has no import interface\n");
@@ -60,7 +52,6 @@ bool importThroughModule(hostsim::SimHost& host, const hostsim::ModuleLoader& lo
   auto& prompts = host.runtime().prompts();
   const std::size_t shownBefore = prompts.shown().size();
   std::shared_ptr<OndraUnified::ContactService> contacts = host.framework()->contactService();
-  entry.setContext(&context);
   entry.importFile(quilloutils::toWideString(path).c_str(), &contacts);
   win32::UiLoop::instance().runUntilIdle();
   std::vector<hostsim::ShownPrompt> shown(prompts.shown().begin() + static_cast<long>(shownBefore),
@@ -71,28 +62,22 @@ bool importThroughModule(hostsim::SimHost& host, const hostsim::ModuleLoader& lo
   return !shown.empty();
 }
 
-bool loadModule(hostsim::ModuleLoader& loader) {
-  std::string path = hostsim::ModuleLoader::defaultModulePath();
-  if (!loader.load(path)) {
-    std::printf("could not load %s: %s\n", path.c_str(), loader.error().c_str());
+// Loads the module, starts the plug-in and signs it in, and imports one file through the
+// module's exported import interface, which works over the plug-in's own service context.
+bool importThroughPlugin(hostsim::SimHost& host, const std::string& file, bool printRoster) {
+  hostsim::PluginSession session(host);
+  if (!session.load()) {
+    std::printf("could not load %s: %s\n", hostsim::ModuleLoader::defaultModulePath().c_str(),
+                session.loader().error().c_str());
     return false;
   }
-  std::printf("loaded %s\n", path.c_str());
-  return true;
-}
-
-// Loads the module and imports one file through its exported import interface, over a service
-// context of the host's own making (the import command has no plug-in session yet).
-bool importWithHostContext(hostsim::SimHost& host, const std::string& file, bool printRoster) {
-  hostsim::ModuleLoader loader;
-  if (!loadModule(loader)) return false;
-  OndraUnified::ServiceFactory* factory = lookupServiceFactory(host);
-  if (!factory) return false;
-  auto context =
-      std::make_shared<ZTContextImpl>(factory, &host.runtime(), moduleFromAddress(loader.symbol("DllGetClassObject")));
-  bool shown = importThroughModule(host, loader, context, file, printRoster);
-  context.reset();
-  loader.unload();
+  std::printf("loaded %s\n", hostsim::ModuleLoader::defaultModulePath().c_str());
+  if (FAILED(session.create()) || FAILED(session.init()) || FAILED(session.signIn())) return false;
+  bool shown = importThroughModule(host, session.loader(), file, printRoster);
+  session.signOut();
+  session.destroy();
+  session.release();
+  session.unload();
   return shown;
 }
 
@@ -108,7 +93,7 @@ int runImport(const std::string& file) {
   std::printf("signed in as %s on %s\n", self ? self->getDisplayName().c_str() : "(nobody)",
               hostsim::SimHost::defaultDirectoryPath().c_str());
 
-  return importWithHostContext(host, file, true) ? 0 : 1;
+  return importThroughPlugin(host, file, true) ? 0 : 1;
 }
 
 // The sample the demo imports.
@@ -120,8 +105,7 @@ int runDemo() {
   int lifeCycle = hostsim::runLifeCycleDemo();
   hostsim::SimHost host;
   if (!host.loadDefaultDirectory()) return 1;
-  host.framework()->signIn();
-  bool imported = importWithHostContext(host, demoImportFile(), false);
+  bool imported = importThroughPlugin(host, demoImportFile(), false);
   return lifeCycle == 0 && imported ? 0 : 1;
 }
 

@@ -107,6 +107,7 @@ class IMPORT_CONTACTS_API ImportContactsFromFile : public IImportContactsFromFil
 
   // Kept weakly; replaces the previous context.
   void setContext(std::shared_ptr<ZTContext> context);
+  bool hasContext() const { return !m_context.expired(); }
 
   void importFile(const std::wstring& path, std::shared_ptr<OndraUnified::ContactService> contactService) override;
   void setFactory(std::shared_ptr<IImportFromFileJobFactory> factory) override;

@@ -1,5 +1,6 @@
 #include "import/importexports.h"
 
+#include "core/trovialplugin.h"
 #include "import/importcontactsfromfile.h"
 
 // Callers may be other modules: nothing thrown here may reach them.
@@ -23,7 +24,10 @@ void ImportContactsFromFile_importFile(const wchar_t* path,
                                        const std::shared_ptr<OndraUnified::ContactService>* contactService) {
   if (!path || !contactService) return;
   try {
-    ImportContactsFromFile::ImportContactsFromFile::getInstance()->importFile(path, *contactService);
+    auto* manager = ImportContactsFromFile::ImportContactsFromFile::getInstance();
+    // Callers outside the module have no service context of their own: the plug-in's serves.
+    if (!manager->hasContext() && TrovialPlugin::s_instance) manager->setContext(TrovialPlugin::s_instance->getContext());
+    manager->importFile(path, *contactService);
   } catch (...) {
   }
 }
