@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <utility>
 
 #include "contactlist/contacttreeeventhandler.h"
 #include "contactlist/presencesubitem.h"
@@ -1061,29 +1062,15 @@ void ContactTree::OnItemCollapsed(QX::ITVItem* item) {
 }
 
 void ContactTree::OnEvent(int code, int subItemId, POINT pt, QX::CViewItem* row) {
+  // The toolkit's row events and the kinds the panel's handler knows them by.
+  static constexpr std::pair<int, int> kKinds[] = {
+      {QX::TVN_TUVI_HOVER, kTreeMouseHover},        {QX::TVN_TUVI_LDOWN, kTreeMouseButtonDown},
+      {QX::TVN_TUVI_CLICK, kTreeMouseClick},        {QX::TVN_TUVI_DBLCLK, kTreeMouseDoubleClick},
+      {QX::TVN_TUVI_RCLICK, kTreeMouseRightClick},  {QX::TVN_TUVI_KILLFOCUS, kTreeMouseFocusLost},
+  };
   int kind = kTreeMouseOther;
-  switch (code) {
-    case QX::TVN_TUVI_HOVER:
-      kind = kTreeMouseHover;
-      break;
-    case QX::TVN_TUVI_LDOWN:
-      kind = kTreeMouseButtonDown;
-      break;
-    case QX::TVN_TUVI_CLICK:
-      kind = kTreeMouseClick;
-      break;
-    case QX::TVN_TUVI_DBLCLK:
-      kind = kTreeMouseDoubleClick;
-      break;
-    case QX::TVN_TUVI_RCLICK:
-      kind = kTreeMouseRightClick;
-      break;
-    case QX::TVN_TUVI_KILLFOCUS:
-      kind = kTreeMouseFocusLost;
-      break;
-    default:
-      break;
-  }
+  for (const auto& [event, mapped] : kKinds)
+    if (event == code) kind = mapped;
   if (kind == kTreeMouseDoubleClick && m_context && m_context->getPluginRuntime()) {
     writeUiActionRecord(m_context->getPluginRuntime(), L"ContactTree::OnEvent", L"COMMAND",
                         GetTreeWindow() ? tuviToHwnd(GetTreeWindow()) : nullptr, kTreeDoubleClickCommandId,
