@@ -295,6 +295,20 @@ TEST_F(AutomationCommandTest, SignInSplitsAtEqualsOnly) {
   EXPECT_TRUE(processed());
 }
 
+// The text block travels with a later turn; a target that is gone by then gets nothing and the
+// block is released (the sanitizer build reports it otherwise).
+TEST_F(AutomationCommandTest, SignInTextIsReleasedWhenItsTargetEndsFirst) {
+  received.clear();
+  BOOL handled = TRUE;
+  owner.HandleAutomationCommand(
+      0, plexa::kAutomationCommandId,
+      reinterpret_cast<LPARAM>(AutomationUtils::AllocCommandText("[SIGNIN]=[300:Add;200:;100:Add contact]=[5]=[me@example.com]")),
+      handled);
+  tuviDestroyWindow(tuviFromHwnd(add));
+  runUntilIdle();
+  EXPECT_TRUE(received.empty());
+}
+
 TEST_F(AutomationCommandTest, MalformedTextsAreReleasedAndIgnored) {
   for (const char* text :
        {"", "[COMMAND]-[300:Add]", "COMMAND-[300:Add]-[1]", "[COMMAND]-[]-[1]", "[COMMAND]-[;]-[1]"}) {

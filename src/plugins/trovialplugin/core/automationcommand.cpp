@@ -7,6 +7,8 @@
 #include "plexa/log.h"
 #include "quilloutils/automationutils.h"
 #include "quilloutils/stringutils.h"
+#include "win32/uiloop.h"
+#include "win32/window.h"
 
 namespace plexa {
 namespace {
@@ -61,13 +63,23 @@ HWND findTarget(HWND start, const std::vector<AutomationPathElement>& path) {
   return match;
 }
 
-// Hands a copy of `text` to the target with the message; the receiver releases it.
+// Hands a copy of `text` to the target with the message on a later turn; the receiver releases
+// it. When the target is gone by then the copy is released here, so it never leaks.
 void postText(HWND target, UINT message, WPARAM wParam, const std::string& text, bool inWParam) {
+  if (!IsWindow(target)) return;
   char* copy = quilloutils::AutomationUtils::AllocCommandText(text);
-  const auto block = reinterpret_cast<UINT_PTR>(copy);
-  const bool posted = inWParam ? automation::post(target, message, static_cast<WPARAM>(block), 0)
-                               : automation::post(target, message, wParam, static_cast<LPARAM>(block));
-  if (!posted) quilloutils::AutomationUtils::FreeCommandText(copy);
+  win32::UiLoop::instance().post([target, message, wParam, copy, inWParam] {
+    if (!IsWindow(target)) {
+      quilloutils::AutomationUtils::FreeCommandText(copy);
+      return;
+    }
+    const auto block = reinterpret_cast<UINT_PTR>(copy);
+    if (inWParam) {
+      win32::dispatchMessage(target, message, static_cast<WPARAM>(block), 0);
+    } else {
+      win32::dispatchMessage(target, message, wParam, static_cast<LPARAM>(block));
+    }
+  });
 }
 
 void carryOut(const AutomationOwner& owner, HWND target, const AutomationCommandFields& command) {
