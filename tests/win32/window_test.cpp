@@ -19,6 +19,21 @@ HWND makeWindow(HWND parent = nullptr, DWORD style = WS_VISIBLE, RECT rect = {0,
   return win32::createWindow(info);
 }
 
+// A window whose base procedure, and a subclass that, note each WM_USER they see.
+HWND recordingWindow(std::vector<std::string>& seen) {
+  return win32::createWindow({}, [&seen](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+    if (m == WM_USER) seen.push_back("base");
+    return DefWindowProcW(h, m, wp, lp);
+  });
+}
+
+UINT_PTR recordingSubclass(HWND w, std::vector<std::string>& seen, std::string name) {
+  return win32::subclassWindow(w, [&seen, name](HWND, UINT m, WPARAM wp, LPARAM lp, const win32::NextProc& next) {
+    if (m == WM_USER) seen.push_back(name);
+    return next(m, wp, lp);
+  });
+}
+
 TEST_F(WindowRegistryTest, HandlesAreSmallDistinctAndNeverReused) {
   HWND a = makeWindow();
   HWND b = makeWindow();
@@ -86,14 +101,8 @@ TEST_F(WindowRegistryTest, FocusSendsKillBeforeSetAndHidingDropsIt) {
 
 TEST_F(WindowRegistryTest, SubclassesRunNewestFirstAndCanBeRemovedDuringDispatch) {
   std::vector<std::string> seen;
-  HWND w = win32::createWindow({}, [&](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
-    if (m == WM_USER) seen.push_back("base");
-    return DefWindowProcW(h, m, wp, lp);
-  });
-  UINT_PTR first = win32::subclassWindow(w, [&](HWND, UINT m, WPARAM wp, LPARAM lp, const win32::NextProc& next) {
-    if (m == WM_USER) seen.push_back("first");
-    return next(m, wp, lp);
-  });
+  HWND w = recordingWindow(seen);
+  UINT_PTR first = recordingSubclass(w, seen, "first");
   UINT_PTR second = 0;
   second = win32::subclassWindow(w, [&](HWND h, UINT m, WPARAM wp, LPARAM lp, const win32::NextProc& next) {
     if (m == WM_USER) {
@@ -199,14 +208,8 @@ TEST_F(WindowRegistryTest, HookThatUnhooksItselfStillPassesTheCallOn) {
 
 TEST_F(WindowRegistryTest, RemovingAnOlderSubclassDuringDispatchSkipsItOnly) {
   std::vector<std::string> seen;
-  HWND w = win32::createWindow({}, [&](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
-    if (m == WM_USER) seen.push_back("base");
-    return DefWindowProcW(h, m, wp, lp);
-  });
-  UINT_PTR older = win32::subclassWindow(w, [&](HWND, UINT m, WPARAM wp, LPARAM lp, const win32::NextProc& next) {
-    if (m == WM_USER) seen.push_back("older");
-    return next(m, wp, lp);
-  });
+  HWND w = recordingWindow(seen);
+  UINT_PTR older = recordingSubclass(w, seen, "older");
   win32::subclassWindow(w, [&](HWND h, UINT m, WPARAM wp, LPARAM lp, const win32::NextProc& next) {
     if (m == WM_USER) {
       seen.push_back("newer");

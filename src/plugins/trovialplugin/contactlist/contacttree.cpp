@@ -308,6 +308,23 @@ void ContactTree::StyleGroupHeader(QX::CViewItem* row) {
   }
 }
 
+void ContactTree::AttachContactRow(ITVItem* item, ContactViewItem* row) {
+  row->m_treeWindow = GetTreeWindow();
+  row->m_eventSink = this;
+  row->m_modeFlag = m_modeFlag;
+  item->SetViewItem(row);
+}
+
+void ContactTree::PlaceContactRow(ITVItem* parent, ITVItem* item, int* outHeight, bool expand) {
+  int height = parent->GetHeight();
+  if (m_rowHeight != 0) {
+    item->SetHeight(m_rowHeight);
+    height = m_rowHeight;
+  }
+  if (outHeight) *outHeight = height;
+  if (expand && parent->GetParent()) setExpandedSilently(parent, true);
+}
+
 ContactViewItem* ContactTree::AddUser(const std::shared_ptr<OndraUnified::Contact>& contact,
                                       const std::wstring& groupId, const std::wstring& groupName,
                                       const std::wstring& address, const std::wstring& unifiedId,
@@ -329,22 +346,13 @@ ContactViewItem* ContactTree::AddUser(const std::shared_ptr<OndraUnified::Contac
   row->SetJid(address);
   row->SetUnifiedContactId(unifiedId);
   if (contact) row->SetStrPhoneNumbers(phoneKeyText(contact->getPhoneNumbers()));
-  row->m_treeWindow = GetTreeWindow();
-  row->m_eventSink = this;
   row->SetContact(contact);
-  row->m_modeFlag = m_modeFlag;
-  item->SetViewItem(row);
+  AttachContactRow(item, row);
   row->SetGroup(groupId, groupName);
   row->m_displayName = displayName;
   row->m_email = email;
   row->m_phoneNumbers = phoneNumbers;
-  int height = parent->GetHeight();
-  if (m_rowHeight != 0) {
-    item->SetHeight(m_rowHeight);
-    height = m_rowHeight;
-  }
-  if (outHeight) *outHeight = height;
-  if (expand && parent->GetParent()) setExpandedSilently(parent, true);
+  PlaceContactRow(parent, item, outHeight, expand);
   return row;
 }
 
@@ -361,21 +369,12 @@ ContactViewItem* ContactTree::AddVoicemailUser(const std::shared_ptr<OndraUnifie
   }
   ITVItem* item = parent->AddChild(displayName.c_str(), -1);
   auto* row = new ContactViewItem(QX::VIEWITEM_CONTACT);
-  row->m_treeWindow = GetTreeWindow();
-  row->m_eventSink = this;
   row->SetVoicemailContact(contact);
-  row->m_modeFlag = m_modeFlag;
-  item->SetViewItem(row);
+  AttachContactRow(item, row);
   row->SetGroup(groupId, L"");
   row->m_voicemailDetail = detail;
   row->m_displayName = displayName;
-  int height = parent->GetHeight();
-  if (m_rowHeight != 0) {
-    item->SetHeight(m_rowHeight);
-    height = m_rowHeight;
-  }
-  if (outHeight) *outHeight = height;
-  if (expand && parent->GetParent()) setExpandedSilently(parent, true);
+  PlaceContactRow(parent, item, outHeight, expand);
   return row;
 }
 

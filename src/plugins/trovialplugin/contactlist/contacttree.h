@@ -171,6 +171,10 @@ class ContactTree : public IContactTree,
   const DelayedResolver& GetDelayedResolver() const { return m_resolver; }
 
  private:
+  // The parts every contact or voicemail row shares: its links to the tree, then its height and
+  // its group's expansion.
+  void AttachContactRow(QX::ITVItem* item, ContactViewItem* row);
+  void PlaceContactRow(QX::ITVItem* parent, QX::ITVItem* item, int* outHeight, bool expand);
   struct Pictures;
 
   std::shared_ptr<ContactTreeEventHandler> handler() const { return m_handler.lock(); }
