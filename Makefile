@@ -9,7 +9,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_TIME  ?= 20
 CMAKE_ARGS ?=
 
-.PHONY: all setup build build-asan build-fuzz test test-plain test-asan test-fuzz fuzz demo bench clean
+.PHONY: all setup build build-asan build-fuzz test test-plain test-asan test-fuzz test-format format fuzz demo bench clean
 
 all: build
 
@@ -59,7 +59,15 @@ test-fuzz:
 	@if command -v clang++ >/dev/null 2>&1; then $(MAKE) --no-print-directory fuzz FUZZ_TIME=5; \
 	else echo "clang++ not found: fuzz targets not run"; fi
 
-test: test-plain test-asan test-fuzz
+# Every C++ file of ours is in clang-format's shape (.clang-format at the root).
+test-format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
+	@echo "format: clean"
+
+format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+test: test-format test-plain test-asan test-fuzz
 
 demo: build
 	$(BUILD)/bin/quillo-host demo

@@ -33,7 +33,8 @@ bool ModuleLoader::load(const std::string& path) {
     unload();
     return false;
   }
-  m_dllMain(static_cast<HINSTANCE>(moduleFromAddress(reinterpret_cast<const void*>(m_getClassObject))), DLL_PROCESS_ATTACH, nullptr);
+  m_dllMain(static_cast<HINSTANCE>(moduleFromAddress(reinterpret_cast<const void*>(m_getClassObject))),
+            DLL_PROCESS_ATTACH, nullptr);
   return true;
 }
 

@@ -300,10 +300,10 @@ TEST_F(AutomationCommandTest, SignInSplitsAtEqualsOnly) {
 TEST_F(AutomationCommandTest, SignInTextIsReleasedWhenItsTargetEndsFirst) {
   received.clear();
   BOOL handled = TRUE;
-  owner.HandleAutomationCommand(
-      0, plexa::kAutomationCommandId,
-      reinterpret_cast<LPARAM>(AutomationUtils::AllocCommandText("[SIGNIN]=[300:Add;200:;100:Add contact]=[5]=[me@example.com]")),
-      handled);
+  owner.HandleAutomationCommand(0, plexa::kAutomationCommandId,
+                                reinterpret_cast<LPARAM>(AutomationUtils::AllocCommandText(
+                                    "[SIGNIN]=[300:Add;200:;100:Add contact]=[5]=[me@example.com]")),
+                                handled);
   tuviDestroyWindow(tuviFromHwnd(add));
   runUntilIdle();
   EXPECT_TRUE(received.empty());

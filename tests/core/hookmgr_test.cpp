@@ -93,10 +93,13 @@ TEST_F(HookMgrTest, ProcedureGetsZeroTimeAndPointWhateverTheMessage) {
 // A code other than HC_ACTION, or no lParam, reaches the next hook but not the procedure.
 TEST_F(HookMgrTest, NonActionCodePassesOnWithoutTheProcedure) {
   std::vector<int> nextCodes;
-  HHOOK next = win32::setWindowsHook(WH_CALLWNDPROC, [&](int code, WPARAM, LPARAM) {
-    nextCodes.push_back(code);
-    return LRESULT{42};
-  }, nullptr, GetCurrentThreadId());
+  HHOOK next = win32::setWindowsHook(
+      WH_CALLWNDPROC,
+      [&](int code, WPARAM, LPARAM) {
+        nextCodes.push_back(code);
+        return LRESULT{42};
+      },
+      nullptr, GetCurrentThreadId());
   RecordingProcedure proc;
   CCallWndProc hook(GetCurrentThreadId(), &proc);
   ASSERT_TRUE(hook.IsInstalled());

@@ -56,7 +56,8 @@ TEST_F(ResourcesTest, TemplatesBuildWithTheControlsTheCodeLooksUp) {
       {3351, {3589, 3413, 3369, 3370, 3366, 3363, 3360, 3362}},
       {3567, {3859, 3569, 3571, 3577, 3574, 3575}},
       // The overlay's elements without ids (8031, 8043, 4427) and 4429 (id 4432) by element number.
-      {3312, {3314, 3333, 3347, 3387, 3702, 3703, 3746, 8036, 8037, 8031, 4427, 4429, 8043, 3741, 8038, 8039, 8040, 4433}},
+      {3312,
+       {3314, 3333, 3347, 3387, 3702, 3703, 3746, 8036, 8037, 8031, 4427, 4429, 8043, 3741, 8038, 8039, 8040, 4433}},
   };
   for (const auto& c : cases) {
     HTUVIWND wnd = nullptr;
@@ -80,7 +81,8 @@ TEST_F(ResourcesTest, EveryPictureFileExistsAndLoadsByItsId) {
     auto file = xml.find("File=\"", pos) + 6;
     std::string name = xml.substr(file, xml.find('"', file) - file);
     EXPECT_TRUE(std::filesystem::exists(std::string(QUILLO_RESOURCES_DIR) + "/pictures/" + name)) << name;
-    if (xml.rfind("<Skin", pos) != std::string::npos && xml.rfind("<Skin", pos) > xml.rfind("</Pictures>", pos)) continue;
+    if (xml.rfind("<Skin", pos) != std::string::npos && xml.rfind("<Skin", pos) > xml.rfind("</Pictures>", pos))
+      continue;
     QX::ITuviPic* pic = QX::CTuviApp::GetCurrentSession()->LoadPicture(module(), id, 96);
     EXPECT_TRUE(pic) << id;
     if (pic) pic->Release();

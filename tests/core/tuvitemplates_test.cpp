@@ -110,8 +110,8 @@ TEST_F(TemplatesTest, CompareNoCaseSortsEmptyAndMissingTextsLast) {
     const wchar_t* other;
     int sign;
   };
-  const Case cases[] = {{L"", L"abc", 1},   {L"abc", nullptr, -1}, {L"abc", L"", 1},  {L"ABC", L"abc", 0},
-                        {L"", nullptr, 0},  {L"", L"", 0},         {L"abc", L"abd", -1}, {L"b", L"A", 1}};
+  const Case cases[] = {{L"", L"abc", 1},  {L"abc", nullptr, -1}, {L"abc", L"", 1},     {L"ABC", L"abc", 0},
+                        {L"", nullptr, 0}, {L"", L"", 0},         {L"abc", L"abd", -1}, {L"b", L"A", 1}};
   for (const auto& c : cases) {
     int r = CStringW(c.self).CompareNoCase(c.other);
     int sign = r < 0 ? -1 : r > 0 ? 1 : 0;
@@ -140,8 +140,10 @@ TEST_F(TemplatesTest, ReplaceNeverSearchesTheInsertedText) {
     const wchar_t* expected;
     int count;
   };
-  const Case cases[] = {{L"aaa", L"a", L"aa", L"aaaaaa", 3}, {L"abc", L"", L"x", L"abc", 0},
-                        {L"abcabc", L"b", nullptr, L"acac", 2}, {L"abc", L"z", L"y", L"abc", 0},
+  const Case cases[] = {{L"aaa", L"a", L"aa", L"aaaaaa", 3},
+                        {L"abc", L"", L"x", L"abc", 0},
+                        {L"abcabc", L"b", nullptr, L"acac", 2},
+                        {L"abc", L"z", L"y", L"abc", 0},
                         {L"%27s", L"%27", L"'", L"'s", 1}};
   for (const auto& c : cases) {
     CStringW s(c.text);
@@ -179,7 +181,7 @@ TEST_F(TemplatesTest, MemoryStreamReadsWritesSeeksAndRefusesBadSeeks) {
       {-4, STREAM_SEEK_END, S_OK, 6},
       {-7, STREAM_SEEK_CUR, STG_E_INVALIDFUNCTION, 6},  // below 0: refused
       {-1, STREAM_SEEK_SET, STG_E_INVALIDFUNCTION, 6},
-      {1, 3, STG_E_INVALIDFUNCTION, 6},  // unknown origin
+      {1, 3, STG_E_INVALIDFUNCTION, 6},           // unknown origin
       {0x100000003LL, STREAM_SEEK_SET, S_OK, 3},  // only the low 32 bits count
       {20, STREAM_SEEK_SET, S_OK, 20},
   };
@@ -225,8 +227,9 @@ TEST_F(TemplatesTest, PtInRectTakesLeftAndTopButNotRightOrBottom) {
     float x, y;
     bool inside;
   };
-  const Case cases[] = {{10, 20, true},  {30, 25, false}, {15, 40, false}, {29.99f, 39.99f, true},
-                        {9.99f, 25, false}, {30 - FLT_EPSILON / 2, 25, false}, {20, 30, true}};
+  const Case cases[] = {{10, 20, true},         {30, 25, false},    {15, 40, false},
+                        {29.99f, 39.99f, true}, {9.99f, 25, false}, {30 - FLT_EPSILON / 2, 25, false},
+                        {20, 30, true}};
   for (const auto& c : cases) EXPECT_EQ(r.PtInRect(c.x, c.y), c.inside) << c.x << "," << c.y;
 }
 
@@ -246,8 +249,8 @@ TEST_F(TemplatesTest, StackPanelInsertsChipsAtTheirIndex) {
     bool sorted;
     const wchar_t* expected;
   };
-  const Case cases[] = {{L"A", 0, false, L"A"},  {L"B", 1, false, L"AB"},    {L"C", 0, false, L"CAB"},
-                        {L"D", 3, false, L"CABD"}, {L"E", 1, false, L"CEABD"}, {L"F", 99, false, L"CEABDF"},
+  const Case cases[] = {{L"A", 0, false, L"A"},        {L"B", 1, false, L"AB"},     {L"C", 0, false, L"CAB"},
+                        {L"D", 3, false, L"CABD"},     {L"E", 1, false, L"CEABD"},  {L"F", 99, false, L"CEABDF"},
                         {L"G", -1, false, L"CEABDFG"}, {L"H", 2, true, L"CEHABDFG"}};
   for (const auto& c : cases) {
     HTUVIWND chip = insert(c.text, c.index, c.sorted);

@@ -15,9 +15,18 @@ class MissingDialog;
 class GroupDialog;
 class Overlay;
 }  // namespace
-template <> struct TuviDialogObject<MissingDialog> { static constexpr int id = 4242; };
-template <> struct TuviDialogObject<GroupDialog> { static constexpr int id = 3374; };
-template <> struct TuviDialogObject<Overlay> { static constexpr int id = 3312; };
+template <>
+struct TuviDialogObject<MissingDialog> {
+  static constexpr int id = 4242;
+};
+template <>
+struct TuviDialogObject<GroupDialog> {
+  static constexpr int id = 3374;
+};
+template <>
+struct TuviDialogObject<Overlay> {
+  static constexpr int id = 3312;
+};
 
 namespace {
 
@@ -132,8 +141,8 @@ TEST_F(WrappersTest, ScaleByDpiRoundsHalvesDownAndKeepsTheSign) {
     UINT dpi;
     int expected;
   };
-  const Case cases[] = {{10, 144, 15}, {1, 144, 1},  {3, 144, 4},    {1, 120, 1},    {-10, 144, -15}, {-1, 144, -1},
-                        {-3, 144, -4}, {0, 144, 0},  {56, 96, 56},   {56, 192, 112}, {7, 120, 9},     {100, 0, 0}};
+  const Case cases[] = {{10, 144, 15}, {1, 144, 1}, {3, 144, 4},  {1, 120, 1},    {-10, 144, -15}, {-1, 144, -1},
+                        {-3, 144, -4}, {0, 144, 0}, {56, 96, 56}, {56, 192, 112}, {7, 120, 9},     {100, 0, 0}};
   for (const auto& c : cases) EXPECT_EQ(scaleByDpi(c.value, c.dpi), c.expected) << c.value << " at " << c.dpi;
 }
 

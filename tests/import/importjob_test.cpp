@@ -99,8 +99,7 @@ TEST_F(ImportJobCases, GroupsAnnouncedAtOnceStillWaitForTheLastGroup) {
   auto job = makeJob(recorder);
   ASSERT_TRUE(job->StartJobFromFile(file("sync.xml", buddyListXml({"Alpha=a@example.com/A", "Beta=b@example.com/B"}))));
   EXPECT_TRUE(job->isDone());
-  EXPECT_EQ(contacts->handOvers(),
-            (std::vector<std::string>{"contact a@example.com|A", "contact b@example.com|B"}));
+  EXPECT_EQ(contacts->handOvers(), (std::vector<std::string>{"contact a@example.com|A", "contact b@example.com|B"}));
   ASSERT_EQ(recorder.reports.size(), 1u);
   EXPECT_EQ(recorder.reports[0].count, 2);
 }

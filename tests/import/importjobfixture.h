@@ -27,7 +27,7 @@ class RecordingContactService : public ondrasim::SimContactService {
 
   std::vector<std::string> calls;
   bool manualAnnouncements = false;
-  bool syncAnnouncements = false;  // announce a created group inside createContactGroup
+  bool syncAnnouncements = false;         // announce a created group inside createContactGroup
   std::vector<std::string> hiddenGroups;  // names that lookups no longer find
 
   void createContactGroup(const std::string& name) override;

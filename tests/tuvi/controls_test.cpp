@@ -1,4 +1,5 @@
 #include "tuvi/controls.h"
+
 #include "tuvi/gx.h"
 #include "tuvi/messages.h"
 #include "tuvifixture.h"
@@ -22,7 +23,7 @@ class ControlsTest : public TuviTest {
 TEST_F(ControlsTest, EditsLimitTextAndReportEveryChange) {
   HTUVIWND edit = item(114);
   tuviSetWindowText(edit, L"abc");  // a programmatic change is reported too
-  tuvi::typeText(edit, L"defg");  // limit 5
+  tuvi::typeText(edit, L"defg");    // limit 5
   EXPECT_EQ(text(edit), L"abcde");
   tuvi::keyPress(edit, VK_BACK);
   EXPECT_EQ(text(edit), L"abcd");
@@ -63,7 +64,8 @@ TEST_F(ControlsTest, ComboListPicksAnItemAndNotifies) {
 
 TEST_F(ControlsTest, ListBoxesKeepRowsDataAndSelection) {
   HTUVIWND list = item(119);
-  for (const wchar_t* t : {L"one", L"two", L"three"}) tuviSendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
+  for (const wchar_t* t : {L"one", L"two", L"three"})
+    tuviSendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
   tuviSendMessage(list, LB_SETITEMDATA, 2, 77);
   EXPECT_EQ(tuviSendMessage(list, LB_GETITEMDATA, 2, 0), 77);
   tuvi::clickAt(list, 5, 15);  // rows of 10
@@ -139,8 +141,11 @@ TEST_F(ControlsTest, TextMeasuresEqualGdiAtEveryDpi) {
     const wchar_t* text;
     int width;
   };
-  const Case cases[] = {{14, false, 96, L"abcd", 28}, {13, false, 96, L"abcd", 28}, {14, true, 96, L"abcd", 32},
-                        {14, false, 144, L"abcd", 42}, {12, false, 96, L"", 0}};
+  const Case cases[] = {{14, false, 96, L"abcd", 28},
+                        {13, false, 96, L"abcd", 28},
+                        {14, true, 96, L"abcd", 32},
+                        {14, false, 144, L"abcd", 42},
+                        {12, false, 96, L"", 0}};
   for (const auto& c : cases) {
     GXFont font = tuvi::makeFont(L"Segoe UI", c.size, c.bold ? GXFONT_BOLD : 0);
     EXPECT_EQ(tuvi::textWidth(c.text, font, c.dpi), c.width) << c.size << " " << c.dpi;
@@ -176,8 +181,8 @@ class DialogMap : public RecordingMap {
 
 TEST_F(DialogTest, ModalDialogShowsAfterStartUpAndEndsWithTheResult) {
   DialogMap map;
-  HTUVIWND dialog =
-      session()->CreateDialogFromMarkup(module(), 200, host, [&](HTUVIWND wnd) { tuviSubclassMgr(wnd, &map); }, 0);
+  HTUVIWND dialog = session()->CreateDialogFromMarkup(
+      module(), 200, host, [&](HTUVIWND wnd) { tuviSubclassMgr(wnd, &map); }, 0);
   ASSERT_TRUE(dialog);
   EXPECT_FALSE(map.visibleAtInit);
   loop().setIdleSource([&] {

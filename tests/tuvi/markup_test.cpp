@@ -1,8 +1,7 @@
 #include <fstream>
 
-#include "tuvi/messages.h"
-
 #include "tuvi/localization.h"
+#include "tuvi/messages.h"
 #include "tuvi/skin.h"
 #include "tuvifixture.h"
 
@@ -72,8 +71,12 @@ TEST_F(MarkupTest, MessagesFollowTheLanguageAndFallBackToEnglish) {
     const wchar_t* expected;
   };
   const Case cases[] = {
-      {L"en", 500, L"English only"}, {L"en", 501, L"Don't go"},     {L"fr", 502, L"Traduit"},
-      {L"fr", 500, L"English only"}, {L"fr-CA", 502, L"Traduit"},   {L"de", 502, L"Translated in French"},
+      {L"en", 500, L"English only"},
+      {L"en", 501, L"Don't go"},
+      {L"fr", 502, L"Traduit"},
+      {L"fr", 500, L"English only"},
+      {L"fr-CA", 502, L"Traduit"},
+      {L"de", 502, L"Translated in French"},
       {L"de", 999, L""},
   };
   for (const auto& c : cases) {

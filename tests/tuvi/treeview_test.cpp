@@ -1,4 +1,5 @@
 #include "tuvi/treeview.h"
+
 #include "tuvifixture.h"
 
 namespace {
@@ -10,7 +11,9 @@ struct EventLog : IEventSink, ITVEvent {
   void OnItemExpanded(ITVItem* item) override { expanded.push_back(item); }
   void OnItemCollapsed(ITVItem* item) override { collapsed.push_back(item); }
   void OnDeleteItem(ITVItem* item) override { deleted.push_back(item); }
-  void OnSelChanged(ITVItem* oldItem, ITVItem* newItem, UINT key) override { selections.push_back({oldItem, newItem, key}); }
+  void OnSelChanged(ITVItem* oldItem, ITVItem* newItem, UINT key) override {
+    selections.push_back({oldItem, newItem, key});
+  }
   struct Event {
     int code;
     int subItemId;

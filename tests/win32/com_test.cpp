@@ -1,8 +1,9 @@
+#include "win32/com.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "win32/com.h"
 #include "win32/oleauto.h"
 #include "win32/sync.h"
 
@@ -53,9 +54,12 @@ struct CmpCase {
 
 TEST(BstrTest, VarBstrCmpTable) {
   const CmpCase cases[] = {
-      {L"a", L"a", 0, VARCMP_EQ},       {L"a", L"b", 0, VARCMP_LT},
-      {L"B", L"a", 0, VARCMP_LT},       {L"ab", L"a", 0, VARCMP_GT},
-      {L"", nullptr, 0, VARCMP_EQ},     {L"Key", L"key", 0, VARCMP_LT},
+      {L"a", L"a", 0, VARCMP_EQ},
+      {L"a", L"b", 0, VARCMP_LT},
+      {L"B", L"a", 0, VARCMP_LT},
+      {L"ab", L"a", 0, VARCMP_GT},
+      {L"", nullptr, 0, VARCMP_EQ},
+      {L"Key", L"key", 0, VARCMP_LT},
       {L"Key", L"key", NORM_IGNORECASE, VARCMP_EQ},
   };
   for (const auto& c : cases) {
@@ -73,18 +77,18 @@ TEST(CompareStringTest, IgnoreCaseTable) {
     const wchar_t* b;
     int expected;
   } cases[] = {
-      {L"apple", L"APPLE", CSTR_EQUAL}, {L"apple", L"Banana", CSTR_LESS_THAN},
-      {L"b", L"A", CSTR_GREATER_THAN},  {L"", L"", CSTR_EQUAL},
-      {L"", L"a", CSTR_LESS_THAN},      {L"Zoe", L"zoey", CSTR_LESS_THAN},
+      {L"apple", L"APPLE", CSTR_EQUAL}, {L"apple", L"Banana", CSTR_LESS_THAN}, {L"b", L"A", CSTR_GREATER_THAN},
+      {L"", L"", CSTR_EQUAL},           {L"", L"a", CSTR_LESS_THAN},           {L"Zoe", L"zoey", CSTR_LESS_THAN},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, c.a, -1, c.b, -1), c.expected) << c.a << " vs " << c.b;
+    EXPECT_EQ(CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, c.a, -1, c.b, -1), c.expected)
+        << c.a << " vs " << c.b;
   EXPECT_EQ(CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, L"abX", 2, L"ABY", 2), CSTR_EQUAL);
   EXPECT_EQ(CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, nullptr, -1, L"a", -1), 0);
 }
 
 TEST(MulDivTest, RoundsHalfAwayFromZero) {
-  EXPECT_EQ(MulDiv(1, 144, 96), 2);   // 1.5
+  EXPECT_EQ(MulDiv(1, 144, 96), 2);  // 1.5
   EXPECT_EQ(MulDiv(-1, 144, 96), -2);
   EXPECT_EQ(MulDiv(10, 120, 96), 13);  // 12.5
   EXPECT_EQ(MulDiv(5, 1, 0), -1);

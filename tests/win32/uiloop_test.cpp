@@ -1,5 +1,5 @@
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "uiloopfixture.h"

@@ -1,9 +1,10 @@
+#include "win32/window.h"
+
 #include <string>
 #include <vector>
 
 #include "uiloopfixture.h"
 #include "win32/hooks.h"
-#include "win32/window.h"
 
 namespace {
 
@@ -160,14 +161,20 @@ TEST_F(WindowRegistryTest, KeyboardAndPointerAreSimulated) {
 TEST_F(WindowRegistryTest, CallWindowProcHooksSeeSentMessagesOnly) {
   std::vector<std::string> seen;
   HHOOK older = nullptr, newer = nullptr;
-  older = win32::setWindowsHook(WH_CALLWNDPROC, [&](int code, WPARAM w, LPARAM l) {
-    seen.push_back("older:" + std::to_string(reinterpret_cast<CWPSTRUCT*>(l)->message));
-    return CallNextHookEx(older, code, w, l);
-  }, nullptr, GetCurrentThreadId());
-  newer = win32::setWindowsHook(WH_CALLWNDPROC, [&](int code, WPARAM w, LPARAM l) {
-    seen.push_back("newer");
-    return CallNextHookEx(newer, code, w, l);
-  }, nullptr, GetCurrentThreadId());
+  older = win32::setWindowsHook(
+      WH_CALLWNDPROC,
+      [&](int code, WPARAM w, LPARAM l) {
+        seen.push_back("older:" + std::to_string(reinterpret_cast<CWPSTRUCT*>(l)->message));
+        return CallNextHookEx(older, code, w, l);
+      },
+      nullptr, GetCurrentThreadId());
+  newer = win32::setWindowsHook(
+      WH_CALLWNDPROC,
+      [&](int code, WPARAM w, LPARAM l) {
+        seen.push_back("newer");
+        return CallNextHookEx(newer, code, w, l);
+      },
+      nullptr, GetCurrentThreadId());
   HWND w = win32::createWindow({}, [&](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
     if (m == WM_USER) seen.push_back("proc");
     return DefWindowProcW(h, m, wp, lp);
@@ -187,15 +194,21 @@ TEST_F(WindowRegistryTest, CallWindowProcHooksSeeSentMessagesOnly) {
 
 TEST_F(WindowRegistryTest, HookThatUnhooksItselfStillPassesTheCallOn) {
   int olderCalls = 0;
-  HHOOK older = win32::setWindowsHook(WH_CALLWNDPROC, [&](int, WPARAM, LPARAM) {
-    ++olderCalls;
-    return LRESULT{0};
-  }, nullptr, GetCurrentThreadId());
+  HHOOK older = win32::setWindowsHook(
+      WH_CALLWNDPROC,
+      [&](int, WPARAM, LPARAM) {
+        ++olderCalls;
+        return LRESULT{0};
+      },
+      nullptr, GetCurrentThreadId());
   HHOOK newer = nullptr;
-  newer = win32::setWindowsHook(WH_CALLWNDPROC, [&](int code, WPARAM w, LPARAM l) {
-    UnhookWindowsHookEx(newer);
-    return CallNextHookEx(newer, code, w, l);
-  }, nullptr, GetCurrentThreadId());
+  newer = win32::setWindowsHook(
+      WH_CALLWNDPROC,
+      [&](int code, WPARAM w, LPARAM l) {
+        UnhookWindowsHookEx(newer);
+        return CallNextHookEx(newer, code, w, l);
+      },
+      nullptr, GetCurrentThreadId());
   HWND w = win32::createWindow({});
   olderCalls = 0;
   SendMessageW(w, WM_USER, 0, 0);
@@ -224,8 +237,11 @@ TEST_F(WindowRegistryTest, RemovingAnOlderSubclassDuringDispatchSkipsItOnly) {
 
 TEST_F(WindowRegistryTest, HookInstallCanBeMadeToFail) {
   win32::failNextHookInstalls(1);
-  EXPECT_EQ(win32::setWindowsHook(WH_CALLWNDPROC, [](int, WPARAM, LPARAM) { return LRESULT{0}; }, nullptr, 0), nullptr);
-  HHOOK h = win32::setWindowsHook(WH_CALLWNDPROC, [](int, WPARAM, LPARAM) { return LRESULT{0}; }, nullptr, 0);
+  EXPECT_EQ(win32::setWindowsHook(
+                WH_CALLWNDPROC, [](int, WPARAM, LPARAM) { return LRESULT{0}; }, nullptr, 0),
+            nullptr);
+  HHOOK h = win32::setWindowsHook(
+      WH_CALLWNDPROC, [](int, WPARAM, LPARAM) { return LRESULT{0}; }, nullptr, 0);
   EXPECT_NE(h, nullptr);
   UnhookWindowsHookEx(h);
 }

@@ -1,10 +1,11 @@
 // The application object, the session (pictures, dialogs, modal runs), themes and skins.
+#include "tuvi/app.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 
 #include "internal.h"
-#include "tuvi/app.h"
 #include "tuvi/controls.h"
 #include "tuvi/render.h"
 #include "tuvi/skin.h"
@@ -150,7 +151,7 @@ ITuviPic* CTuviSession::LoadPicture(HINSTANCE module, int pictureId, UINT dpi) {
 }
 
 HTUVIWND CTuviSession::CreateDialogFromMarkup(HINSTANCE module, int objectId, HWND parent,
-                                               const TuviSubclassCallback& subclass, LPARAM initParam) {
+                                              const TuviSubclassCallback& subclass, LPARAM initParam) {
   ResourceModule* m = resourceModule(module);
   if (!m || !m->markup) {
     logError(L"no markup loaded for dialog " + std::to_wstring(objectId));
@@ -211,20 +212,29 @@ bool SkinColorUtils::IsDistinctTheme() { return g_theme == TUVI_THEME_DISTINCT; 
 
 std::wstring SkinColorUtils::GetCurrentThemeSkinRes() {
   switch (g_theme) {
-    case TUVI_THEME_LIGHT: return L"SKIN_LIGHT";
-    case TUVI_THEME_DARK: return L"SKIN_DARK";
-    case TUVI_THEME_DISTINCT: return L"SKIN_DISTINCT";
-    case TUVI_THEME_HIGHCONTRAST: return L"SKIN_HIGHCONTRAST";
-    default: return L"SKIN_DEFAULT";
+    case TUVI_THEME_LIGHT:
+      return L"SKIN_LIGHT";
+    case TUVI_THEME_DARK:
+      return L"SKIN_DARK";
+    case TUVI_THEME_DISTINCT:
+      return L"SKIN_DISTINCT";
+    case TUVI_THEME_HIGHCONTRAST:
+      return L"SKIN_HIGHCONTRAST";
+    default:
+      return L"SKIN_DEFAULT";
   }
 }
 
 int SkinColorUtils::GetCurFocusRectanglePic() {
   switch (g_theme) {
-    case TUVI_THEME_DARK: return TUVI_PIC_FOCUSRECT_DARK;
-    case TUVI_THEME_DISTINCT: return TUVI_PIC_FOCUSRECT_DISTINCT;
-    case TUVI_THEME_HIGHCONTRAST: return TUVI_PIC_FOCUSRECT_HIGHCONTRAST;
-    default: return TUVI_PIC_FOCUSRECT;
+    case TUVI_THEME_DARK:
+      return TUVI_PIC_FOCUSRECT_DARK;
+    case TUVI_THEME_DISTINCT:
+      return TUVI_PIC_FOCUSRECT_DISTINCT;
+    case TUVI_THEME_HIGHCONTRAST:
+      return TUVI_PIC_FOCUSRECT_HIGHCONTRAST;
+    default:
+      return TUVI_PIC_FOCUSRECT;
   }
 }
 
@@ -232,16 +242,26 @@ DWORD SkinColorUtils::GetThemeSkinColor(int index) {
   bool dark = g_theme == TUVI_THEME_DARK;
   bool contrast = g_theme == TUVI_THEME_HIGHCONTRAST;
   switch (index) {
-    case 4: return dark ? 0xFFFFFFFF : contrast ? 0xFF000000 : 0xFF292929;   // primary row text
-    case 24: return dark ? 0xFFB4B6B8 : contrast ? 0xFF000000 : 0xFF737678;  // secondary row text
-    case 11: return dark ? 0xFF3A3B3D : contrast ? 0xFFFFFFFF : 0xFFF2F2F2;  // hover background
-    case 12: return dark ? 0xFF1D5A85 : contrast ? 0xFF1AEBFF : 0xFFDDEEFB;  // focused selection
-    case 20: return dark ? 0xFFFFFFFF : 0xFF292929;                          // chip label
-    case 21: return dark ? 0xFF292929 : 0xFFFFFFFF;                          // chip label, selected
-    case 62: return dark ? 0xFF4FB4FF : 0xFF049FD9;                          // link text
-    case 63: return dark ? 0xFFB4B6B8 : 0xFF858688;                          // required marker
-    case 64: return 0xFFD93829;                                              // invalid marker
-    default: return 0xFF000000;
+    case 4:
+      return dark ? 0xFFFFFFFF : contrast ? 0xFF000000 : 0xFF292929;  // primary row text
+    case 24:
+      return dark ? 0xFFB4B6B8 : contrast ? 0xFF000000 : 0xFF737678;  // secondary row text
+    case 11:
+      return dark ? 0xFF3A3B3D : contrast ? 0xFFFFFFFF : 0xFFF2F2F2;  // hover background
+    case 12:
+      return dark ? 0xFF1D5A85 : contrast ? 0xFF1AEBFF : 0xFFDDEEFB;  // focused selection
+    case 20:
+      return dark ? 0xFFFFFFFF : 0xFF292929;  // chip label
+    case 21:
+      return dark ? 0xFF292929 : 0xFFFFFFFF;  // chip label, selected
+    case 62:
+      return dark ? 0xFF4FB4FF : 0xFF049FD9;  // link text
+    case 63:
+      return dark ? 0xFFB4B6B8 : 0xFF858688;  // required marker
+    case 64:
+      return 0xFFD93829;  // invalid marker
+    default:
+      return 0xFF000000;
   }
 }
 

@@ -81,8 +81,9 @@ BOOL attachMap(HTUVIWND wnd, QX::ITuviMessageMap* map, bool manager) {
     }
   }
   // The map outlives its subclass: it unsubclasses (or is told of the window's end) first.
-  UINT_PTR id = win32::subclassWindow(
-      h, [map](HWND hw, UINT msg, WPARAM wp, LPARAM lp, const win32::NextProc& next) { return callMap(map, hw, msg, wp, lp, next); });
+  UINT_PTR id = win32::subclassWindow(h, [map](HWND hw, UINT msg, WPARAM wp, LPARAM lp, const win32::NextProc& next) {
+    return callMap(map, hw, msg, wp, lp, next);
+  });
   if (!id) return FALSE;
   n->maps.push_back({map, id, manager});
   map->SetTuviWindow(wnd);
@@ -336,7 +337,8 @@ BOOL tuviSetWindowPos(HTUVIWND wnd, HTUVIWND insertAfter, float x, float y, floa
     SetWindowPos(h, nullptr, win32::scaleToDpi(static_cast<int>(std::lround(r.left)), dpi),
                  win32::scaleToDpi(static_cast<int>(std::lround(r.top)), dpi),
                  win32::scaleToDpi(static_cast<int>(std::lround(r.right - r.left)), dpi),
-                 win32::scaleToDpi(static_cast<int>(std::lround(r.bottom - r.top)), dpi), SWP_NOZORDER | SWP_NOACTIVATE);
+                 win32::scaleToDpi(static_cast<int>(std::lround(r.bottom - r.top)), dpi),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
   }
   if (flags & SWP_SHOWWINDOW) tuviSetStyle(wnd, tuviGetStyle(wnd) | WS_VISIBLE);
   if (flags & SWP_HIDEWINDOW) tuviSetStyle(wnd, tuviGetStyle(wnd) & ~WS_VISIBLE);
@@ -464,11 +466,16 @@ HTUVIWND tuviGetWindow(HTUVIWND wnd, UINT command) {
   auto it = std::find(siblings.begin(), siblings.end(), h);
   if (it == siblings.end()) return nullptr;
   switch (command) {
-    case TUVI_GW_HWNDFIRST: return toolkitOnly(siblings.front());
-    case TUVI_GW_HWNDLAST: return toolkitOnly(siblings.back());
-    case TUVI_GW_HWNDNEXT: return it + 1 == siblings.end() ? nullptr : toolkitOnly(*(it + 1));
-    case TUVI_GW_HWNDPREV: return it == siblings.begin() ? nullptr : toolkitOnly(*(it - 1));
-    default: return nullptr;
+    case TUVI_GW_HWNDFIRST:
+      return toolkitOnly(siblings.front());
+    case TUVI_GW_HWNDLAST:
+      return toolkitOnly(siblings.back());
+    case TUVI_GW_HWNDNEXT:
+      return it + 1 == siblings.end() ? nullptr : toolkitOnly(*(it + 1));
+    case TUVI_GW_HWNDPREV:
+      return it == siblings.begin() ? nullptr : toolkitOnly(*(it - 1));
+    default:
+      return nullptr;
   }
 }
 

@@ -1,9 +1,10 @@
 // List controls of row windows and the cropped avatar image.
+#include "tuvi/controls.h"
+
 #include <algorithm>
 
 #include "internal.h"
 #include "tuvi/app.h"
-#include "tuvi/controls.h"
 #include "win32/window.h"
 
 namespace QX {

@@ -1,9 +1,10 @@
 // Drawing contexts, text objects, surfaces and text measuring.
+#include "tuvi/gx.h"
+
 #include <atomic>
 
 #include "internal.h"
 #include "tuvi/app.h"
-#include "tuvi/gx.h"
 #include "win32/textmetrics.h"
 #include "win32/window.h"
 

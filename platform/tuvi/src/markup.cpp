@@ -286,11 +286,20 @@ GXFont parseFont(const std::wstring& text) {
   if (parts.size() > 2) {
     for (wchar_t c : parts[2]) {
       switch (std::towlower(c)) {
-        case L'b': f.style |= GXFONT_BOLD; break;
-        case L'i': f.style |= GXFONT_ITALIC; break;
-        case L'u': f.style |= GXFONT_UNDERLINE; break;
-        case L's': f.style |= GXFONT_STRIKEOUT; break;
-        default: break;
+        case L'b':
+          f.style |= GXFONT_BOLD;
+          break;
+        case L'i':
+          f.style |= GXFONT_ITALIC;
+          break;
+        case L'u':
+          f.style |= GXFONT_UNDERLINE;
+          break;
+        case L's':
+          f.style |= GXFONT_STRIKEOUT;
+          break;
+        default:
+          break;
       }
     }
   }

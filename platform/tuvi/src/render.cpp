@@ -1,11 +1,12 @@
 // The text renderer, painting into display lists, simulated input and state accessors.
+#include "tuvi/render.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "internal.h"
 #include "tuvi/app.h"
 #include "tuvi/messages.h"
-#include "tuvi/render.h"
 #include "win32/window.h"
 
 namespace tuvi {
@@ -38,7 +39,8 @@ void renderWindow(HWND h, int indent, std::wstring& out) {
   if (!IsWindowEnabled(h)) line += L" [disabled]";
   if (GetFocus() == h) line += L" [focus]";
   if (n->checked) line += L" [checked]";
-  if (n->kind == Kind::Progress) line += L" value=" + std::to_wstring(n->position) + L"/" + std::to_wstring(n->rangeMax);
+  if (n->kind == Kind::Progress)
+    line += L" value=" + std::to_wstring(n->position) + L"/" + std::to_wstring(n->rangeMax);
   if (n->kind == Kind::Combo && n->droppedDown) line += L" [open]";
   out += line + L"\n";
   std::wstring childIndent(static_cast<std::size_t>(indent + 2), L' ');
@@ -99,7 +101,8 @@ void paintOne(HWND h, QX::CTuviDC& dc, QXPointF origin) {
     for (std::size_t i = 0; i < n->rows.size(); ++i) {
       float top = origin.y + static_cast<float>(i) * n->itemHeight - n->scrollPos;
       if (top + n->itemHeight <= r.top || top >= r.bottom) continue;
-      TuviOwnerDraw record{TUVI_OWNERDRAW_KIND, 0, static_cast<int>(i), {r.left, top, r.right, top + n->itemHeight}, &dc};
+      TuviOwnerDraw record{
+          TUVI_OWNERDRAW_KIND, 0, static_cast<int>(i), {r.left, top, r.right, top + n->itemHeight}, &dc};
       if (static_cast<int>(i) == n->curSel) record.state |= TUVI_ODS_SELECTED;
       if (static_cast<int>(i) == n->hotIndex) record.state |= TUVI_ODS_HOT;
       if (!SendMessageW(h, TUVIM_OWNERDRAW, 0, reinterpret_cast<LPARAM>(&record)))

@@ -1,9 +1,10 @@
 // Stack panels of chips.
+#include "tuvi/stackpanel.h"
+
 #include <algorithm>
 #include <unordered_map>
 
 #include "internal.h"
-#include "tuvi/stackpanel.h"
 #include "win32/window.h"
 
 namespace QX {

@@ -80,9 +80,7 @@ class TVItemImpl final : public ITVItem {
     if (pos == shownList.end() || pos == shownList.begin()) return nullptr;
     return *(pos - 1);
   }
-  ITVItem* GetNext(ITVItem* within) override {
-    return advance(true, static_cast<TVItemImpl*>(within));
-  }
+  ITVItem* GetNext(ITVItem* within) override { return advance(true, static_cast<TVItemImpl*>(within)); }
   ITVItem* AddChild(const wchar_t* text, int where) override {
     auto child = std::make_unique<TVItemImpl>(m_model, this, text ? text : L"");
     TVItemImpl* raw = child.get();
@@ -281,8 +279,10 @@ void TreeModel::ensureVisible(TVItemImpl* item) {
   QXRectF r{};
   if (!rectOf(item, r)) return;
   float ext = extent();
-  if (r.top < 0) scrollPos += r.top;
-  else if (r.bottom > ext) scrollPos += r.bottom - ext;
+  if (r.top < 0)
+    scrollPos += r.top;
+  else if (r.bottom > ext)
+    scrollPos += r.bottom - ext;
   clampScroll();
 }
 
@@ -430,8 +430,10 @@ LRESULT TreeModel::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& h
         sub = subItemAt(item, rectFor(item), pt);
       };
       if (sub) {
-        if (msg == WM_LBUTTONDOWN) sub->OnLButtonDown(pt);
-        else sub->OnRButtonDown(pt);
+        if (msg == WM_LBUTTONDOWN)
+          sub->OnLButtonDown(pt);
+        else
+          sub->OnRButtonDown(pt);
       }
       lookAgain();
       if (item && !(msg == WM_RBUTTONDOWN && (item->m_state & TVIS_TUVI_SELECTED))) {
@@ -439,8 +441,10 @@ LRESULT TreeModel::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& h
         if (ctrl && msg == WM_LBUTTONDOWN) {
           // Ctrl toggles one item in a multiple selection.
           bool selected = (item->m_state & TVIS_TUVI_SELECTED) != 0;
-          if (selected) item->SetState(0, TVIS_TUVI_SELECT);
-          else select(item, TVSEL_TUVI_SELECT, 0);
+          if (selected)
+            item->SetState(0, TVIS_TUVI_SELECT);
+          else
+            select(item, TVSEL_TUVI_SELECT, 0);
         } else {
           select(item, TVSEL_TUVI_SINGLE, 0);
         }
@@ -569,8 +573,10 @@ void TreeModel::render(std::wstring& out, int indent) const {
   for (TVItemImpl* it : shownItems()) {
     std::wstring line(static_cast<std::size_t>(indent + 2 * it->GetLevel()), L' ');
     bool expandable = !it->m_children.empty() || (it->m_row && it->m_row->IsGroup());
-    if (expandable) line += (it->m_state & TVIS_TUVI_EXPANDED) ? L"v " : L"> ";
-    else line += L"- ";
+    if (expandable)
+      line += (it->m_state & TVIS_TUVI_EXPANDED) ? L"v " : L"> ";
+    else
+      line += L"- ";
     std::wstring text;
     if (it->m_row) {
       for (const auto& sub : it->m_row->GetSubItemList()) {

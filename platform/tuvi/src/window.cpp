@@ -1,5 +1,7 @@
 // Toolkit windows: building from markup, the toolkit state of each window and the default
 // behaviour of each kind of control.
+#include "win32/window.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,7 +12,6 @@
 #include "win32/debug.h"
 #include "win32/dialog.h"
 #include "win32/textmetrics.h"
-#include "win32/window.h"
 
 namespace tuvi::detail {
 
@@ -147,9 +148,10 @@ void onNcCreate(HWND h, LPARAM lParam) {
   }
   if (n->kind == Kind::Combo) {
     // The drop-down list of a combo: a hidden list owned by the combo.
-    HWND list = createControl(h, L"listbox", 4291, {0, n->rect.bottom - n->rect.top, n->rect.right - n->rect.left,
-                                                   n->rect.bottom - n->rect.top + 160},
-                              WS_CHILD, n->module);
+    HWND list = createControl(
+        h, L"listbox", 4291,
+        {0, n->rect.bottom - n->rect.top, n->rect.right - n->rect.left, n->rect.bottom - n->rect.top + 160}, WS_CHILD,
+        n->module);
     if (Node* l = node(list)) {
       l->comboOwner = h;
       l->itemHeight = 32;
@@ -216,7 +218,8 @@ void clickButton(HWND h, Node& n) {
 }
 
 void setEditText(HWND h, Node& n, std::wstring text) {
-  if (n.textLimit > 0 && static_cast<int>(text.size()) > n.textLimit) text.resize(static_cast<std::size_t>(n.textLimit));
+  if (n.textLimit > 0 && static_cast<int>(text.size()) > n.textLimit)
+    text.resize(static_cast<std::size_t>(n.textLimit));
   DefWindowProcW(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
   n.selStart = n.selEnd = static_cast<int>(text.size());
   n.invalidations++;
@@ -423,7 +426,8 @@ LRESULT toolkitProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (dpi == 0) return 0;
       n->dpi = dpi;
       if (const auto* r = reinterpret_cast<const RECT*>(lParam)) {
-        SetWindowPos(h, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(h, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
       }
       std::vector<HWND> todo{h};
       while (!todo.empty()) {
@@ -442,7 +446,8 @@ LRESULT toolkitProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (n->kind == Kind::Edit) notifyParent(h, EN_KILLFOCUS);
       return 0;
     case WM_MOUSEWHEEL: {
-      float pos = (n->tree ? n->tree->scrollPosition() : n->scrollPos) - static_cast<float>(static_cast<SHORT>(HIWORD(wParam))) / 120.0f * 48.0f;
+      float pos = (n->tree ? n->tree->scrollPosition() : n->scrollPos) -
+                  static_cast<float>(static_cast<SHORT>(HIWORD(wParam))) / 120.0f * 48.0f;
       SendMessageW(h, TUVIM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&pos));
       return 0;
     }
@@ -549,8 +554,10 @@ LRESULT toolkitProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         int at = static_cast<int>(wParam);
         if (at < 0 || at >= count) return LB_ERR;
         n->rows.erase(n->rows.begin() + at);
-        if (n->curSel == at) n->curSel = -1;
-        else if (n->curSel > at) --n->curSel;
+        if (n->curSel == at)
+          n->curSel = -1;
+        else if (n->curSel > at)
+          --n->curSel;
         n->invalidations++;
         return count - 1;
       }
@@ -602,7 +609,8 @@ LRESULT toolkitProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       case WM_MOUSEMOVE:
       case WM_LBUTTONDOWN: {
         if (n->itemHeight <= 0) return 0;
-        int at = static_cast<int>(std::floor((static_cast<float>(GET_Y_LPARAM(lParam)) + n->scrollPos) / n->itemHeight));
+        int at =
+            static_cast<int>(std::floor((static_cast<float>(GET_Y_LPARAM(lParam)) + n->scrollPos) / n->itemHeight));
         if (at >= count) at = -1;
         if (msg == WM_MOUSEMOVE) {
           if (n->hotIndex != at) n->invalidations++;
@@ -631,7 +639,8 @@ LRESULT toolkitProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         SendMessageW(h, TUVIM_SHOWDROPDOWN, n->droppedDown ? FALSE : TRUE, 0);
         return 0;
       case WM_KEYDOWN:
-        if (wParam == VK_SPACE || wParam == VK_F4) SendMessageW(h, TUVIM_SHOWDROPDOWN, n->droppedDown ? FALSE : TRUE, 0);
+        if (wParam == VK_SPACE || wParam == VK_F4)
+          SendMessageW(h, TUVIM_SHOWDROPDOWN, n->droppedDown ? FALSE : TRUE, 0);
         if (n->droppedDown && n->dropList && wParam != VK_SPACE && wParam != VK_F4)
           return SendMessageW(n->dropList, msg, wParam, lParam);
         return 0;
@@ -663,14 +672,16 @@ LRESULT toolkitProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 Kind kindFromName(const std::wstring& name) {
-  static const std::map<std::wstring, Kind> kinds{
-      {L"window", Kind::Window},     {L"manage", Kind::Manage},       {L"dialog", Kind::Dialog},
-      {L"pushbutton", Kind::PushButton}, {L"button", Kind::PushButton}, {L"radio", Kind::Radio},
-      {L"check", Kind::Check},       {L"static", Kind::Static},       {L"edit", Kind::Edit},
-      {L"tree", Kind::Tree},         {L"combo", Kind::Combo},         {L"listbox", Kind::ListBox},
-      {L"listctrl", Kind::ListCtrl}, {L"progress", Kind::Progress},   {L"picture", Kind::Picture},
-      {L"splitter", Kind::Splitter}, {L"dummy", Kind::Dummy},         {L"scrollbox", Kind::ScrollBox},
-      {L"animation", Kind::Animation}};
+  static const std::map<std::wstring, Kind> kinds{{L"window", Kind::Window},      {L"manage", Kind::Manage},
+                                                  {L"dialog", Kind::Dialog},      {L"pushbutton", Kind::PushButton},
+                                                  {L"button", Kind::PushButton},  {L"radio", Kind::Radio},
+                                                  {L"check", Kind::Check},        {L"static", Kind::Static},
+                                                  {L"edit", Kind::Edit},          {L"tree", Kind::Tree},
+                                                  {L"combo", Kind::Combo},        {L"listbox", Kind::ListBox},
+                                                  {L"listctrl", Kind::ListCtrl},  {L"progress", Kind::Progress},
+                                                  {L"picture", Kind::Picture},    {L"splitter", Kind::Splitter},
+                                                  {L"dummy", Kind::Dummy},        {L"scrollbox", Kind::ScrollBox},
+                                                  {L"animation", Kind::Animation}};
   auto it = kinds.find(name);
   return it == kinds.end() ? Kind::Other : it->second;
 }
@@ -787,7 +798,8 @@ HWND createControl(HWND parent, const std::wstring& kind, int id, const QXRectF&
 void notifyParent(HWND hwnd, WORD code) {
   HWND parent = GetParent(hwnd);
   if (!parent) return;
-  SendMessageW(parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(hwnd)), code), reinterpret_cast<LPARAM>(hwnd));
+  SendMessageW(parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(hwnd)), code),
+               reinterpret_cast<LPARAM>(hwnd));
 }
 
 }  // namespace tuvi::detail

@@ -60,7 +60,8 @@ HRESULT VarBstrCmp(BSTR left, BSTR right, LCID lcid, ULONG flags) {
   // Code point by code point, a shorter prefix first.
   std::size_t n = std::min(na, nb);
   for (std::size_t i = 0; i < n; ++i) {
-    if (a[i] != b[i]) return static_cast<std::uint32_t>(a[i]) < static_cast<std::uint32_t>(b[i]) ? VARCMP_LT : VARCMP_GT;
+    if (a[i] != b[i])
+      return static_cast<std::uint32_t>(a[i]) < static_cast<std::uint32_t>(b[i]) ? VARCMP_LT : VARCMP_GT;
   }
   return na == nb ? VARCMP_EQ : (na < nb ? VARCMP_LT : VARCMP_GT);
 }

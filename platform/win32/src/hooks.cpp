@@ -34,7 +34,9 @@ struct Dispatch {
 };
 thread_local std::vector<Dispatch*> t_dispatches;
 
-bool applies(const Hook& h, int kind, DWORD thread) { return h.kind == kind && (h.threadId == 0 || h.threadId == thread); }
+bool applies(const Hook& h, int kind, DWORD thread) {
+  return h.kind == kind && (h.threadId == 0 || h.threadId == thread);
+}
 
 std::vector<std::shared_ptr<Hook>> chainFor(int kind, DWORD thread) {
   auto& t = table();
@@ -57,7 +59,8 @@ HHOOK setWindowsHook(int idHook, HookCallback callback, HINSTANCE, DWORD threadI
     --t.failures;
     return nullptr;
   }
-  auto hook = std::make_shared<Hook>(Hook{reinterpret_cast<HHOOK>(t.nextHandle), idHook, threadId, std::move(callback)});
+  auto hook =
+      std::make_shared<Hook>(Hook{reinterpret_cast<HHOOK>(t.nextHandle), idHook, threadId, std::move(callback)});
   t.nextHandle += 2;
   t.hooks.push_back(hook);
   return hook->handle;
@@ -94,7 +97,8 @@ void callWindowProcHooks(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 HHOOK SetWindowsHookExW(int idHook, HOOKPROC proc, HINSTANCE module, DWORD threadId) {
   if (!proc) return nullptr;
-  return win32::setWindowsHook(idHook, [proc](int code, WPARAM w, LPARAM l) { return proc(code, w, l); }, module, threadId);
+  return win32::setWindowsHook(
+      idHook, [proc](int code, WPARAM w, LPARAM l) { return proc(code, w, l); }, module, threadId);
 }
 
 BOOL UnhookWindowsHookEx(HHOOK hook) {

@@ -64,7 +64,9 @@ LRESULT callChain(const std::shared_ptr<Window>& w, const std::shared_ptr<const 
   for (; index >= 0; --index) {
     const std::shared_ptr<SubclassEntry>& entry = (*chain)[static_cast<std::size_t>(index)];
     if (entry->removed) continue;
-    NextProc next = [w, chain, index](UINT m, WPARAM wp, LPARAM lp) { return callChain(w, chain, index - 1, m, wp, lp); };
+    NextProc next = [w, chain, index](UINT m, WPARAM wp, LPARAM lp) {
+      return callChain(w, chain, index - 1, m, wp, lp);
+    };
     return entry->proc(h, msg, wParam, lParam, next);
   }
   if (w->baseProc) {
@@ -284,7 +286,8 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow) {
     }
     SendMessageW(hWnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
   }
-  if (show && (nCmdShow == SW_SHOW || nCmdShow == SW_SHOWNORMAL || nCmdShow == SW_RESTORE || nCmdShow == SW_MAXIMIZE) && !w->parent)
+  if (show && (nCmdShow == SW_SHOW || nCmdShow == SW_SHOWNORMAL || nCmdShow == SW_RESTORE || nCmdShow == SW_MAXIMIZE) &&
+      !w->parent)
     SetActiveWindow(hWnd);
   return wasVisible;
 }
@@ -325,9 +328,11 @@ HWND GetParent(HWND hWnd) {
 
 HWND SetParent(HWND hWnd, HWND newParent) {
   auto w = win32::detail::get(hWnd);
-  if (!w || (newParent && !IsWindow(newParent)) || newParent == hWnd || (newParent && IsChild(hWnd, newParent))) return nullptr;
+  if (!w || (newParent && !IsWindow(newParent)) || newParent == hWnd || (newParent && IsChild(hWnd, newParent)))
+    return nullptr;
   HWND old = w->parent;
-  if (auto p = win32::detail::get(old)) p->children.erase(std::remove(p->children.begin(), p->children.end(), hWnd), p->children.end());
+  if (auto p = win32::detail::get(old))
+    p->children.erase(std::remove(p->children.begin(), p->children.end(), hWnd), p->children.end());
   w->parent = newParent;
   if (auto p = win32::detail::get(newParent)) p->children.push_back(hWnd);
   return old;
@@ -344,11 +349,16 @@ LONG_PTR GetWindowLongPtrW(HWND hWnd, int index) {
   auto w = win32::detail::get(hWnd);
   if (!w) return 0;
   switch (index) {
-    case GWL_STYLE: return static_cast<LONG_PTR>(w->style);
-    case GWL_EXSTYLE: return static_cast<LONG_PTR>(w->exStyle);
-    case GWLP_USERDATA: return w->userData;
-    case GWLP_ID: return w->id;
-    default: return 0;
+    case GWL_STYLE:
+      return static_cast<LONG_PTR>(w->style);
+    case GWL_EXSTYLE:
+      return static_cast<LONG_PTR>(w->exStyle);
+    case GWLP_USERDATA:
+      return w->userData;
+    case GWLP_ID:
+      return w->id;
+    default:
+      return 0;
   }
 }
 
@@ -363,10 +373,17 @@ LONG_PTR SetWindowLongPtrW(HWND hWnd, int index, LONG_PTR value) {
       if (wasVisible && !(w->style & WS_VISIBLE)) win32::detail::dropFocusWithin(hWnd);
       break;
     }
-    case GWL_EXSTYLE: w->exStyle = static_cast<DWORD>(value); break;
-    case GWLP_USERDATA: w->userData = value; break;
-    case GWLP_ID: w->id = static_cast<int>(value); break;
-    default: break;
+    case GWL_EXSTYLE:
+      w->exStyle = static_cast<DWORD>(value);
+      break;
+    case GWLP_USERDATA:
+      w->userData = value;
+      break;
+    case GWLP_ID:
+      w->id = static_cast<int>(value);
+      break;
+    default:
+      break;
   }
   return old;
 }
@@ -378,7 +395,8 @@ BOOL SetWindowTextW(HWND hWnd, LPCWSTR text) {
 
 int GetWindowTextW(HWND hWnd, LPWSTR buffer, int maxCount) {
   if (!IsWindow(hWnd) || maxCount <= 0) return 0;
-  return static_cast<int>(SendMessageW(hWnd, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(buffer)));
+  return static_cast<int>(
+      SendMessageW(hWnd, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(buffer)));
 }
 
 int GetWindowTextLengthW(HWND hWnd) { return static_cast<int>(SendMessageW(hWnd, WM_GETTEXTLENGTH, 0, 0)); }
@@ -437,7 +455,8 @@ BOOL SetWindowPos(HWND hWnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     r.right = r.left + cx;
     r.bottom = r.top + cy;
   }
-  bool resized = (r.right - r.left) != (w->rect.right - w->rect.left) || (r.bottom - r.top) != (w->rect.bottom - w->rect.top);
+  bool resized =
+      (r.right - r.left) != (w->rect.right - w->rect.left) || (r.bottom - r.top) != (w->rect.bottom - w->rect.top);
   w->rect = r;
   if (!(flags & SWP_NOZORDER)) {
     if (insertAfter == HWND_TOPMOST) w->exStyle |= WS_EX_TOPMOST;
@@ -445,7 +464,9 @@ BOOL SetWindowPos(HWND hWnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
   }
   if (flags & SWP_SHOWWINDOW) ShowWindow(hWnd, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
   if (flags & SWP_HIDEWINDOW) ShowWindow(hWnd, SW_HIDE);
-  if (resized) SendMessageW(hWnd, WM_SIZE, 0, MAKELPARAM(static_cast<WORD>(r.right - r.left), static_cast<WORD>(r.bottom - r.top)));
+  if (resized)
+    SendMessageW(hWnd, WM_SIZE, 0,
+                 MAKELPARAM(static_cast<WORD>(r.right - r.left), static_cast<WORD>(r.bottom - r.top)));
   return TRUE;
 }
 

@@ -18,13 +18,13 @@ struct DrawCall {
   enum class Kind { Fill, Picture, Text, Line };
   Kind kind = Kind::Fill;
   QXRectF rect{};
-  DWORD color = 0;     // ARGB (fills, lines, text)
-  int picture = 0;     // picture id
-  UINT mode = 0;       // picture mode (4 = stretched), plus the right-to-left flag 0x40000000
+  DWORD color = 0;  // ARGB (fills, lines, text)
+  int picture = 0;  // picture id
+  UINT mode = 0;    // picture mode (4 = stretched), plus the right-to-left flag 0x40000000
   BYTE opacity = 255;
   std::wstring text;
   GXFont font{};
-  UINT format = 0;     // DrawText-style format bits
+  UINT format = 0;  // DrawText-style format bits
 };
 
 using DisplayList = std::vector<DrawCall>;

@@ -34,7 +34,7 @@ class TuviStackPanelItem {
   int m_labelId = 0;
   int m_containerId = 0;
   HTUVIWND m_hWnd = nullptr;
-  int m_index = 0;      // wanted index (sorted panels)
+  int m_index = 0;  // wanted index (sorted panels)
   bool m_selected = false;
 };
 

@@ -287,7 +287,9 @@ class IEventSink {
 class ITVEvent {
  public:
   virtual void OnDeleteItem(ITVItem* item) { (void)item; }
-  virtual void OnStateChanged(ITVItem* item, UINT oldState, UINT newState) { (void)item, (void)oldState, (void)newState; }
+  virtual void OnStateChanged(ITVItem* item, UINT oldState, UINT newState) {
+    (void)item, (void)oldState, (void)newState;
+  }
   // `key` is the virtual key that moved the selection, 0 for the pointer or code.
   virtual void OnSelChanged(ITVItem* oldItem, ITVItem* newItem, UINT key) { (void)oldItem, (void)newItem, (void)key; }
 
@@ -323,7 +325,9 @@ class CTuviTreeView : public ITuviMessageMap {
     return GetItemByObject(object.get(), parent);
   }
   ITVItem* GetItem(const std::wstring& text, ITVItem* parent) const;
-  ITVItem* GetItem(const wchar_t* text, ITVItem* parent) const { return GetItem(std::wstring(text ? text : L""), parent); }
+  ITVItem* GetItem(const wchar_t* text, ITVItem* parent) const {
+    return GetItem(std::wstring(text ? text : L""), parent);
+  }
   std::vector<ITVItem*> GetItems(const std::wstring& text, ITVItem* parent) const;
   BOOL RemoveItem(ITVItem* item);
   BOOL HideItem(ITVItem* item);

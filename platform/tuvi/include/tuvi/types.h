@@ -46,17 +46,17 @@ struct TuviMouseEvent {
 };
 
 // Toolkit messages (the numbers belong to this toolkit).
-inline constexpr UINT TUVIM_GETCOMBOLIST = 0x143;     // combo: its drop-down list window
-inline constexpr UINT TUVIM_ISDROPPEDDOWN = 0x145;    // combo: is the drop-down open?
-inline constexpr UINT TUVIM_SHOWDROPDOWN = 0x146;     // combo: wParam TRUE opens, FALSE closes
-inline constexpr UINT TUVIM_HOSTWINDOW = 0x464;       // host a native window (lParam HWND)
-inline constexpr UINT TUVIM_RICHCOLOR = 0x465;        // rich control colour (lParam ARGB)
-inline constexpr UINT TUVIM_SETTEXTBYID = 0x8131;     // text = message wParam of the window's module
-inline constexpr UINT TUVIM_SETACCTEXT = 0x8133;      // lParam: const wchar_t*
-inline constexpr UINT TUVIM_SETHINT = 0x8134;         // lParam: const wchar_t*
-inline constexpr UINT TUVIM_SETFOCUSRECTPIC = 0x8136; // wParam: picture id (0 clears)
-inline constexpr UINT TUVIM_SETPICTURE = 0x8137;      // wParam: picture id, lParam: HINSTANCE
-inline constexpr UINT TUVIM_SETTEXTCOLOR = 0x8139;    // wParam: control state, lParam: ARGB
+inline constexpr UINT TUVIM_GETCOMBOLIST = 0x143;      // combo: its drop-down list window
+inline constexpr UINT TUVIM_ISDROPPEDDOWN = 0x145;     // combo: is the drop-down open?
+inline constexpr UINT TUVIM_SHOWDROPDOWN = 0x146;      // combo: wParam TRUE opens, FALSE closes
+inline constexpr UINT TUVIM_HOSTWINDOW = 0x464;        // host a native window (lParam HWND)
+inline constexpr UINT TUVIM_RICHCOLOR = 0x465;         // rich control colour (lParam ARGB)
+inline constexpr UINT TUVIM_SETTEXTBYID = 0x8131;      // text = message wParam of the window's module
+inline constexpr UINT TUVIM_SETACCTEXT = 0x8133;       // lParam: const wchar_t*
+inline constexpr UINT TUVIM_SETHINT = 0x8134;          // lParam: const wchar_t*
+inline constexpr UINT TUVIM_SETFOCUSRECTPIC = 0x8136;  // wParam: picture id (0 clears)
+inline constexpr UINT TUVIM_SETPICTURE = 0x8137;       // wParam: picture id, lParam: HINSTANCE
+inline constexpr UINT TUVIM_SETTEXTCOLOR = 0x8139;     // wParam: control state, lParam: ARGB
 inline constexpr UINT TUVIM_GETFOCUSSTATE = 0x813E;
 inline constexpr UINT TUVIM_SETFOCUSSTATE = 0x813F;   // wParam: focus state
 inline constexpr UINT TUVIM_GETSCROLLSTATE = 0x8140;  // lParam: float[3] extent, total, position

@@ -50,7 +50,9 @@ BOOL IsChild(HWND parent, HWND hWnd);
 LONG_PTR GetWindowLongPtrW(HWND hWnd, int index);
 LONG_PTR SetWindowLongPtrW(HWND hWnd, int index, LONG_PTR value);
 inline LONG GetWindowLongW(HWND hWnd, int index) { return static_cast<LONG>(GetWindowLongPtrW(hWnd, index)); }
-inline LONG SetWindowLongW(HWND hWnd, int index, LONG value) { return static_cast<LONG>(SetWindowLongPtrW(hWnd, index, value)); }
+inline LONG SetWindowLongW(HWND hWnd, int index, LONG value) {
+  return static_cast<LONG>(SetWindowLongPtrW(hWnd, index, value));
+}
 BOOL SetWindowTextW(HWND hWnd, LPCWSTR text);
 int GetWindowTextW(HWND hWnd, LPWSTR buffer, int maxCount);
 int GetWindowTextLengthW(HWND hWnd);

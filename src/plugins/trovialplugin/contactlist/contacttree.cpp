@@ -1063,9 +1063,9 @@ void ContactTree::OnItemCollapsed(QX::ITVItem* item) {
 void ContactTree::OnEvent(int code, int subItemId, POINT pt, QX::CViewItem* row) {
   // The toolkit's row events and the kinds the panel's handler knows them by.
   static constexpr std::pair<int, int> kKinds[] = {
-      {QX::TVN_TUVI_HOVER, kTreeMouseHover},        {QX::TVN_TUVI_LDOWN, kTreeMouseButtonDown},
-      {QX::TVN_TUVI_CLICK, kTreeMouseClick},        {QX::TVN_TUVI_DBLCLK, kTreeMouseDoubleClick},
-      {QX::TVN_TUVI_RCLICK, kTreeMouseRightClick},  {QX::TVN_TUVI_KILLFOCUS, kTreeMouseFocusLost},
+      {QX::TVN_TUVI_HOVER, kTreeMouseHover},       {QX::TVN_TUVI_LDOWN, kTreeMouseButtonDown},
+      {QX::TVN_TUVI_CLICK, kTreeMouseClick},       {QX::TVN_TUVI_DBLCLK, kTreeMouseDoubleClick},
+      {QX::TVN_TUVI_RCLICK, kTreeMouseRightClick}, {QX::TVN_TUVI_KILLFOCUS, kTreeMouseFocusLost},
   };
   int kind = kTreeMouseOther;
   for (const auto& [event, mapped] : kKinds)

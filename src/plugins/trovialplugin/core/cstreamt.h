@@ -70,15 +70,23 @@ class CStreamT : public IStream {
     auto delta = static_cast<std::int64_t>(static_cast<std::int32_t>(static_cast<std::uint32_t>(move.QuadPart)));
     std::int64_t base = 0;
     switch (origin) {
-      case STREAM_SEEK_SET: base = 0; break;
-      case STREAM_SEEK_CUR: base = m_position; break;
-      case STREAM_SEEK_END: base = m_buffer.size(); break;
-      default: return STG_E_INVALIDFUNCTION;
+      case STREAM_SEEK_SET:
+        base = 0;
+        break;
+      case STREAM_SEEK_CUR:
+        base = m_position;
+        break;
+      case STREAM_SEEK_END:
+        base = m_buffer.size();
+        break;
+      default:
+        return STG_E_INVALIDFUNCTION;
     }
     std::int64_t target = origin == STREAM_SEEK_SET ? delta : base + delta;
     if (target < 0 || target > INT32_MAX) return STG_E_INVALIDFUNCTION;
     m_position = static_cast<ULONG>(target);
-    if (newPosition) newPosition->QuadPart = static_cast<ULONGLONG>(static_cast<std::int64_t>(static_cast<std::int32_t>(m_position)));
+    if (newPosition)
+      newPosition->QuadPart = static_cast<ULONGLONG>(static_cast<std::int64_t>(static_cast<std::int32_t>(m_position)));
     return S_OK;
   }
 

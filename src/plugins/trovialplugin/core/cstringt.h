@@ -15,7 +15,7 @@ class CStringT<wchar_t> {
   CStringT() = default;
   CStringT(const wchar_t* text) : m_text(text ? text : L"") {}  // NOLINT: converts like the toolkit's
   // Narrow text converted by the toolkit (code page 0); null gives the empty string.
-  CStringT(const char* text);  // NOLINT
+  CStringT(const char* text);                           // NOLINT
   CStringT(const std::wstring& text) : m_text(text) {}  // NOLINT
 
   CStringT operator+(const char* narrow) const;

@@ -9,7 +9,7 @@
 
 template <class T>
 HTUVIWND QX::TuviStackPanel::InsertItem(const std::wstring& text, const std::wstring& value, int objectId,
-                                         HINSTANCE module, int index, bool sorted) {
+                                        HINSTANCE module, int index, bool sorted) {
   if (objectId == 0) return nullptr;
   CRefWindow<T>* chip = CRefWindow<T>::CreateInstance();
   if (!chip) return nullptr;

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "core/moduleglobals.h"
 #include "core/addcontactwindowmanager.h"
+#include "core/moduleglobals.h"
 #include "core/shellmenumanager.h"
 #include "core/toolbarmanager.h"
 #include "core/viewprofilewindowmanager.h"

@@ -10,8 +10,8 @@ RECT truncated(const QXRectF& r) {
 }
 }  // namespace
 
-HTUVIWND CTuviWindow::CreateByObjectID(HTUVIWND parent, int objectId, HINSTANCE module,
-                                       QX::ITuviWindowFactory* factory, LPVOID createParam) {
+HTUVIWND CTuviWindow::CreateByObjectID(HTUVIWND parent, int objectId, HINSTANCE module, QX::ITuviWindowFactory* factory,
+                                       LPVOID createParam) {
   if (!parent) return nullptr;
   HTUVIWND created = nullptr;
   tuviCreateByObjectID(&created, parent, module, objectId, factory, createParam);
@@ -67,7 +67,9 @@ void CTuviWindow::SetAccText(const wchar_t* text) const {
   SendMessage(TUVIM_SETACCTEXT, 0, reinterpret_cast<LPARAM>(text));
 }
 
-void CTuviWindow::SetFocusRectPic(int picture) const { SendMessage(TUVIM_SETFOCUSRECTPIC, static_cast<WPARAM>(picture)); }
+void CTuviWindow::SetFocusRectPic(int picture) const {
+  SendMessage(TUVIM_SETFOCUSRECTPIC, static_cast<WPARAM>(picture));
+}
 
 int CTuviWindow::GetFocusState() const { return static_cast<int>(SendMessage(TUVIM_GETFOCUSSTATE)); }
 
@@ -110,13 +112,13 @@ BOOL CTuviWindow::ShowWindow(BOOL show) const {
 }
 
 BOOL CTuviWindow::MoveWindow(const RECT& r) const {
-  return SetWindowPos(nullptr, static_cast<float>(r.left), static_cast<float>(r.top), static_cast<float>(r.right - r.left),
-                      static_cast<float>(r.bottom - r.top), 0x14);
+  return SetWindowPos(nullptr, static_cast<float>(r.left), static_cast<float>(r.top),
+                      static_cast<float>(r.right - r.left), static_cast<float>(r.bottom - r.top), 0x14);
 }
 
 BOOL CTuviWindow::SetWindowRect(const RECT& r) const {
-  return SetWindowPos(nullptr, static_cast<float>(r.left), static_cast<float>(r.top), static_cast<float>(r.right - r.left),
-                      static_cast<float>(r.bottom - r.top), 0x04);
+  return SetWindowPos(nullptr, static_cast<float>(r.left), static_cast<float>(r.top),
+                      static_cast<float>(r.right - r.left), static_cast<float>(r.bottom - r.top), 0x04);
 }
 
 BOOL CTuviWindow::GetWindowRect(RECT* rect) const {

@@ -16,7 +16,8 @@ class CTVItem {
     QXRectF r{static_cast<float>(rect->left), static_cast<float>(rect->top), static_cast<float>(rect->right),
               static_cast<float>(rect->bottom)};
     BOOL result = m_pItem->GetRect(&r);
-    *rect = {static_cast<LONG>(r.left), static_cast<LONG>(r.top), static_cast<LONG>(r.right), static_cast<LONG>(r.bottom)};
+    *rect = {static_cast<LONG>(r.left), static_cast<LONG>(r.top), static_cast<LONG>(r.right),
+             static_cast<LONG>(r.bottom)};
     return result;
   }
   QX::CViewItem* GetViewItem() const { return m_pItem ? m_pItem->GetViewItem() : nullptr; }

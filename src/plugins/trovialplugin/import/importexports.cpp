@@ -26,7 +26,8 @@ void ImportContactsFromFile_importFile(const wchar_t* path,
   try {
     auto* manager = ImportContactsFromFile::ImportContactsFromFile::getInstance();
     // Callers outside the module have no service context of their own: the plug-in's serves.
-    if (!manager->hasContext() && TrovialPlugin::s_instance) manager->setContext(TrovialPlugin::s_instance->getContext());
+    if (!manager->hasContext() && TrovialPlugin::s_instance)
+      manager->setContext(TrovialPlugin::s_instance->getContext());
     manager->importFile(path, *contactService);
   } catch (...) {
   }

@@ -55,7 +55,7 @@ class IMPORT_CONTACTS_API ImportFromFileJobGroup : public IImportFromFileJob,
   std::wstring m_filePath;
   IImportContactsFromFile* m_manager;  // not owned: the manager outlives every job
   bool m_done = false;
-  bool m_creatingGroups = false;  // inside StartJobFromFile's creation loop
+  bool m_creatingGroups = false;        // inside StartJobFromFile's creation loop
   std::vector<ImportBuddy*> m_buddies;  // owned; file order
   std::vector<std::wstring> m_groupNames;
   std::unique_ptr<ProcessContactsFile> m_reader;
