@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "contactlist/contactlistpanel.h"
-#include "core/alertwhenavailablemanager.h"
+#include "core/plugin/alertwhenavailablemanager.h"
 #include "core/moduleglobals.h"
 #include "host/addcontactwindow.h"
 #include "host/integratedconversationwindowevents.h"

@@ -1,9 +1,9 @@
 #include "contactcard/contactcardcommands.h"
 
 #include "contactcard/contactcardcontroller.h"
-#include "core/addcontactwindowmanager.h"
+#include "core/plugin/addcontactwindowmanager.h"
 #include "core/serviceaccessors.h"
-#include "core/viewprofilewindowmanager.h"
+#include "core/plugin/viewprofilewindowmanager.h"
 #include "ondra/telemetryservice.h"
 #include "plexa/log.h"
 

@@ -2,7 +2,7 @@
 
 #include "contactcard/contactcardcontroller.h"
 #include "contactlist/icontacttree.h"
-#include "core/viewprofilewindowmanager.h"
+#include "core/plugin/viewprofilewindowmanager.h"
 #include "core/ztcontext.h"
 #include "host/selectioncontext.h"
 #include "host/shellmenu.h"

@@ -7,41 +7,9 @@
 #include "core/tuvimsgmap.h"
 #include "tuvi/app.h"
 
-// The markup object of each dialog class.
+// The markup object of each dialog class: each dialog class specialises it beside itself.
 template <class T>
 struct TuviDialogObject;
-
-class ContactCardDialogView;
-class ProfileWindow;
-class OverlayWindow;
-class AddContactWindow;
-class CreateNewGroupWindow;
-class AddDirectoryGroupWindow;
-template <>
-struct TuviDialogObject<ContactCardDialogView> {
-  static constexpr int id = 3861;
-};
-template <>
-struct TuviDialogObject<ProfileWindow> {
-  static constexpr int id = 3614;
-};
-template <>
-struct TuviDialogObject<OverlayWindow> {
-  static constexpr int id = 3312;
-};
-template <>
-struct TuviDialogObject<AddContactWindow> {
-  static constexpr int id = 3351;
-};
-// Shared by the create-group and rename-group dialogs.
-template <>
-struct TuviDialogObject<CreateNewGroupWindow> {
-  static constexpr int id = 3374;
-};
-template <>
-struct TuviDialogObject<AddDirectoryGroupWindow> {
-  static constexpr int id = 3567;
-};
 
 template <class T>
 class CTuviDialogImpl : public CWndMsgMap {

@@ -1,6 +1,6 @@
 #include "import/importexports.h"
 
-#include "core/trovialplugin.h"
+#include "core/plugin/trovialplugin.h"
 #include "import/importcontactsfromfile.h"
 
 // Callers may be other modules: nothing thrown here may reach them.

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "contactlist/contacttreepanel.h"
-#include "core/shellmenumanager.h"
+#include "core/plugin/shellmenumanager.h"
 #include "search/searchboxpanel.h"
 
 SearchAreaManager::~SearchAreaManager() = default;

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "core/addcontactwindowmanager.h"
+#include "core/plugin/addcontactwindowmanager.h"
 #include "core/moduleglobals.h"
-#include "core/shellmenumanager.h"
-#include "core/toolbarmanager.h"
-#include "core/viewprofilewindowmanager.h"
+#include "core/plugin/shellmenumanager.h"
+#include "core/plugin/toolbarmanager.h"
+#include "core/plugin/viewprofilewindowmanager.h"
 #include "core/windowmanagers.h"
 #include "core/ztcontext.h"
 #include "host/hub.h"

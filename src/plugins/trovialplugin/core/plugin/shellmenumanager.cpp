@@ -1,4 +1,4 @@
-#include "core/shellmenumanager.h"
+#include "core/plugin/shellmenumanager.h"
 
 #include "contactlist/contactlistpanel.h"
 #include "plexa/log.h"

@@ -1,7 +1,10 @@
 #include "core/ztfactory.h"
 
-#include "core/ztcontext.h"
-#include "host/hub.h"
+#include "contactlist/addcontactwindow.h"
+#include "contactlist/adddirectorygroupwindow.h"
+#include "contactlist/createnewgroupwindow.h"
+#include "contactlist/renamegroupwindow.h"
+#include "win32/window.h"
 
 namespace {
 
@@ -55,13 +58,4 @@ void ZTFactoryImpl::closeAll() {
   if (createGroup) createGroup->CloseWindow();
   endIfRunning(renameGroup);
   endIfRunning(addDirectoryGroup);
-}
-
-void HubInterfaceImpl::forwardToHub(const std::shared_ptr<ZTContext>& context) {
-  IPluginRuntime* runtime = context ? context->getPluginRuntime() : nullptr;
-  if (!runtime) return;
-  IQuilloHub* hub = nullptr;
-  if (FAILED(runtime->QueryInterface(IID_IQuilloHub, reinterpret_cast<void**>(&hub))) || !hub) return;
-  hub->activateHubTab(m_hubId, m_tabId);
-  hub->Release();
 }

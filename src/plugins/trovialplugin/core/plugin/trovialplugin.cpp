@@ -1,4 +1,4 @@
-#include "core/trovialplugin.h"
+#include "core/plugin/trovialplugin.h"
 
 #include <new>
 
@@ -7,16 +7,15 @@
 #include "contactcard/contactdetailscontroller.h"
 #include "contactlist/contactlistpanel.h"
 #include "contactlist/contacttree.h"
-#include "core/alertwhenavailablemanager.h"
+#include "core/plugin/alertwhenavailablemanager.h"
 #include "core/configreaders.h"
-#include "core/contactsearchshortcuts.h"
+#include "core/plugin/contactsearchshortcuts.h"
 #include "core/grouphelpers.h"
 #include "core/moduleglobals.h"
-#include "core/pluginservicesutility.h"
+#include "core/plugin/pluginservicesutility.h"
 #include "core/serviceaccessors.h"
 #include "core/systemmodeflag.h"
 #include "core/tuviresources.h"
-#include "core/ztdialogs.h"
 #include "host/addcontactwindow.h"
 #include "host/selectioncontext.h"
 #include "peltocoreutils/threadutils.h"

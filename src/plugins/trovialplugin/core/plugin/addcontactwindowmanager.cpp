@@ -1,7 +1,7 @@
-#include "core/addcontactwindowmanager.h"
+#include "core/plugin/addcontactwindowmanager.h"
 
 #include "core/serviceaccessors.h"
-#include "core/ztdialogs.h"
+#include "contactlist/addcontactwindow.h"
 #include "quilloutils/windowsmessagequeuehelper.h"
 
 HRESULT AddContactWindowManager::addContact(BSTR /*address*/) {

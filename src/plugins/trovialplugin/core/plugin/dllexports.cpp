@@ -2,7 +2,7 @@
 // DllGetClassObject for the factory of the module's class id, creates one plug-in object and
 // later asks DllCanUnloadNow whether it may unload the module.
 #include "core/moduleglobals.h"
-#include "core/pluginfactory.h"
+#include "core/plugin/pluginfactory.h"
 #include "host/pluginclassids.h"
 
 #define QUILLO_EXPORT extern "C" __attribute__((visibility("default")))

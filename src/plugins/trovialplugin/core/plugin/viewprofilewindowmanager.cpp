@@ -1,4 +1,4 @@
-#include "core/viewprofilewindowmanager.h"
+#include "core/plugin/viewprofilewindowmanager.h"
 
 #include "plexa/log.h"
 

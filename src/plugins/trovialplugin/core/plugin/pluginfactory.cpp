@@ -1,9 +1,9 @@
-#include "core/pluginfactory.h"
+#include "core/plugin/pluginfactory.h"
 
 #include <new>
 
 #include "core/moduleglobals.h"
-#include "core/trovialplugin.h"
+#include "core/plugin/trovialplugin.h"
 
 HRESULT CPluginFactory::create(REFIID riid, void** ppv) {
   if (!ppv) return E_POINTER;

@@ -1,4 +1,4 @@
-#include "core/alertwhenavailablemanager.h"
+#include "core/plugin/alertwhenavailablemanager.h"
 
 #include "core/ztcontext.h"
 #include "host/notifications.h"

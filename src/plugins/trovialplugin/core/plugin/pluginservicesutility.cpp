@@ -1,4 +1,4 @@
-#include "core/pluginservicesutility.h"
+#include "core/plugin/pluginservicesutility.h"
 
 #include "core/servicefactorywrapper.h"
 #include "ondra/configservice.h"

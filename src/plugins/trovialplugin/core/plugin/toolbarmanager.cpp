@@ -1,4 +1,4 @@
-#include "core/toolbarmanager.h"
+#include "core/plugin/toolbarmanager.h"
 
 // The buttons of the module's own toolbars and the add-contact button on the host's toolbars
 // come with the toolbar work; until then every request is answered and its by-value arguments let
