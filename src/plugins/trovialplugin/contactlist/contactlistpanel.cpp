@@ -1,7 +1,6 @@
 #include "contactlist/contactlistpanel.h"
 
-#include "contactcard/contactcardcontroller.h"
-#include "contactcard/contactdetailscontroller.h"
+#include "contactcard/icontactcardcontroller.h"
 #include "contactlist/icontacttree.h"
 #include "core/ztcontext.h"
 #include "plexa/log.h"
@@ -37,14 +36,7 @@ int ContactListPanel::DestroyPanelWindow() {
 }
 
 void ContactListPanel::DestroyWindows() {
-  if (auto card = ContactCardController::getInstance()) {
-    card->destroyContactCardWindow();
-    ContactCardController::s_instance.reset();
-  }
-  if (auto details = ContactDetailsController::getInstance()) {
-    details->destroyContactCardWindow();
-    ContactDetailsController::s_instance.reset();
-  }
+  ContactCards::destroyControllers();
   if (m_hWnd) DestroyPanelWindow();
   DestroyPopupMenuHost();
 }

@@ -1,8 +1,9 @@
 #include "contactlist/contacttreepanel.h"
 
-#include "contactcard/contactcardcontroller.h"
+#include "contactcard/icontactcardcontroller.h"
 #include "contactlist/icontacttree.h"
-#include "core/plugin/viewprofilewindowmanager.h"
+#include "core/iviewprofilewindowmanager.h"
+#include "core/pluginmanagers.h"
 #include "core/ztcontext.h"
 #include "host/selectioncontext.h"
 #include "host/shellmenu.h"
@@ -47,8 +48,8 @@ void ContactTreePanel::SetPlugin(IPluginRuntime* runtime, ZTContextGetter* plugi
 }
 
 void ContactTreePanel::CreateContactCard() {
-  ContactCardController::createInstance(dynamic_cast<IViewProfileWindowManager*>(m_plugin), m_hostToolbar,
-                                        m_toolbarEvents, m_context);
+  ContactCards::createHoverCard(pluginManager<IViewProfileWindowManager>(m_plugin), m_hostToolbar, m_toolbarEvents,
+                                m_context);
 }
 
 void ContactTreePanel::SetToolbarName(BSTR name) {

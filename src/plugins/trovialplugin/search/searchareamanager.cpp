@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "contactlist/contacttreepanel.h"
-#include "core/plugin/shellmenumanager.h"
+#include "core/ishellmenumanager.h"
+#include "core/pluginmanagers.h"
 #include "search/searchboxpanel.h"
 
 SearchAreaManager::~SearchAreaManager() = default;
@@ -63,7 +64,7 @@ void SearchAreaManager::DestroySearchBox(const std::shared_ptr<SearchBoxPanel>& 
   box->HideOverlay();
   for (const std::shared_ptr<ContactTreePanel>& panel : {box->GetSearchOverlayPanel(), box->GetBotsOverlayPanel()}) {
     if (!panel) continue;
-    if (auto* menus = dynamic_cast<IShellMenuManager*>(this); menus && panel->GetPopupMenuId() != 0) {
+    if (auto* menus = pluginManager<IShellMenuManager>(this); menus && panel->GetPopupMenuId() != 0) {
       menus->unregisterMenu(panel->GetPopupMenuId());
     }
     panel->SetPlugin(nullptr, nullptr);

@@ -5,21 +5,12 @@
 
 #include <memory>
 
+#include "core/iaddcontactwindowmanager.h"
 #include "core/safecallbacks.h"
 #include "core/ztcontext.h"
 #include "host/addcontactwindow.h"
 
 class ContactListPanel;
-class AddContactWindow;
-
-class IAddContactWindowManager {
- public:
-  // Runs the dialog modally over the hub window when it has no window yet, else raises it.
-  virtual void ShowAddContactWindow(std::shared_ptr<AddContactWindow> dialog) = 0;
-
- protected:
-  ~IAddContactWindowManager() = default;
-};
 
 class AddContactWindowManager : public IQuilloAddContactWindow,
                                 public IAddContactWindowManager,
@@ -32,8 +23,7 @@ class AddContactWindowManager : public IQuilloAddContactWindow,
   HRESULT addContact(BSTR address) override;
   void ShowAddContactWindow(std::shared_ptr<AddContactWindow> dialog) override;
 
-  // Shows the dialog on a later turn of the UI loop; nothing once this manager has ended.
-  void PostShowAddContactWindow(std::shared_ptr<AddContactWindow> dialog);
+  void PostShowAddContactWindow(std::shared_ptr<AddContactWindow> dialog) override;
   void SetContactListPanel(std::weak_ptr<ContactListPanel> panel) { m_contactListPanel = std::move(panel); }
   std::shared_ptr<ContactListPanel> GetContactListPanel() const { return m_contactListPanel.lock(); }
   // Dialogs shown so far (run or raised).

@@ -8,21 +8,12 @@
 #include <memory>
 #include <string>
 
+#include "core/ishellmenumanager.h"
 #include "core/ztcontext.h"
 #include "host/shellmenu.h"
 #include "plexa/popupmenuhost.h"
 
 class IContactListPanel;
-
-// The popup menus of the module's panels, by menu id.
-class IShellMenuManager {
- public:
-  virtual void registerMenu(LONG menuId, BSTR menuName) = 0;
-  virtual void unregisterMenu(LONG menuId) = 0;
-
- protected:
-  ~IShellMenuManager() = default;
-};
 
 class ShellMenuManager : public plexa::IMenuCommandHandler,
                          public IQuilloShellMenu,

@@ -7,21 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "core/iviewprofilewindowmanager.h"
 #include "core/ztcontext.h"
 
-struct QuilloSelectionContextStruct;
-class IContactListPanel;
 class ProfileWindow;
-
-class IViewProfileWindowManager {
- public:
-  virtual ~IViewProfileWindowManager() = default;
-  // Opens or raises the profile window of the selection's contact. `text` is not read.
-  virtual void OpenProfileWindow(std::shared_ptr<QuilloSelectionContextStruct> selection, bool edit,
-                                 const std::wstring& text, bool create) = 0;
-  // The list panel; empty when there is none.
-  virtual std::shared_ptr<IContactListPanel> getContactListPanel() = 0;
-};
 
 class ViewProfileWindowManager : public IViewProfileWindowManager, public virtual ZTContextGetter {
  public:
