@@ -18,6 +18,7 @@
 #include "core/tuviresources.h"
 #include "host/addcontactwindow.h"
 #include "host/selectioncontext.h"
+#include "import/importcontactsfromfile.h"
 #include "peltocoreutils/threadutils.h"
 #include "plexa/commandmanager.h"
 #include "plexa/log.h"
@@ -151,7 +152,11 @@ HRESULT TrovialPlugin::initPlugin(IPluginRuntime* runtime, IQuilloServiceRegistr
   // A second start-up keeps the first context and list panel: the session, the alert manager and
   // the card controller hold them, and a log-in may be under way.
   const bool first = !m_context;
-  if (first) m_context = std::make_shared<ZTContextImpl>(m_serviceFactory, runtime, module);
+  if (first) {
+    m_context = std::make_shared<ZTContextImpl>(m_serviceFactory, runtime, module);
+    // The exported import serves callers outside the module over this context.
+    ImportContactsFromFile::ImportContactsFromFile::getInstance()->setContext(m_context);
+  }
 
   DeclarePhoneModeHubItems();
   PLEXA_LOG_INFO(runtime, L"TrovialPlugin::initPlugin", L"Initializing TrovialPlugin");
