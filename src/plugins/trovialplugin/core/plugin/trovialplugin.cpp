@@ -7,11 +7,12 @@
 #include "contactcard/contactdetailscontroller.h"
 #include "contactlist/contactlistpanel.h"
 #include "contactlist/contacttree.h"
-#include "core/plugin/alertwhenavailablemanager.h"
 #include "core/configreaders.h"
-#include "core/plugin/contactsearchshortcuts.h"
+#include "core/constants.h"
 #include "core/grouphelpers.h"
 #include "core/moduleglobals.h"
+#include "core/plugin/alertwhenavailablemanager.h"
+#include "core/plugin/contactsearchshortcuts.h"
 #include "core/plugin/pluginservicesutility.h"
 #include "core/serviceaccessors.h"
 #include "core/systemmodeflag.h"
@@ -33,21 +34,10 @@
 
 namespace {
 
-constexpr const char* kBotGroupName = "_BotGroup";
-constexpr const wchar_t* kBotGroupWideName = L"_BotGroup";
 constexpr const char* kBotThreadName = "TrovialPlugin::AddBotThread";
 constexpr std::uint32_t kBotDelayMs = 10000;
 constexpr UINT kContactsTitleMessage = 201;
 constexpr UINT kContactsTabPicture = 3961;
-
-// The six host commands of the contact card, in the order log-out removes them.
-constexpr const char* kHostCommandNames[] = {"HideContactCard", "OpenContactCard",    "ToggleContactCard",
-                                             "AddContact",      "ShowContactProfile", "ViewMarvisto"};
-
-// The configuration stores an administrator's bot list is accepted from.
-constexpr const wchar_t* kAdminStores[] = {L"TFTPConfigStore", L"cachedTftpConfigStore.dat",
-                                           L"MireloOrgOrGrpAdminConfigStore",
-                                           L"cachedMireloOrgOrGrpAdminConfigStore.dat"};
 
 std::wstring productModeOf(IPluginRuntime* runtime) {
   BSTR mode = nullptr;
@@ -171,7 +161,7 @@ HRESULT TrovialPlugin::initPlugin(IPluginRuntime* runtime, IQuilloServiceRegistr
 
   // A second start-up replaces the theme listener rather than adding one.
   ResetListenerHandle(m_themeHandle);
-  if (auto theme = configValue(m_serviceFactory, L"ThemeSchema")) {
+  if (auto theme = configValue(m_serviceFactory, kThemeSchemaKey)) {
     m_themeHandle =
         bindThroughProxy(m_listenerProxy, theme->getNotifiers()->valueChanged, &TrovialPlugin::ApplyThemeSkin, this);
   }
@@ -216,7 +206,7 @@ HRESULT TrovialPlugin::initPlugin(IPluginRuntime* runtime, IQuilloServiceRegistr
 }
 
 void TrovialPlugin::DeclarePhoneModeHubItems() {
-  if (productModeOf(m_runtime) != L"phone_mode") return;
+  if (productModeOf(m_runtime) != kPhoneModeValue) return;
   HostMethodParameters results;
   HostMethodParameters tab{{L"hubType", L"MainQuilloHub"}, {L"tabType", L"ContactList"}};
   m_runtime->invokeHostMethod(L"addHubTab", tab, results);
@@ -289,8 +279,8 @@ HRESULT TrovialPlugin::loggedIn() {
   if (m_contactListPanel) m_contactListPanel->Login();
 
   ResetListenerHandle(m_offlineContactsHandle);
-  if (productModeOf(m_runtime) != L"phone_mode") {
-    if (auto offline = configValue(m_serviceFactory, L"showOfflineContacts")) {
+  if (productModeOf(m_runtime) != kPhoneModeValue) {
+    if (auto offline = configValue(m_serviceFactory, kShowOfflineContactsKey)) {
       m_offlineContactsHandle = bindThroughProxy(m_listenerProxy, offline->getNotifiers()->valueChanged,
                                                  &TrovialPlugin::OnShowOfflineContactsChanged, this);
     }
@@ -301,7 +291,7 @@ HRESULT TrovialPlugin::loggedIn() {
   }
 
   ResetListenerHandle(m_hoverCardHandle);
-  if (auto hover = configValue(m_serviceFactory, L"ContactCardonHover")) {
+  if (auto hover = configValue(m_serviceFactory, kContactCardOnHoverKey)) {
     m_hoverCardHandle = bindThroughProxy(m_listenerProxy, hover->getNotifiers()->valueChanged,
                                          &TrovialPlugin::OnContactCardOnHoverChanged, this);
   }
@@ -333,7 +323,7 @@ HRESULT TrovialPlugin::loggedIn() {
       m_contactServiceHandle = bindThroughProxy(m_listenerProxy, contacts->getNotifiers()->availability,
                                                 &TrovialPlugin::OnBotPrerequisiteChanged, this);
     }
-    if (auto bots = configValue(m_serviceFactory, L"AdminConfiguredBot")) {
+    if (auto bots = configValue(m_serviceFactory, kAdminConfiguredBotKey)) {
       m_adminBotsHandle =
           bindThroughProxy(m_listenerProxy, bots->getNotifiers()->valueChanged, &TrovialPlugin::AddBotThread, this);
     }
@@ -384,7 +374,7 @@ void TrovialPlugin::LogOutSteps() {
   CloseAllProfileWindows();
   RemoveHubTab();
   auto& commands = plexa::CommandManager::instance();
-  for (const char* name : kHostCommandNames) commands.removeCommandByName(name);
+  for (const char* name : CardCommandNames::kAll) commands.removeCommandByName(name);
 }
 
 void TrovialPlugin::RemoveHubTab() {
@@ -615,12 +605,12 @@ void TrovialPlugin::AddBotThread() {
   if (!presence || presence->getState() != 2) return;
   auto contacts = ApiWrappers::getService<OndraUnified::ContactService>(m_serviceFactory);
   if (!contacts || !contacts->isAvailable()) return;
-  auto value = configValue(m_serviceFactory, L"AdminConfiguredBot");
+  auto value = configValue(m_serviceFactory, kAdminConfiguredBotKey);
   if (!value || !value->isSet()) return;
   std::wstring store = quilloutils::toWideString(value->getStoreName());
   bool adminStore = false;
-  for (const wchar_t* name : kAdminStores) {
-    adminStore = adminStore || quilloutils::caseInsensitiveStringEquals(store, name);
+  for (const char* name : AdminConfigStoreNames::kAll) {
+    adminStore = adminStore || quilloutils::caseInsensitiveStringEquals(store, quilloutils::toWideString(name));
   }
   if (!adminStore) return;
   std::vector<std::wstring> addresses = quilloutils::split(value->getValue(), L';');
@@ -653,9 +643,9 @@ void TrovialPlugin::AddBotsOnUiThread(const std::vector<std::wstring>& addresses
   if (!m_serviceFactory || !m_context || !m_context->isLoggedIn()) return;
   auto contacts = ApiWrappers::getService<OndraUnified::ContactService>(m_serviceFactory);
   if (!contacts) return;
-  if (isExistingGroupName(kBotGroupWideName, m_context)) {
-    auto group = contacts->findContactGroup(kBotGroupName);
-    if (!group) group = contacts->getContactGroupByName(kBotGroupName);
+  if (isExistingGroupName(kBotGroupName, m_context)) {
+    auto group = contacts->findContactGroup(kBotGroupNameNarrow);
+    if (!group) group = contacts->getContactGroupByName(kBotGroupNameNarrow);
     SyncBotGroupMembers(group, addresses);
     return;
   }
@@ -671,14 +661,14 @@ void TrovialPlugin::AddBotsOnUiThread(const std::vector<std::wstring>& addresses
         if (auto alive = proxy.lock()) OnBotGroupCreated(flag, std::move(added), std::move(removed));
       });
   m_botGroupCreationPending = true;
-  contacts->createContactGroup(kBotGroupName);
+  contacts->createContactGroup(kBotGroupNameNarrow);
 }
 
 void TrovialPlugin::OnBotGroupCreated(bool, OndraUnified::SharedList<OndraUnified::ContactGroup> added,
                                       OndraUnified::SharedList<OndraUnified::ContactGroup>) {
   if (!added) return;
   for (const auto& group : *added) {
-    if (!group || !equalsIgnoringCase(group->getName(), kBotGroupName)) continue;
+    if (!group || !equalsIgnoringCase(group->getName(), kBotGroupNameNarrow)) continue;
     SyncBotGroupMembers(group, m_pendingBotAddresses);
     m_botGroupCreationPending = false;
     ResetListenerHandle(m_botGroupHandle);
