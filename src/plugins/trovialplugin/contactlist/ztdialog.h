@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/tuvidialog.h"
+#include "core/ztcontext.h"
 #include "win32/types.h"
 #include "win32/window.h"
 
@@ -21,6 +22,7 @@ class ZTDialogBase {
   ZTDialogBase& operator=(const ZTDialogBase&) = delete;
 
   void* GetDialogHandle() const { return m_dialogHandle; }
+  IPluginRuntime* GetPluginRuntime() const { return runtimeOf(m_context); }
   // Ends the running dialog with `result`: it is no longer running afterwards.
   virtual void EndDialog(int result) {
     m_endResult = result;

@@ -32,7 +32,7 @@ class CTuviDialogImpl : public CWndMsgMap {
     return session ? session->RunModal(m_tuviWnd, parent) : -1;
   }
   void UnsubclassMgr() {
-    if (m_hWnd && m_tuviWnd) tuviUnsubclassMgr(m_tuviWnd, this);
+    if (m_hWnd && m_tuviWnd) tuviUnsubclassMgr(m_tuviWnd, &m_guardedMap);
   }
 
   // The dialog base stores the attached window and its system handle (null for a null window).
@@ -40,6 +40,7 @@ class CTuviDialogImpl : public CWndMsgMap {
     m_tuviWnd = wnd;
     m_hWnd = wnd ? tuviGetHWND(wnd) : nullptr;
   }
+  IPluginRuntime* GetLogRuntime() override { return pluginRuntimeOf(*static_cast<T*>(this)); }
 
   HTUVIWND m_tuviWnd = nullptr;
   HWND m_hWnd = nullptr;
@@ -55,8 +56,10 @@ class CTuviDialogImpl : public CWndMsgMap {
     session->CreateDialogFromMarkup(
         module, kObjectId, parent,
         [this](HTUVIWND wnd) {
-          if (wnd) tuviSubclassMgr(wnd, this);
+          if (wnd) tuviSubclassMgr(wnd, &m_guardedMap);
         },
         0);
   }
+
+  GuardedMessageMap m_guardedMap{this, L"CTuviDialogImpl::ProcessWindowMessage"};
 };

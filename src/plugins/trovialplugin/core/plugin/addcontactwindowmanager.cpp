@@ -1,16 +1,19 @@
 #include "core/plugin/addcontactwindowmanager.h"
 
-#include "core/serviceaccessors.h"
 #include "contactlist/addcontactwindow.h"
+#include "core/comboundary.h"
+#include "core/serviceaccessors.h"
 #include "quilloutils/windowsmessagequeuehelper.h"
 
 HRESULT AddContactWindowManager::addContact(BSTR /*address*/) {
-  std::shared_ptr<ZTContext> context = getContext();
-  if (!context) return S_OK;
-  if (std::shared_ptr<AddContactWindow> dialog = ApiWrappers::getOrCreateAddContactWindow(context)) {
-    PostShowAddContactWindow(std::move(dialog));
-  }
-  return S_OK;
+  return guardedCall(runtimeOf(getContext()), L"AddContactWindowManager::addContact", [&]() -> HRESULT {
+    std::shared_ptr<ZTContext> context = getContext();
+    if (!context) return S_OK;
+    if (std::shared_ptr<AddContactWindow> dialog = ApiWrappers::getOrCreateAddContactWindow(context)) {
+      PostShowAddContactWindow(std::move(dialog));
+    }
+    return S_OK;
+  });
 }
 
 void AddContactWindowManager::PostShowAddContactWindow(std::shared_ptr<AddContactWindow> dialog) {

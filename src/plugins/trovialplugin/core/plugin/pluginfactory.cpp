@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "core/comboundary.h"
 #include "core/moduleglobals.h"
 #include "core/plugin/trovialplugin.h"
 
@@ -40,15 +41,17 @@ ULONG CPluginFactory::Release() {
 }
 
 HRESULT CPluginFactory::CreateInstance(IUnknown* pUnkOuter, REFIID riid, void** ppvObject) {
-  if (!ppvObject) return E_POINTER;
-  if (pUnkOuter) return CLASS_E_NOAGGREGATION;
-  TrovialPlugin* plugin = TrovialPlugin::createObject();
-  if (!plugin) return E_OUTOFMEMORY;
-  // The extra reference makes a refused QueryInterface destroy the object at once.
-  plugin->AddRef();
-  HRESULT hr = plugin->QueryInterface(riid, ppvObject);
-  plugin->Release();
-  return hr;
+  return guardedCall(nullptr, L"CPluginFactory::CreateInstance", [&]() -> HRESULT {
+    if (!ppvObject) return E_POINTER;
+    if (pUnkOuter) return CLASS_E_NOAGGREGATION;
+    TrovialPlugin* plugin = TrovialPlugin::createObject();
+    if (!plugin) return E_OUTOFMEMORY;
+    // The extra reference makes a refused QueryInterface destroy the object at once.
+    plugin->AddRef();
+    HRESULT hr = plugin->QueryInterface(riid, ppvObject);
+    plugin->Release();
+    return hr;
+  });
 }
 
 HRESULT CPluginFactory::LockServer(BOOL) { return E_NOTIMPL; }

@@ -1,6 +1,7 @@
 #include "core/plugin/shellmenumanager.h"
 
 #include "contactlist/contactlistpanel.h"
+#include "core/comboundary.h"
 #include "plexa/log.h"
 
 namespace {
@@ -59,11 +60,13 @@ HRESULT ShellMenuManager::removeMenuItem(LONG, LONG) { return S_OK; }
 
 HRESULT ShellMenuManager::onShellMenuCreated(LONG menuId, BSTR menuName,
                                              std::shared_ptr<QuilloSelectionContextStruct>) {
-  if (m_hubMenuId == 0) {
-    m_hubMenuId = menuId;
-    m_hubMenuName = textOf(menuName);
-  }
-  return S_OK;
+  return guardedCall(runtimeOf(getContext()), L"ShellMenuManager::onShellMenuCreated", [&]() -> HRESULT {
+    if (m_hubMenuId == 0) {
+      m_hubMenuId = menuId;
+      m_hubMenuName = textOf(menuName);
+    }
+    return S_OK;
+  });
 }
 
 HRESULT ShellMenuManager::onShellMenuUpdate(LONG, BSTR, std::shared_ptr<QuilloSelectionContextStruct>) { return S_OK; }

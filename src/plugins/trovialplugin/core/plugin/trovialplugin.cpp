@@ -7,6 +7,7 @@
 #include "contactcard/contactdetailscontroller.h"
 #include "contactlist/contactlistpanel.h"
 #include "contactlist/contacttree.h"
+#include "core/comboundary.h"
 #include "core/configreaders.h"
 #include "core/constants.h"
 #include "core/grouphelpers.h"
@@ -129,80 +130,83 @@ ULONG TrovialPlugin::Release() {
 // ---- start-up -----------------------------------------------------------------------------------
 
 HRESULT TrovialPlugin::initPlugin(IPluginRuntime* runtime, IQuilloServiceRegistry* registry) {
-  if (!runtime) return S_FALSE;
-  m_runtime = runtime;
-  m_serviceRegistry = registry;
-  if (registry) {
-    BSTR name = SysAllocString(kQuilloServiceFactoryName);
-    if (!name) return E_OUTOFMEMORY;
-    m_serviceFactory = registry->lookupService(name);
-    SysFreeString(name);
-  }
-  HINSTANCE module = trovialModule().GetModuleInstance();
-  // A second start-up keeps the first context and list panel: the session, the alert manager and
-  // the card controller hold them, and a log-in may be under way.
-  const bool first = !m_context;
-  if (first) {
-    m_context = std::make_shared<ZTContextImpl>(m_serviceFactory, runtime, module);
-    // The exported import serves callers outside the module over this context.
-    ImportContactsFromFile::ImportContactsFromFile::getInstance()->setContext(m_context);
-  }
-
-  DeclarePhoneModeHubItems();
-  PLEXA_LOG_INFO(runtime, L"TrovialPlugin::initPlugin", L"Initializing TrovialPlugin");
-
-  registerTuviResources(module);
-  BSTR markupParameter = nullptr;
-  runtime->getMarkupLoadParameter(&markupParameter);
-  if (QX::CTuviSession* session = QX::CTuviApp::GetCurrentSession()) {
-    session->LoadResource(module, L"TUVIRES.XML", markupParameter);
-  }
-  SysFreeString(markupParameter);
-
-  // A second start-up replaces the theme listener rather than adding one.
-  ResetListenerHandle(m_themeHandle);
-  if (auto theme = configValue(m_serviceFactory, kThemeSchemaKey)) {
-    m_themeHandle =
-        bindThroughProxy(m_listenerProxy, theme->getNotifiers()->valueChanged, &TrovialPlugin::ApplyThemeSkin, this);
-  }
-  if (!QX::SkinColorUtils::IsDefaultTheme()) ApplyThemeSkin();
-
-  if (auto accessible = configValue(m_serviceFactory, quilloutils::ConfigUtils::CHSUtils::getAccessiblePresenceKey())) {
-    if (accessible->getValue() == quilloutils::ConfigUtils::CHSUtils::getEnableAccessiblePresenceValue()) {
-      loadSkin(module, L"SKIN_ACCESSIBILITY_ENABLED");
+  return guardedCall(runtime, L"TrovialPlugin::initPlugin", [&]() -> HRESULT {
+    if (!runtime) return S_FALSE;
+    m_runtime = runtime;
+    m_serviceRegistry = registry;
+    if (registry) {
+      BSTR name = SysAllocString(kQuilloServiceFactoryName);
+      if (!name) return E_OUTOFMEMORY;
+      m_serviceFactory = registry->lookupService(name);
+      SysFreeString(name);
     }
-  }
+    HINSTANCE module = trovialModule().GetModuleInstance();
+    // A second start-up keeps the first context and list panel: the session, the alert manager and
+    // the card controller hold them, and a log-in may be under way.
+    const bool first = !m_context;
+    if (first) {
+      m_context = std::make_shared<ZTContextImpl>(m_serviceFactory, runtime, module);
+      // The exported import serves callers outside the module over this context.
+      ImportContactsFromFile::ImportContactsFromFile::getInstance()->setContext(m_context);
+    }
 
-  if (m_gdiplusToken == 0) {
-    Gdiplus::GdiplusStartupInput input;
-    input.GdiplusVersion = 1;
-    input.DebugEventCallback = nullptr;
-    input.SuppressBackgroundThread = FALSE;
-    input.SuppressExternalCodecs = FALSE;
-    if (Gdiplus::GdiplusStartup(&m_gdiplusToken, &input, nullptr) != Gdiplus::Ok) m_gdiplusToken = 0;
-  }
+    DeclarePhoneModeHubItems();
+    PLEXA_LOG_INFO(runtime, L"TrovialPlugin::initPlugin", L"Initializing TrovialPlugin");
 
-  IQuilloHub* hub = nullptr;
-  if (SUCCEEDED(runtime->QueryInterface(IID_IQuilloHub, reinterpret_cast<void**>(&hub))) && hub) {
-    if (m_hub) m_hub->Release();
-    m_hub = hub;
-  }
+    registerTuviResources(module);
+    BSTR markupParameter = nullptr;
+    runtime->getMarkupLoadParameter(&markupParameter);
+    if (QX::CTuviSession* session = QX::CTuviApp::GetCurrentSession()) {
+      session->LoadResource(module, L"TUVIRES.XML", markupParameter);
+    }
+    SysFreeString(markupParameter);
 
-  registerCommands();
-  runtime->registerDirectory(quilloutils::FileUtils::getContactsFolder().c_str(), L"Contacts");
+    // A second start-up replaces the theme listener rather than adding one.
+    ResetListenerHandle(m_themeHandle);
+    if (auto theme = configValue(m_serviceFactory, kThemeSchemaKey)) {
+      m_themeHandle =
+          bindThroughProxy(m_listenerProxy, theme->getNotifiers()->valueChanged, &TrovialPlugin::ApplyThemeSkin, this);
+    }
+    if (!QX::SkinColorUtils::IsDefaultTheme()) ApplyThemeSkin();
 
-  if (first || !m_contactListPanel) {
-    auto tree = std::make_shared<ContactTree>(m_context);
-    m_contactListPanel = std::make_shared<ContactListPanel>(
-        tree, m_context, std::make_shared<quilloutils::WindowsMessageQueueHelperWrapper>());
-    m_contactListPanel->SetPlugin(runtime, static_cast<ZTContextGetter*>(static_cast<ToolbarManager*>(this)));
-    ToolbarManager::SetContactListPanel(m_contactListPanel);
-    ShellMenuManager::SetContactListPanel(std::weak_ptr<IContactListPanel>(m_contactListPanel));
-    AddContactWindowManager::SetContactListPanel(m_contactListPanel);
-  }
+    if (auto accessible =
+            configValue(m_serviceFactory, quilloutils::ConfigUtils::CHSUtils::getAccessiblePresenceKey())) {
+      if (accessible->getValue() == quilloutils::ConfigUtils::CHSUtils::getEnableAccessiblePresenceValue()) {
+        loadSkin(module, L"SKIN_ACCESSIBILITY_ENABLED");
+      }
+    }
 
-  if (!m_alertManager) m_alertManager = std::make_shared<AlertWhenAvailableManager>(m_context);
-  return S_OK;
+    if (m_gdiplusToken == 0) {
+      Gdiplus::GdiplusStartupInput input;
+      input.GdiplusVersion = 1;
+      input.DebugEventCallback = nullptr;
+      input.SuppressBackgroundThread = FALSE;
+      input.SuppressExternalCodecs = FALSE;
+      if (Gdiplus::GdiplusStartup(&m_gdiplusToken, &input, nullptr) != Gdiplus::Ok) m_gdiplusToken = 0;
+    }
+
+    IQuilloHub* hub = nullptr;
+    if (SUCCEEDED(runtime->QueryInterface(IID_IQuilloHub, reinterpret_cast<void**>(&hub))) && hub) {
+      if (m_hub) m_hub->Release();
+      m_hub = hub;
+    }
+
+    registerCommands();
+    runtime->registerDirectory(quilloutils::FileUtils::getContactsFolder().c_str(), L"Contacts");
+
+    if (first || !m_contactListPanel) {
+      auto tree = std::make_shared<ContactTree>(m_context);
+      m_contactListPanel = std::make_shared<ContactListPanel>(
+          tree, m_context, std::make_shared<quilloutils::WindowsMessageQueueHelperWrapper>());
+      m_contactListPanel->SetPlugin(runtime, static_cast<ZTContextGetter*>(static_cast<ToolbarManager*>(this)));
+      ToolbarManager::SetContactListPanel(m_contactListPanel);
+      ShellMenuManager::SetContactListPanel(std::weak_ptr<IContactListPanel>(m_contactListPanel));
+      AddContactWindowManager::SetContactListPanel(m_contactListPanel);
+    }
+
+    if (!m_alertManager) m_alertManager = std::make_shared<AlertWhenAvailableManager>(m_context);
+    return S_OK;
+  });
 }
 
 void TrovialPlugin::DeclarePhoneModeHubItems() {
@@ -234,119 +238,125 @@ void TrovialPlugin::ApplyThemeSkin() {
 // ---- teardown -----------------------------------------------------------------------------------
 
 HRESULT TrovialPlugin::destroy(LONG) {
-  PLEXA_LOG_INFO(m_runtime, L"TrovialPlugin::destroy", L"Destroying TrovialPlugin");
-  DestroyAllSearchBoxes();
-  // Still logged in: the whole log-out, so that nothing of the session outlives the object.
-  if (m_context && m_context->isLoggedIn()) LogOutSteps();
-  // Listeners connected outside a log-in (the accessible-presence one at tab registration) and a
-  // hub tab added without a log-in must not outlive the object either.
-  ResetListenerHandles();
-  RemoveHubTab();
-  ResetListenerHandle(m_themeHandle);
-  if (m_contactListPanel) {
-    if (LONG menuId = m_contactListPanel->GetPopupMenuId()) unregisterMenu(menuId);
-  }
-  m_shortcuts.reset();
-  if (m_contactListPanel) m_contactListPanel->DestroyWindows();
-  if (m_context) m_context->closeAllWindows();
-  // GDI+ goes after every window that may still draw with it.
-  if (m_gdiplusToken) {
-    Gdiplus::GdiplusShutdown(m_gdiplusToken);
-    m_gdiplusToken = 0;
-  }
-  m_context.reset();
-  m_alertManager.reset();
-  if (m_runtime) {
-    if (QX::CTuviSession* session = QX::CTuviApp::GetCurrentSession()) {
-      session->UnloadResource(trovialModule().GetModuleInstance());
+  return guardedCall(m_runtime, L"TrovialPlugin::destroy", [&]() -> HRESULT {
+    PLEXA_LOG_INFO(m_runtime, L"TrovialPlugin::destroy", L"Destroying TrovialPlugin");
+    DestroyAllSearchBoxes();
+    // Still logged in: the whole log-out, so that nothing of the session outlives the object.
+    if (m_context && m_context->isLoggedIn()) LogOutSteps();
+    // Listeners connected outside a log-in (the accessible-presence one at tab registration) and a
+    // hub tab added without a log-in must not outlive the object either.
+    ResetListenerHandles();
+    RemoveHubTab();
+    ResetListenerHandle(m_themeHandle);
+    if (m_contactListPanel) {
+      if (LONG menuId = m_contactListPanel->GetPopupMenuId()) unregisterMenu(menuId);
     }
-  }
-  return S_OK;
+    m_shortcuts.reset();
+    if (m_contactListPanel) m_contactListPanel->DestroyWindows();
+    if (m_context) m_context->closeAllWindows();
+    // GDI+ goes after every window that may still draw with it.
+    if (m_gdiplusToken) {
+      Gdiplus::GdiplusShutdown(m_gdiplusToken);
+      m_gdiplusToken = 0;
+    }
+    m_context.reset();
+    m_alertManager.reset();
+    if (m_runtime) {
+      if (QX::CTuviSession* session = QX::CTuviApp::GetCurrentSession()) {
+        session->UnloadResource(trovialModule().GetModuleInstance());
+      }
+    }
+    return S_OK;
+  });
 }
 
 // ---- log-in and log-out -------------------------------------------------------------------------
 
 HRESULT TrovialPlugin::loggedIn() {
-  PLEXA_LOG_INFO(m_runtime, L"TrovialPlugin::loggedIn", L"LoggedIn TrovialPlugin");
-  if (!m_context) return S_OK;
-  m_context->setLoggedIn(true);
+  return guardedCall(m_runtime, L"TrovialPlugin::loggedIn", [&]() -> HRESULT {
+    PLEXA_LOG_INFO(m_runtime, L"TrovialPlugin::loggedIn", L"LoggedIn TrovialPlugin");
+    if (!m_context) return S_OK;
+    m_context->setLoggedIn(true);
 
-  // A log-in without a log-out in between replaces the session's registrations and listeners.
-  if (m_pluginServicesUtility) m_pluginServicesUtility->unregisterFeatureSets(m_serviceFactory);
-  m_pluginServicesUtility = std::make_shared<PluginServicesUtility>();
-  m_pluginServicesUtility->registerFeatureSets(m_serviceFactory);
+    // A log-in without a log-out in between replaces the session's registrations and listeners.
+    if (m_pluginServicesUtility) m_pluginServicesUtility->unregisterFeatureSets(m_serviceFactory);
+    m_pluginServicesUtility = std::make_shared<PluginServicesUtility>();
+    m_pluginServicesUtility->registerFeatureSets(m_serviceFactory);
 
-  if (m_contactListPanel) m_contactListPanel->Login();
+    if (m_contactListPanel) m_contactListPanel->Login();
 
-  ResetListenerHandle(m_offlineContactsHandle);
-  if (productModeOf(m_runtime) != kPhoneModeValue) {
-    if (auto offline = configValue(m_serviceFactory, kShowOfflineContactsKey)) {
-      m_offlineContactsHandle = bindThroughProxy(m_listenerProxy, offline->getNotifiers()->valueChanged,
-                                                 &TrovialPlugin::OnShowOfflineContactsChanged, this);
+    ResetListenerHandle(m_offlineContactsHandle);
+    if (productModeOf(m_runtime) != kPhoneModeValue) {
+      if (auto offline = configValue(m_serviceFactory, kShowOfflineContactsKey)) {
+        m_offlineContactsHandle = bindThroughProxy(m_listenerProxy, offline->getNotifiers()->valueChanged,
+                                                   &TrovialPlugin::OnShowOfflineContactsChanged, this);
+      }
     }
-  }
 
-  if (auto presence = ApiWrappers::getService<OndraUnified::PresenceService>(m_serviceFactory)) {
-    if (m_alertManager) presence->addAlertOnAvailableCallback(m_alertManager);
-  }
-
-  ResetListenerHandle(m_hoverCardHandle);
-  if (auto hover = configValue(m_serviceFactory, kContactCardOnHoverKey)) {
-    m_hoverCardHandle = bindThroughProxy(m_listenerProxy, hover->getNotifiers()->valueChanged,
-                                         &TrovialPlugin::OnContactCardOnHoverChanged, this);
-  }
-
-  auto system = ApiWrappers::getService<OndraUnified::SystemService>(m_serviceFactory);
-  ResetListenerHandle(m_serverHealthHandle);
-  if (system) {
-    std::weak_ptr<plexa::NotifierCallbackProxy> proxy = m_listenerProxy;
-    // The plug-in owns the proxy: while it can be locked the plug-in lives.
-    m_serverHealthHandle = system->getNotifiers()->serverHealth.connect(
-        [proxy, this](bool flag, OndraUnified::SharedList<OndraUnified::ServerHealthInformation> added,
-                      OndraUnified::SharedList<OndraUnified::ServerHealthInformation> removed) {
-          if (auto alive = proxy.lock()) OnServerHealthChanged(flag, std::move(added), std::move(removed));
-        });
-    OnServerHealthChanged(false, system->getServerHealthInformation(), nullptr);
-  }
-  // The watched entry was chosen in an earlier session: its listener went at that log-out.
-  if (m_watchedServer && !m_watchedServerHandle.lock()) {
-    m_watchedServerHandle = bindThroughProxy(m_listenerProxy, m_watchedServer->getNotifiers()->changed,
-                                             &TrovialPlugin::OnBotPrerequisiteChanged, this);
-  }
-  // So was the accessible-presence listener, connected when the tab's area was registered.
-  if (m_contactListPanel && m_contactListPanel->GetPopupMenuHost()) ConnectAccessiblePresenceListener();
-
-  ResetListenerHandle(m_contactServiceHandle);
-  ResetListenerHandle(m_adminBotsHandle);
-  if (system && !system->getModeFlag()) {
-    if (auto contacts = ApiWrappers::getService<OndraUnified::ContactService>(m_serviceFactory)) {
-      m_contactServiceHandle = bindThroughProxy(m_listenerProxy, contacts->getNotifiers()->availability,
-                                                &TrovialPlugin::OnBotPrerequisiteChanged, this);
+    if (auto presence = ApiWrappers::getService<OndraUnified::PresenceService>(m_serviceFactory)) {
+      if (m_alertManager) presence->addAlertOnAvailableCallback(m_alertManager);
     }
-    if (auto bots = configValue(m_serviceFactory, kAdminConfiguredBotKey)) {
-      m_adminBotsHandle =
-          bindThroughProxy(m_listenerProxy, bots->getNotifiers()->valueChanged, &TrovialPlugin::AddBotThread, this);
-    }
-    AddBotThread();
-  }
 
-  auto& commands = plexa::CommandManager::instance();
-  commands.addCommand(std::make_shared<HideContactCard>());
-  commands.addCommand(std::make_shared<OpenContactCard>(m_context));
-  commands.addCommand(std::make_shared<ToggleContactCard>(m_context));
-  commands.addCommand(std::make_shared<AddContact>(m_context, m_contactListPanel,
-                                                   static_cast<IAddContactWindowManager*>(this),
-                                                   static_cast<IViewProfileWindowManager*>(this)));
-  commands.addCommand(std::make_shared<ShowContactProfile>(static_cast<IViewProfileWindowManager*>(this)));
-  commands.addCommand(std::make_shared<ViewMarvisto>(
-      ApiWrappers::getService<OndraUnified::TelemetryService>(m_serviceFactory), m_runtime));
-  return S_OK;
+    ResetListenerHandle(m_hoverCardHandle);
+    if (auto hover = configValue(m_serviceFactory, kContactCardOnHoverKey)) {
+      m_hoverCardHandle = bindThroughProxy(m_listenerProxy, hover->getNotifiers()->valueChanged,
+                                           &TrovialPlugin::OnContactCardOnHoverChanged, this);
+    }
+
+    auto system = ApiWrappers::getService<OndraUnified::SystemService>(m_serviceFactory);
+    ResetListenerHandle(m_serverHealthHandle);
+    if (system) {
+      std::weak_ptr<plexa::NotifierCallbackProxy> proxy = m_listenerProxy;
+      // The plug-in owns the proxy: while it can be locked the plug-in lives.
+      m_serverHealthHandle = system->getNotifiers()->serverHealth.connect(
+          [proxy, this](bool flag, OndraUnified::SharedList<OndraUnified::ServerHealthInformation> added,
+                        OndraUnified::SharedList<OndraUnified::ServerHealthInformation> removed) {
+            if (auto alive = proxy.lock()) OnServerHealthChanged(flag, std::move(added), std::move(removed));
+          });
+      OnServerHealthChanged(false, system->getServerHealthInformation(), nullptr);
+    }
+    // The watched entry was chosen in an earlier session: its listener went at that log-out.
+    if (m_watchedServer && !m_watchedServerHandle.lock()) {
+      m_watchedServerHandle = bindThroughProxy(m_listenerProxy, m_watchedServer->getNotifiers()->changed,
+                                               &TrovialPlugin::OnBotPrerequisiteChanged, this);
+    }
+    // So was the accessible-presence listener, connected when the tab's area was registered.
+    if (m_contactListPanel && m_contactListPanel->GetPopupMenuHost()) ConnectAccessiblePresenceListener();
+
+    ResetListenerHandle(m_contactServiceHandle);
+    ResetListenerHandle(m_adminBotsHandle);
+    if (system && !system->getModeFlag()) {
+      if (auto contacts = ApiWrappers::getService<OndraUnified::ContactService>(m_serviceFactory)) {
+        m_contactServiceHandle = bindThroughProxy(m_listenerProxy, contacts->getNotifiers()->availability,
+                                                  &TrovialPlugin::OnBotPrerequisiteChanged, this);
+      }
+      if (auto bots = configValue(m_serviceFactory, kAdminConfiguredBotKey)) {
+        m_adminBotsHandle =
+            bindThroughProxy(m_listenerProxy, bots->getNotifiers()->valueChanged, &TrovialPlugin::AddBotThread, this);
+      }
+      AddBotThread();
+    }
+
+    auto& commands = plexa::CommandManager::instance();
+    commands.addCommand(std::make_shared<HideContactCard>());
+    commands.addCommand(std::make_shared<OpenContactCard>(m_context));
+    commands.addCommand(std::make_shared<ToggleContactCard>(m_context));
+    commands.addCommand(std::make_shared<AddContact>(m_context, m_contactListPanel,
+                                                     static_cast<IAddContactWindowManager*>(this),
+                                                     static_cast<IViewProfileWindowManager*>(this)));
+    commands.addCommand(std::make_shared<ShowContactProfile>(static_cast<IViewProfileWindowManager*>(this)));
+    commands.addCommand(std::make_shared<ViewMarvisto>(
+        ApiWrappers::getService<OndraUnified::TelemetryService>(m_serviceFactory), m_runtime));
+    return S_OK;
+  });
 }
 
 HRESULT TrovialPlugin::loggedOut() {
-  PLEXA_LOG_INFO(m_runtime, L"TrovialPlugin::loggedOut", L"LoggedOut TrovialPlugin");
-  LogOutSteps();
-  return S_OK;
+  return guardedCall(m_runtime, L"TrovialPlugin::loggedOut", [&]() -> HRESULT {
+    PLEXA_LOG_INFO(m_runtime, L"TrovialPlugin::loggedOut", L"LoggedOut TrovialPlugin");
+    LogOutSteps();
+    return S_OK;
+  });
 }
 
 void TrovialPlugin::LogOutSteps() {
@@ -405,133 +415,157 @@ void TrovialPlugin::ResetListenerHandle(ConnectionHandle& handle) {
 // ---- other plug-in operations -------------------------------------------------------------------
 
 HRESULT TrovialPlugin::resetContactListFlag(LONG) {
-  if (m_contactListPanel) m_contactListPanel->ResetLoggedInFlag();
-  return S_OK;
+  return guardedCall(m_runtime, L"TrovialPlugin::resetContactListFlag", [&]() -> HRESULT {
+    if (m_contactListPanel) m_contactListPanel->ResetLoggedInFlag();
+    return S_OK;
+  });
 }
 
 HRESULT TrovialPlugin::onNamedEvent(BSTR eventName) {
-  if (!eventName || std::wstring(eventName, SysStringLen(eventName)) != L"CreatingPRT") return S_OK;
-  if (auto contacts = ApiWrappers::getService<OndraUnified::ContactService>(m_serviceFactory))
-    contacts->onCreatingPRT();
-  return S_OK;
+  return guardedCall(m_runtime, L"TrovialPlugin::onNamedEvent", [&]() -> HRESULT {
+    if (!eventName || std::wstring(eventName, SysStringLen(eventName)) != L"CreatingPRT") return S_OK;
+    if (auto contacts = ApiWrappers::getService<OndraUnified::ContactService>(m_serviceFactory))
+      contacts->onCreatingPRT();
+    return S_OK;
+  });
 }
 
 HRESULT TrovialPlugin::queryFlag(std::shared_ptr<void>, LONG, bool* flag) {
-  if (flag) *flag = false;
-  return S_OK;
+  return guardedCall(m_runtime, L"TrovialPlugin::queryFlag", [&]() -> HRESULT {
+    if (flag) *flag = false;
+    return S_OK;
+  });
 }
 
 HRESULT TrovialPlugin::onPluginVisibilityChanged(BOOL visible) {
-  if (visible) return S_OK;
-  for (const auto& box : GetSearchBoxes()) {
-    if (box) box->HideOverlay();
-  }
-  return S_OK;
+  return guardedCall(m_runtime, L"TrovialPlugin::onPluginVisibilityChanged", [&]() -> HRESULT {
+    if (visible) return S_OK;
+    for (const auto& box : GetSearchBoxes()) {
+      if (box) box->HideOverlay();
+    }
+    return S_OK;
+  });
 }
 
 // ---- hub events ---------------------------------------------------------------------------------
 
 HRESULT TrovialPlugin::onHubLoaded(ULONG hubId, ULONG hostValue, HWND hubWindow) {
-  PLEXA_LOG_INFO(m_runtime, L"TrovialPlugin::onHubLoaded", L"onHubLoaded TrovialPlugin");
-  if (!m_context || !m_runtime) return S_OK;
-  if (auto system = ApiWrappers::getService<OndraUnified::SystemService>(m_serviceFactory)) {
-    g_systemModeFlag = system->getModeFlag();
-  }
-  // A second hub load replaces the tab of the first one.
-  RemoveHubTab();
-  m_hubId = hubId;
-  HubTabInfo info;
-  info.title = m_context->loadWString(kContactsTitleMessage);
-  info.pictureId = kContactsTabPicture;
-  info.resourceModule = m_context->getModuleInstance();
-  info.enabled = TRUE;
-  m_tabId = m_runtime->allocateId();
-  if (m_hub) {
-    BSTR tabType = SysAllocString(L"ContactList");
-    if (!tabType) return E_OUTOFMEMORY;
-    m_hub->addHubTab(hubId, hostValue, m_tabId, tabType, info, g_systemModeFlag ? TRUE : FALSE, 0);
-    SysFreeString(tabType);
-    m_hubTabAdded = true;
-  }
-  m_context->setHubWindow(hubWindow);
-  m_hubInterface = m_context->getFactory()->createHubInterface(hubId, m_tabId);
-  return S_OK;
+  return guardedCall(m_runtime, L"TrovialPlugin::onHubLoaded", [&]() -> HRESULT {
+    PLEXA_LOG_INFO(m_runtime, L"TrovialPlugin::onHubLoaded", L"onHubLoaded TrovialPlugin");
+    if (!m_context || !m_runtime) return S_OK;
+    if (auto system = ApiWrappers::getService<OndraUnified::SystemService>(m_serviceFactory)) {
+      g_systemModeFlag = system->getModeFlag();
+    }
+    // A second hub load replaces the tab of the first one.
+    RemoveHubTab();
+    m_hubId = hubId;
+    HubTabInfo info;
+    info.title = m_context->loadWString(kContactsTitleMessage);
+    info.pictureId = kContactsTabPicture;
+    info.resourceModule = m_context->getModuleInstance();
+    info.enabled = TRUE;
+    m_tabId = m_runtime->allocateId();
+    if (m_hub) {
+      BSTR tabType = SysAllocString(L"ContactList");
+      if (!tabType) return E_OUTOFMEMORY;
+      m_hub->addHubTab(hubId, hostValue, m_tabId, tabType, info, g_systemModeFlag ? TRUE : FALSE, 0);
+      SysFreeString(tabType);
+      m_hubTabAdded = true;
+    }
+    m_context->setHubWindow(hubWindow);
+    m_hubInterface = m_context->getFactory()->createHubInterface(hubId, m_tabId);
+    return S_OK;
+  });
 }
 
 HRESULT TrovialPlugin::onHubUnloaded(ULONG) {
-  m_hubInterface.reset();
-  return S_OK;
+  return guardedCall(m_runtime, L"TrovialPlugin::onHubUnloaded", [&]() -> HRESULT {
+    m_hubInterface.reset();
+    return S_OK;
+  });
 }
 
 HRESULT TrovialPlugin::onTabShown(ULONG tabId, ULONG) {
-  if (tabId == m_tabId && m_contactListPanel) m_contactListPanel->OnTabShown();
-  return S_OK;
+  return guardedCall(m_runtime, L"TrovialPlugin::onTabShown", [&]() -> HRESULT {
+    if (tabId == m_tabId && m_contactListPanel) m_contactListPanel->OnTabShown();
+    return S_OK;
+  });
 }
 
 HRESULT TrovialPlugin::onTabHidden(ULONG tabId, ULONG) {
-  if (tabId == m_tabId && m_contactListPanel) m_contactListPanel->OnTabHidden();
-  return S_OK;
+  return guardedCall(m_runtime, L"TrovialPlugin::onTabHidden", [&]() -> HRESULT {
+    if (tabId == m_tabId && m_contactListPanel) m_contactListPanel->OnTabHidden();
+    return S_OK;
+  });
 }
 
 HRESULT TrovialPlugin::onTabAreaRegistered(ULONG tabId, ULONG, HWND tabParent, HWND detailsParent) {
-  PLEXA_LOG_INFO(m_runtime, L"TrovialPlugin::onTabAreaRegistered", L"onTabAreaRegistered TrovialPlugin");
-  if (tabId != m_tabId || !m_contactListPanel || !m_context) return S_OK;
-  if (tabParent) {
-    m_contactListPanel->CreatePanelWindow(tabParent, static_cast<int>(m_hubId), static_cast<int>(m_tabId));
-    m_shortcuts = std::make_shared<ContactSearchShortcuts>(m_contactListPanel);
-    m_shortcuts->RegisterShortcuts();
-    for (const wchar_t* name : {L"ContactListToolbar", L"GroupHeaderCallIMToolbar"}) {
-      BSTR text = SysAllocString(name);
-      if (!text) return E_OUTOFMEMORY;
-      m_contactListPanel->SetToolbarName(text);
-      SysFreeString(text);
+  return guardedCall(m_runtime, L"TrovialPlugin::onTabAreaRegistered", [&]() -> HRESULT {
+    PLEXA_LOG_INFO(m_runtime, L"TrovialPlugin::onTabAreaRegistered", L"onTabAreaRegistered TrovialPlugin");
+    if (tabId != m_tabId || !m_contactListPanel || !m_context) return S_OK;
+    if (tabParent) {
+      m_contactListPanel->CreatePanelWindow(tabParent, static_cast<int>(m_hubId), static_cast<int>(m_tabId));
+      m_shortcuts = std::make_shared<ContactSearchShortcuts>(m_contactListPanel);
+      m_shortcuts->RegisterShortcuts();
+      for (const wchar_t* name : {L"ContactListToolbar", L"GroupHeaderCallIMToolbar"}) {
+        BSTR text = SysAllocString(name);
+        if (!text) return E_OUTOFMEMORY;
+        m_contactListPanel->SetToolbarName(text);
+        SysFreeString(text);
+      }
+      // A second registration replaces the menu of the first.
+      if (LONG oldMenu = m_contactListPanel->GetPopupMenuId()) unregisterMenu(oldMenu);
+      m_contactListPanel->CreatePopupMenuHost(static_cast<plexa::IMenuCommandHandler*>(this),
+                                              static_cast<LONG>(m_runtime->allocateId()), L"ContactListMenu");
+      BSTR menuName = allocBstr(m_contactListPanel->GetPopupMenuName());
+      if (!menuName) return E_OUTOFMEMORY;
+      registerMenu(m_contactListPanel->GetPopupMenuId(), menuName);
+      SysFreeString(menuName);
+      ConnectAccessiblePresenceListener();
     }
-    // A second registration replaces the menu of the first.
-    if (LONG oldMenu = m_contactListPanel->GetPopupMenuId()) unregisterMenu(oldMenu);
-    m_contactListPanel->CreatePopupMenuHost(static_cast<plexa::IMenuCommandHandler*>(this),
-                                            static_cast<LONG>(m_runtime->allocateId()), L"ContactListMenu");
-    BSTR menuName = allocBstr(m_contactListPanel->GetPopupMenuName());
-    if (!menuName) return E_OUTOFMEMORY;
-    registerMenu(m_contactListPanel->GetPopupMenuId(), menuName);
-    SysFreeString(menuName);
-    ConnectAccessiblePresenceListener();
-  }
-  if (detailsParent) {
-    IQuilloToolbar* toolbar = nullptr;
-    IQuilloToolbarEvents* toolbarEvents = nullptr;
-    m_runtime->QueryInterface(IID_IQuilloToolbar, reinterpret_cast<void**>(&toolbar));
-    m_runtime->QueryInterface(IID_IQuilloToolbarEvents, reinterpret_cast<void**>(&toolbarEvents));
-    ContactDetailsController::createInstance(static_cast<IViewProfileWindowManager*>(this), toolbar, toolbarEvents,
-                                             m_context, detailsParent);
-    m_contactListPanel->AddTabListener(ContactDetailsController::getInstance());
-    m_contactListPanel->SetDetailsPane(true);
-    if (toolbar) toolbar->Release();
-    if (toolbarEvents) toolbarEvents->Release();
-  }
-  return S_OK;
+    if (detailsParent) {
+      IQuilloToolbar* toolbar = nullptr;
+      IQuilloToolbarEvents* toolbarEvents = nullptr;
+      m_runtime->QueryInterface(IID_IQuilloToolbar, reinterpret_cast<void**>(&toolbar));
+      m_runtime->QueryInterface(IID_IQuilloToolbarEvents, reinterpret_cast<void**>(&toolbarEvents));
+      ContactDetailsController::createInstance(static_cast<IViewProfileWindowManager*>(this), toolbar, toolbarEvents,
+                                               m_context, detailsParent);
+      m_contactListPanel->AddTabListener(ContactDetailsController::getInstance());
+      m_contactListPanel->SetDetailsPane(true);
+      if (toolbar) toolbar->Release();
+      if (toolbarEvents) toolbarEvents->Release();
+    }
+    return S_OK;
+  });
 }
 
 HRESULT TrovialPlugin::fillSelectionContext(ULONG, ULONG, std::shared_ptr<QuilloSelectionContextStruct> context) {
-  if (m_contactListPanel) m_contactListPanel->FillSelectionContextFromTree(context, 0);
-  return S_OK;
+  return guardedCall(m_runtime, L"TrovialPlugin::fillSelectionContext", [&]() -> HRESULT {
+    if (m_contactListPanel) m_contactListPanel->FillSelectionContextFromTree(context, 0);
+    return S_OK;
+  });
 }
 
 // ---- owner-drawn menus --------------------------------------------------------------------------
 
 HRESULT TrovialPlugin::measureMenuItem(WPARAM wParam, LPARAM lParam) {
-  if (m_popupMenuPanel) m_popupMenuPanel->Measure(wParam, lParam);
-  if (m_contactListPanel) {
-    if (auto menu = m_contactListPanel->GetPopupMenuHost()) menu->Measure(wParam, lParam);
-  }
-  return S_OK;
+  return guardedCall(m_runtime, L"TrovialPlugin::measureMenuItem", [&]() -> HRESULT {
+    if (m_popupMenuPanel) m_popupMenuPanel->Measure(wParam, lParam);
+    if (m_contactListPanel) {
+      if (auto menu = m_contactListPanel->GetPopupMenuHost()) menu->Measure(wParam, lParam);
+    }
+    return S_OK;
+  });
 }
 
 HRESULT TrovialPlugin::drawMenuItem(WPARAM wParam, LPARAM lParam) {
-  if (m_popupMenuPanel) m_popupMenuPanel->DrawItem(wParam, lParam);
-  if (m_contactListPanel) {
-    if (auto menu = m_contactListPanel->GetPopupMenuHost()) menu->DrawItem(wParam, lParam);
-  }
-  return S_OK;
+  return guardedCall(m_runtime, L"TrovialPlugin::drawMenuItem", [&]() -> HRESULT {
+    if (m_popupMenuPanel) m_popupMenuPanel->DrawItem(wParam, lParam);
+    if (m_contactListPanel) {
+      if (auto menu = m_contactListPanel->GetPopupMenuHost()) menu->DrawItem(wParam, lParam);
+    }
+    return S_OK;
+  });
 }
 
 // ---- managers -----------------------------------------------------------------------------------
