@@ -31,28 +31,26 @@ BOOL handle(UINT msg, LRESULT& result) {
   return TRUE;
 }
 
-class ThrowingPanel : public CTuviWindowImpl<ThrowingPanel> {
- public:
-  explicit ThrowingPanel(IPluginRuntime* runtime) : m_runtime(runtime) {}
-  BOOL ProcessWindowMessage(HTUVIWND, UINT msg, WPARAM, LPARAM, LRESULT& result, DWORD) override {
-    return handle(msg, result);
-  }
-  IPluginRuntime* GetPluginRuntime() const { return m_runtime; }
-
- private:
-  IPluginRuntime* m_runtime;
+// The log runtime of both test windows.
+struct LogsTo {
+  IPluginRuntime* runtime;
+  IPluginRuntime* GetPluginRuntime() const { return runtime; }
 };
 
-class ThrowingDialog : public CTuviDialogImpl<ThrowingDialog> {
+class ThrowingPanel : public CTuviWindowImpl<ThrowingPanel>, public LogsTo {
  public:
-  explicit ThrowingDialog(IPluginRuntime* runtime) : m_runtime(runtime) {}
+  explicit ThrowingPanel(IPluginRuntime* runtime) : LogsTo{runtime} {}
   BOOL ProcessWindowMessage(HTUVIWND, UINT msg, WPARAM, LPARAM, LRESULT& result, DWORD) override {
     return handle(msg, result);
   }
-  IPluginRuntime* GetPluginRuntime() const { return m_runtime; }
+};
 
- private:
-  IPluginRuntime* m_runtime;
+class ThrowingDialog : public CTuviDialogImpl<ThrowingDialog>, public LogsTo {
+ public:
+  explicit ThrowingDialog(IPluginRuntime* runtime) : LogsTo{runtime} {}
+  BOOL ProcessWindowMessage(HTUVIWND, UINT msg, WPARAM, LPARAM, LRESULT& result, DWORD) override {
+    return handle(msg, result);
+  }
 };
 
 class ComBoundaryTest : public ModuleTuviTest {
