@@ -193,6 +193,8 @@ class ContactTree : public IContactTree,
   bool RemoveAndSelectNeighbour(QX::ITVItem* item);
 
   // Sub-items and pictures (contacttreesubitems.cpp).
+  // The DPI of the tree's window, 96 without one.
+  UINT WindowDpi();
   void LoadPictures();
   void UpdateAvatarSize();
   void ReloadPictures();

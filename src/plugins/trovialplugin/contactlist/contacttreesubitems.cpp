@@ -41,20 +41,31 @@ class BitmapImageSubItem : public QX::CViewSubImageItem {
   std::shared_ptr<CWicBitmap> m_bitmap;
 };
 
+// A new icon or button sub-item with the placement, value and picture that every such sub-item
+// takes; the caller adds it to its row.
+template <class SubItem>
+SubItem* newPlacedSubItem(int alignH, int alignV, int offsetX, int offsetY, LONG_PTR value, int pictureId) {
+  auto* sub = new SubItem();
+  sub->m_alignH = alignH;
+  sub->m_alignV = alignV;
+  sub->m_offsetX = offsetX;
+  sub->m_offsetY = offsetY;
+  sub->m_value = value;
+  sub->SetBKPic(pictureId);
+  return sub;
+}
+
 }  // namespace
 
 // ---- pictures --------------------------------------------------------------------------------
 
+UINT ContactTree::WindowDpi() { return GetTreeWindow() ? tuviGetDPI(GetTreeWindow()) : 96; }
+
 void ContactTree::LoadPictures() {
-  HINSTANCE module = m_context ? m_context->getModuleInstance() : nullptr;
-  UINT dpi = GetTreeWindow() ? tuviGetDPI(GetTreeWindow()) : 96;
-  m_pictures->Load(dpi, module, m_modeFlag);
+  m_pictures->Load(WindowDpi(), m_context ? m_context->getModuleInstance() : nullptr, m_modeFlag);
 }
 
-void ContactTree::UpdateAvatarSize() {
-  UINT dpi = GetTreeWindow() ? tuviGetDPI(GetTreeWindow()) : 96;
-  m_avatarSize = static_cast<UINT>(scaleByDpi(kAvatarClass, dpi));
-}
+void ContactTree::UpdateAvatarSize() { m_avatarSize = static_cast<UINT>(scaleByDpi(kAvatarClass, WindowDpi())); }
 
 void ContactTree::ReloadPictures() {
   LoadPictures();
@@ -134,15 +145,9 @@ QX::CViewSubItemButtonIcon* ContactTree::AddButtonIconSubItem(QX::CViewItem* row
                                                               LONG_PTR value, int, const std::wstring& accText,
                                                               const std::wstring& text) {
   if (!row) return nullptr;
-  auto* icon = new QX::CViewSubItemButtonIcon();
+  auto* icon = newPlacedSubItem<QX::CViewSubItemButtonIcon>(alignH, alignV, offsetX, offsetY, value, pictureId);
   icon->m_ctrlId = ctrlId;
-  icon->m_alignH = alignH;
-  icon->m_alignV = alignV;
-  icon->m_offsetX = offsetX;
-  icon->m_offsetY = offsetY;
-  icon->SetBKPic(pictureId);
   icon->m_rowId = rowIdValue;
-  icon->m_value = value;
   icon->m_visible = value != 0;
   icon->m_accText = accText;
   icon->m_text = text;
@@ -171,13 +176,7 @@ QX::CViewSubImageItem* ContactTree::CreatePhotoImageSubItem(int,
 QX::CViewSubItemButtonIcon* ContactTree::AddIconSubItem(QX::CViewItem* row, int alignH, int alignV, int offsetX,
                                                         LONG_PTR value, int pictureId, int offsetY) {
   if (!row) return nullptr;
-  auto* icon = new QX::CViewSubItemButtonIcon();
-  icon->m_alignH = alignH;
-  icon->m_alignV = alignV;
-  icon->m_offsetX = offsetX;
-  icon->m_offsetY = offsetY;
-  icon->m_value = value;
-  icon->SetBKPic(pictureId);
+  auto* icon = newPlacedSubItem<QX::CViewSubItemButtonIcon>(alignH, alignV, offsetX, offsetY, value, pictureId);
   row->AddSubItem(icon);
   return icon;
 }
@@ -187,14 +186,9 @@ QX::CViewSubItemToolbarButton* ContactTree::AddToolbarButtonSubItem(QX::CViewIte
                                                                     LONG_PTR value, bool enabled,
                                                                     const std::wstring& accText) {
   if (!row) return nullptr;
-  auto* button = new QX::CViewSubItemToolbarButton();
-  button->m_alignH = alignH;
-  button->m_alignV = alignV;
-  button->m_offsetX = offsetX;
+  auto* button = newPlacedSubItem<QX::CViewSubItemToolbarButton>(alignH, alignV, offsetX, 0, value, pictureId);
   button->m_ctrlId = ctrlId;
-  button->m_value = value;
   button->m_accText = accText;
-  button->SetBKPic(pictureId);
   button->SetButtonEnable(enabled);
   row->AddSubItem(button);
   return button;
@@ -206,7 +200,7 @@ PresenceSubItem* ContactTree::AddPresenceSubItem(QX::CViewItem* row, const std::
   auto* status = new PresenceSubItem();
   status->m_presenceState = presenceState;
   HINSTANCE module = m_context ? m_context->getModuleInstance() : nullptr;
-  UINT dpi = GetTreeWindow() ? tuviGetDPI(GetTreeWindow()) : 96;
+  UINT dpi = WindowDpi();
   loadTuviPic(status->m_mobilePicture, kPicMobile, dpi, module);
   loadTuviPic(status->m_selectedMobilePicture, kPicMobileSelected, dpi, module);
   AddSubItem(row, status, kSubItemStatus, text, width, height, alignH, alignV, TuviPicPtr(), offsetX, offsetY, 0, text);
