@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "core/plugin/addcontactwindowmanager.h"
 #include "core/moduleglobals.h"
+#include "core/plugin/addcontactwindowmanager.h"
 #include "core/plugin/shellmenumanager.h"
 #include "core/plugin/toolbarmanager.h"
 #include "core/plugin/viewprofilewindowmanager.h"
