@@ -198,7 +198,8 @@ HRESULT TrovialPlugin::initPlugin(IPluginRuntime* runtime, IQuilloServiceRegistr
       auto tree = std::make_shared<ContactTree>(m_context);
       m_contactListPanel = std::make_shared<ContactListPanel>(
           tree, m_context, std::make_shared<quilloutils::WindowsMessageQueueHelperWrapper>());
-      m_contactListPanel->SetPlugin(runtime, static_cast<ZTContextGetter*>(static_cast<ToolbarManager*>(this)));
+      // Through references: the mix-ins' shared getter, with no null check on `this`.
+      m_contactListPanel->SetPlugin(runtime, &static_cast<ZTContextGetter&>(static_cast<ToolbarManager&>(*this)));
       ToolbarManager::SetContactListPanel(m_contactListPanel);
       ShellMenuManager::SetContactListPanel(std::weak_ptr<IContactListPanel>(m_contactListPanel));
       AddContactWindowManager::SetContactListPanel(m_contactListPanel);
