@@ -4,8 +4,6 @@
 #include <mutex>
 #include <optional>
 
-#include "win32/window.h"
-
 namespace plexa {
 
 namespace {
@@ -143,7 +141,6 @@ LONG PopupMenuHost::ShowPopupMenu(HWND window, UINT /*flags*/, int x, int y,
   if (m_destroyed) return 0;
   if (m_handler) m_handler->OnMenuUpdate(GetMenuId(), GetMenuName(), context);
 
-  HWND popup = win32::createWindow({nullptr, L"#32768", L"", WS_POPUP | WS_VISIBLE, 0, {x, y, x, y}});
   std::optional<Choice> scripted;
   {
     std::lock_guard lock(choices().mutex);
@@ -160,7 +157,6 @@ LONG PopupMenuHost::ShowPopupMenu(HWND window, UINT /*flags*/, int x, int y,
       choice = FindItemId(std::get<std::wstring>(*scripted));
     }
   }
-  if (popup) DestroyWindow(popup);
 
   m_showings.push_back({window, x, y, context, choice});
   if (m_handler) m_handler->OnMenuClosed(GetMenuId(), choice);

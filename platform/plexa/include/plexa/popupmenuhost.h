@@ -5,8 +5,8 @@
 //
 // ShowPopupMenu: the handler's OnMenuUpdate (the host adds its items then), the choice, the
 // handler's OnMenuClosed with the chosen id; answers the chosen item id, 0 when dismissed. There
-// is no user here to choose: the choice is the next scripted one (queueChoice), or 0. While the
-// menu is open a top-level WS_POPUP window of class "#32768" exists, as on Windows.
+// is no user here to choose: the choice is the next scripted one (queueChoice), or 0. The menu is
+// not modal here: it has chosen before ShowPopupMenu answers.
 #pragma once
 
 #include <deque>
