@@ -2,6 +2,9 @@
 // against bytes it did not write itself.
 #pragma once
 
+#include <jpeglib.h>
+#include <png.h>
+
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
@@ -9,9 +12,6 @@
 #include <cstring>
 #include <stdexcept>
 #include <vector>
-
-#include <jpeglib.h>
-#include <png.h>
 
 namespace imagefixtures {
 
@@ -24,8 +24,7 @@ inline std::vector<std::uint8_t> encodePng(unsigned width, unsigned height, cons
   image.height = height;
   image.format = PNG_FORMAT_RGBA;
   png_alloc_size_t size = 0;
-  if (!png_image_write_get_memory_size(image, size, 0, rgba.data(), 0, nullptr))
-    throw std::runtime_error("png size");
+  if (!png_image_write_get_memory_size(image, size, 0, rgba.data(), 0, nullptr)) throw std::runtime_error("png size");
   std::vector<std::uint8_t> out(size);
   if (!png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr))
     throw std::runtime_error("png write");

@@ -19,8 +19,8 @@ std::wstring FontUtils::TruncateStringToLength(const std::wstring& text, HWND /*
 
 std::shared_ptr<GXFont> FontUtils::createGXFont(const std::wstring& face, int height, bool bold, bool italic,
                                                 bool underline) {
-  BYTE style = static_cast<BYTE>((bold ? GXFONT_BOLD : 0) | (italic ? GXFONT_ITALIC : 0) |
-                                 (underline ? GXFONT_UNDERLINE : 0));
+  BYTE style =
+      static_cast<BYTE>((bold ? GXFONT_BOLD : 0) | (italic ? GXFONT_ITALIC : 0) | (underline ? GXFONT_UNDERLINE : 0));
   return std::make_shared<GXFont>(tuvi::makeFont(face.c_str(), height, style));
 }
 

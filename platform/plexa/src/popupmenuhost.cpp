@@ -41,8 +41,8 @@ Choices& choices() {
 
 }  // namespace
 
-void MenuHost::AddUpdateMenuItem(LONG itemId, LPCWSTR text, LPCWSTR commandName, LONG value, int group,
-                                 bool enabled, bool checked) {
+void MenuHost::AddUpdateMenuItem(LONG itemId, LPCWSTR text, LPCWSTR commandName, LONG value, int group, bool enabled,
+                                 bool checked) {
   m_edits.push_back({Edit::AddUpdateItem, itemId, textOf(text), text != nullptr, textOf(commandName), value, group,
                      enabled, checked, 0});
   Item* item = findItem(itemId);
@@ -58,17 +58,16 @@ void MenuHost::AddUpdateMenuItem(LONG itemId, LPCWSTR text, LPCWSTR commandName,
 
 void MenuHost::AddUpdateMenuItems(LPCWSTR text, LPCWSTR commandName, const std::vector<MenuItem*>& items, LONG value,
                                   int group, bool enabled, bool checked) {
-  m_edits.push_back({Edit::AddUpdateItems, 0, textOf(text), text != nullptr, textOf(commandName), value, group,
-                     enabled, checked, items.size()});
-  auto it = std::find_if(m_items.begin(), m_items.end(), [&](const Item& held) {
-    return held.isSubmenu && held.commandName == textOf(commandName);
-  });
+  m_edits.push_back({Edit::AddUpdateItems, 0, textOf(text), text != nullptr, textOf(commandName), value, group, enabled,
+                     checked, items.size()});
+  auto it = std::find_if(m_items.begin(), m_items.end(),
+                         [&](const Item& held) { return held.isSubmenu && held.commandName == textOf(commandName); });
   Item& submenu = it != m_items.end() ? *it : m_items.emplace_back();
   submenu = Item{0, textOf(text), textOf(commandName), value, group, 0, enabled, checked, true, {}};
   for (const MenuItem* from : items) {
     if (!from) continue;
-    submenu.items.push_back(
-        Item{from->id, textOf(from->text), L"", 0, kDefaultGroup, from->position, from->enabled != 0, from->checked != 0});
+    submenu.items.push_back(Item{from->id, textOf(from->text), L"", 0, kDefaultGroup, from->position,
+                                 from->enabled != 0, from->checked != 0});
   }
   std::stable_sort(submenu.items.begin(), submenu.items.end(),
                    [](const Item& a, const Item& b) { return a.position < b.position; });

@@ -23,7 +23,8 @@ BYTE pressedModifiers() {
                            (isDown(VK_MENU) ? ShortcutKeysListener::kAlt : 0));
 }
 
-constexpr BYTE kModifierMask = ShortcutKeysListener::kShift | ShortcutKeysListener::kControl | ShortcutKeysListener::kAlt;
+constexpr BYTE kModifierMask =
+    ShortcutKeysListener::kShift | ShortcutKeysListener::kControl | ShortcutKeysListener::kAlt;
 
 }  // namespace
 

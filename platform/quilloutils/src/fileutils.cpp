@@ -22,9 +22,7 @@ std::wstring userFolder(const std::string& setting, const std::string& underHome
 constexpr char kAvatarPrefix[] = "avatar_";
 constexpr UINT kMaxAvatarSide = 4096;
 
-std::string avatarIdentifier(UINT side) {
-  return kAvatarPrefix + std::to_string(side) + "x" + std::to_string(side);
-}
+std::string avatarIdentifier(UINT side) { return kAvatarPrefix + std::to_string(side) + "x" + std::to_string(side); }
 
 }  // namespace
 

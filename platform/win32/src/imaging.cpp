@@ -1,16 +1,16 @@
 #include "win32/imaging.h"
 
 // jpeglib.h needs FILE and size_t declared first.
+#include <jerror.h>
+#include <jpeglib.h>
+#include <png.h>
+
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <mutex>
-
-#include <jerror.h>
-#include <jpeglib.h>
-#include <png.h>
 
 namespace {
 
@@ -48,7 +48,9 @@ bool isPng(const std::vector<std::uint8_t>& b) {
   return b.size() >= 8 && std::memcmp(b.data(), signature, 8) == 0;
 }
 
-bool isJpeg(const std::vector<std::uint8_t>& b) { return b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF; }
+bool isJpeg(const std::vector<std::uint8_t>& b) {
+  return b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF;
+}
 
 // libpng's simplified reader keeps its own error recovery, so no jump crosses our frames.
 void decodePng(const std::vector<std::uint8_t>& bytes, Decoded* out) {

@@ -46,8 +46,11 @@ class MenuItem {
  public:
   MenuItem() = default;
   MenuItem(LONG itemId, const wchar_t* itemText, LONG itemPosition, bool isChecked, bool isEnabled)
-      : id(itemId), text(itemText ? SysAllocString(itemText) : nullptr), position(itemPosition),
-        checked(isChecked ? 1 : 0), enabled(isEnabled ? 1 : 0) {}
+      : id(itemId),
+        text(itemText ? SysAllocString(itemText) : nullptr),
+        position(itemPosition),
+        checked(isChecked ? 1 : 0),
+        enabled(isEnabled ? 1 : 0) {}
   MenuItem(const MenuItem&) = delete;
   MenuItem& operator=(const MenuItem&) = delete;
   ~MenuItem() { SysFreeString(text); }
@@ -104,8 +107,8 @@ class MenuHost : public IOwnerDrawMenu {
                          bool checked);
   // Adds the submenu, or replaces the submenu of that command name; the items are copied (null
   // entries skipped), ordered by position.
-  void AddUpdateMenuItems(LPCWSTR text, LPCWSTR commandName, const std::vector<MenuItem*>& items, LONG value,
-                          int group, bool enabled, bool checked);
+  void AddUpdateMenuItems(LPCWSTR text, LPCWSTR commandName, const std::vector<MenuItem*>& items, LONG value, int group,
+                          bool enabled, bool checked);
   // Changes the text (unless null) and the two states of the item of that id, in a submenu too;
   // false when there is none.
   bool RefreshItem(LONG itemId, LPCWSTR text, bool enabled, bool checked);
