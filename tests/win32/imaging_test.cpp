@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -30,7 +31,7 @@ class TestStream : public IStream {
   HRESULT Read(void* pv, ULONG cb, ULONG* read) override {
     if (m_reads++ == failOnRead) return STG_E_INVALIDPOINTER;
     ULONG n = static_cast<ULONG>(std::min<std::size_t>({cb, m_chunk, m_bytes.size() - m_position}));
-    std::memcpy(pv, m_bytes.data() + m_position, n);
+    if (n) std::memcpy(pv, m_bytes.data() + m_position, n);
     m_position += n;
     *read = n;
     return endWithSFalse && n < cb ? S_FALSE : S_OK;
