@@ -7,6 +7,9 @@
 #include "contactlist/createnewgroupwindow.h"
 #include "contactlist/ztdialog.h"
 
+class ContactListPanel;
+struct QuilloSelectionContextStruct;
+
 class AddContactWindow;
 template <>
 struct TuviDialogObject<AddContactWindow> {
@@ -18,6 +21,13 @@ class AddContactWindow : public ZTDialog<AddContactWindow> {
   using ZTDialog::ZTDialog;
   // The create-group dialog opened from this dialog's "New group" button.
   void SetChildGroupWindow(std::weak_ptr<CreateNewGroupWindow> child) { m_childGroupWindow = std::move(child); }
+  // The selection to pre-fill the search box from (may be empty) and the list the contacts go to.
+  virtual void SetSelectionContext(std::shared_ptr<QuilloSelectionContextStruct> selection,
+                                   std::weak_ptr<ContactListPanel> panel) {
+    m_selection = std::move(selection);
+    m_panel = std::move(panel);
+  }
+  std::shared_ptr<QuilloSelectionContextStruct> GetSelectionContext() const { return m_selection; }
   // Ends its own create-group dialog first, then itself with -1 while its window exists.
   void CloseWindow() {
     if (auto child = m_childGroupWindow.lock()) child->CloseWindow();
@@ -26,4 +36,6 @@ class AddContactWindow : public ZTDialog<AddContactWindow> {
 
  private:
   std::weak_ptr<CreateNewGroupWindow> m_childGroupWindow;
+  std::shared_ptr<QuilloSelectionContextStruct> m_selection;
+  std::weak_ptr<ContactListPanel> m_panel;
 };

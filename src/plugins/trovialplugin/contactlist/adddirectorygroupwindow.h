@@ -12,4 +12,11 @@ struct TuviDialogObject<AddDirectoryGroupWindow> {
 class AddDirectoryGroupWindow : public ZTDialog<AddDirectoryGroupWindow> {
  public:
   using ZTDialog::ZTDialog;
+  // Connects the directory-group search's listeners; the search comes with the dialog's layout
+  // (planned), so this only marks the dialog.
+  virtual void RegisterListeners() { m_listenersRegistered = true; }
+  bool AreListenersRegistered() const { return m_listenersRegistered; }
+
+ private:
+  bool m_listenersRegistered = false;
 };

@@ -77,3 +77,21 @@ int ContactListPanel::SetFocus() {
   CTuviWindow::SetFocus();
   return 1;
 }
+
+void ContactListPanel::SetLargeRowLayout(bool large) {
+  m_isLargeRowLayout = large;
+  if (m_tree) m_tree->SetRowLayout(large, large ? 60 : 32);
+}
+
+void ContactListPanel::ReDrawContactList() {
+  if (m_hWnd) tuviInvalidateRect(m_hWnd, nullptr, TRUE);
+}
+
+void ContactListPanel::SortGroupContacts(const std::wstring& groupId) {
+  if (m_tree) m_tree->SortGroup(groupId);
+}
+
+void ContactListPanel::DeleteContact(std::shared_ptr<QuilloSelectionContextStruct>) {}
+void ContactListPanel::ShowRemoveGroupDialog(std::shared_ptr<QuilloSelectionContextStruct>) {}
+void ContactListPanel::MoveContactsToGroup(std::shared_ptr<QuilloSelectionContextStruct>, const std::string&) {}
+void ContactListPanel::CopyContactsToGroup(std::shared_ptr<QuilloSelectionContextStruct>, const std::string&) {}

@@ -67,6 +67,20 @@ class ContactListPanel : public ContactTreePanel,
   int GetHubId() const { return m_hubId; }
   int GetTabId() const { return m_tabId; }
 
+  // The picture switch: large rows (60 px, with pictures) or compact rows (32 px).
+  virtual void SetLargeRowLayout(bool large);
+  bool IsLargeRowLayout() const { return m_isLargeRowLayout; }
+  // Paints the list again.
+  virtual void ReDrawContactList();
+  // Re-sorts the rows of one group by the current sort preference.
+  virtual void SortGroupContacts(const std::wstring& groupId);
+  // The removal, move and copy of a selection; the confirmations and the service requests come
+  // with the list actions (planned), so these do nothing yet.
+  virtual void DeleteContact(std::shared_ptr<QuilloSelectionContextStruct> selection);
+  virtual void ShowRemoveGroupDialog(std::shared_ptr<QuilloSelectionContextStruct> selection);
+  virtual void MoveContactsToGroup(std::shared_ptr<QuilloSelectionContextStruct> selection, const std::string& groupId);
+  virtual void CopyContactsToGroup(std::shared_ptr<QuilloSelectionContextStruct> selection, const std::string& groupId);
+
   // IContactListPanel
   bool AddContacts(std::shared_ptr<QuilloSelectionContextStruct> selection, const std::wstring& groupName) override;
   void RefreshOfflineContacts() override {}

@@ -6,6 +6,7 @@
 #include "core/pluginmanagers.h"
 #include "core/ztcontext.h"
 #include "host/selectioncontext.h"
+#include "host/menuitemsstruct.h"
 #include "host/shellmenu.h"
 #include "host/toolbar.h"
 
@@ -80,6 +81,45 @@ std::wstring ContactTreePanel::GetPopupMenuName() const {
 
 void ContactTreePanel::DestroyPopupMenuHost() {
   if (m_popupMenuHost) m_popupMenuHost->Destroy();
+}
+
+namespace {
+
+int menuGroupIndex(BSTR name) {
+  if (!name) return plexa::kDefaultGroup;
+  std::wstring_view text(name, SysStringLen(name));
+  if (text == L"ActionGroup") return plexa::kActionGroup;
+  if (text == L"EditGroup") return plexa::kEditGroup;
+  if (text == L"RemoveGroup") return plexa::kRemoveGroup;
+  return plexa::kDefaultGroup;
+}
+
+}  // namespace
+
+void ContactTreePanel::AddUpdateMenuItem(LONG menuId, LONG itemId, BSTR commandName, BSTR label, BOOL checked,
+                                         BOOL enabled, BSTR menuGroupName, LONG value) {
+  if (menuId == 0 || GetPopupMenuId() != menuId) return;
+  m_popupMenuHost->AddUpdateMenuItem(itemId, label, commandName, value, menuGroupIndex(menuGroupName), enabled != 0,
+                                     checked != 0);
+}
+
+void ContactTreePanel::AddUpdateMenuItems(LONG menuId, BSTR commandName, BSTR label, BOOL checked, BOOL enabled,
+                                          std::shared_ptr<MenuItemsStruct> items, BSTR menuGroupName, LONG value) {
+  if (menuId == 0 || GetPopupMenuId() != menuId || !items) return;
+  m_popupMenuHost->AddUpdateMenuItems(label, commandName, items->items, value, menuGroupIndex(menuGroupName),
+                                      enabled != 0, checked != 0);
+}
+
+void ContactTreePanel::RefreshMenuItem(LONG menuId, LONG itemId, BSTR label, BOOL checked, BOOL enabled) {
+  if (menuId != 0 && GetPopupMenuId() == menuId) m_popupMenuHost->RefreshItem(itemId, label, enabled != 0, checked != 0);
+}
+
+void ContactTreePanel::RefreshMenuItemState(LONG menuId, LONG itemId, BOOL checked, BOOL enabled) {
+  if (menuId != 0 && GetPopupMenuId() == menuId) m_popupMenuHost->RefreshItem(itemId, nullptr, enabled != 0, checked != 0);
+}
+
+void ContactTreePanel::RemoveMenuItem(LONG menuId, LONG itemId) {
+  if (menuId != 0 && GetPopupMenuId() == menuId) m_popupMenuHost->RemoveMenuItem(itemId);
 }
 
 void ContactTreePanel::FillSelectionContextFromTree(const std::shared_ptr<QuilloSelectionContextStruct>& context,

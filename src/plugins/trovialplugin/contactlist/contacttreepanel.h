@@ -20,6 +20,7 @@ struct IQuilloToolbar;
 struct IQuilloToolbarEvents;
 struct IQuilloShellMenuEvents;
 struct QuilloSelectionContextStruct;
+struct MenuItemsStruct;
 
 class ContactTreePanel : public virtual ContactTreeEventHandler, public virtual plexa::IOwnerDrawMenu {
  public:
@@ -52,6 +53,16 @@ class ContactTreePanel : public virtual ContactTreeEventHandler, public virtual 
   LONG GetPopupMenuId() const;
   std::wstring GetPopupMenuName() const;
   std::shared_ptr<plexa::PopupMenuHost> GetPopupMenuHost() const { return m_hasPopupMenu ? m_popupMenuHost : nullptr; }
+  // The host's item edits of the popup menu; nothing when the menu id is not this panel's.
+  // `menuGroupName` picks the menu group ("ActionGroup", "EditGroup", "RemoveGroup", else the
+  // default group).
+  virtual void AddUpdateMenuItem(LONG menuId, LONG itemId, BSTR commandName, BSTR label, BOOL checked, BOOL enabled,
+                                 BSTR menuGroupName, LONG value);
+  virtual void AddUpdateMenuItems(LONG menuId, BSTR commandName, BSTR label, BOOL checked, BOOL enabled,
+                                  std::shared_ptr<MenuItemsStruct> items, BSTR menuGroupName, LONG value);
+  virtual void RefreshMenuItem(LONG menuId, LONG itemId, BSTR label, BOOL checked, BOOL enabled);
+  virtual void RefreshMenuItemState(LONG menuId, LONG itemId, BOOL checked, BOOL enabled);
+  virtual void RemoveMenuItem(LONG menuId, LONG itemId);
   // Ends the popup menu (plug-in teardown).
   void DestroyPopupMenuHost();
 
