@@ -92,6 +92,7 @@ HRESULT HostShellMenu::removeMenuItem(LONG menuId, LONG itemId) {
 
 HRESULT HostShellMenuEvents::onShellMenuCreated(LONG menuId, BSTR name, std::shared_ptr<QuilloSelectionContextStruct>) {
   record(L"onShellMenuCreated " + num(menuId) + L" " + text(name));
+  m_announced[menuId] = text(name);
   return S_OK;
 }
 HRESULT HostShellMenuEvents::onShellMenuUpdate(LONG menuId, BSTR name, std::shared_ptr<QuilloSelectionContextStruct>) {
@@ -104,6 +105,7 @@ HRESULT HostShellMenuEvents::onShellMenuClosed(LONG menuId) {
 }
 HRESULT HostShellMenuEvents::onShellMenuDestroyed(LONG menuId) {
   record(L"onShellMenuDestroyed " + num(menuId));
+  m_announced.erase(menuId);
   return S_OK;
 }
 HRESULT HostShellMenuEvents::onShellMenuCommandExecuted(LONG itemId, LONG menuId,

@@ -220,7 +220,7 @@ TEST_F(PluginSessionTest, TabAreaRegistration) {
     EXPECT_EQ(win32::childWindows(tabArea).size(), madeWindow ? 1u : 0u) << c.name;
     EXPECT_EQ(p->shortcuts() != nullptr, madeWindow) << c.name;
     EXPECT_EQ(panel->GetPopupMenuName(), madeWindow ? L"ContactListMenu" : L"") << c.name;
-    EXPECT_EQ(p->registeredMenus().size(), madeWindow ? 1u : 0u) << c.name;
+    EXPECT_EQ(local.runtime().shellMenuEvents().announcedMenus().size(), madeWindow ? 1u : 0u) << c.name;
     EXPECT_EQ(panel->GetToolbarName(), madeWindow ? L"ContactListToolbar" : L"") << c.name;
     EXPECT_EQ(panel->GetGroupToolbarName(), madeWindow ? L"GroupHeaderCallIMToolbar" : L"") << c.name;
     EXPECT_EQ(local.framework()
@@ -367,7 +367,9 @@ TEST_F(PluginSessionTest, PopupMenuReportsReachTheHostAndTheHostOpensTheAddConta
   handler->OnMenuClosed(menu->GetMenuId(), 0);
   const std::wstring id = std::to_wstring(menu->GetMenuId());
   EXPECT_EQ(runtime().shellMenuEvents().calls(),
-            (std::vector<std::wstring>{L"onShellMenuUpdate " + id + L" ContactListMenu", L"onShellMenuClosed " + id}));
+            (std::vector<std::wstring>{L"onShellMenuCreated " + id + L" ContactListMenu",
+                                       L"onShellMenuUpdate " + id + L" ContactListMenu", L"onShellMenuClosed " + id}))
+      << "the list's menu was announced when its tab area came";
   handler->OnLogMessage(L"menu shown");
   EXPECT_EQ(runtime().logMessages(5).back(), L"menu shown");
 

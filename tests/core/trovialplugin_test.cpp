@@ -194,7 +194,7 @@ TEST_F(PluginTest, DestroyWhileLoggedInRunsTheWholeLogOut) {
   EXPECT_EQ(plugin->alertManager(), nullptr);
   EXPECT_EQ(ContactDetailsController::getInstance(), nullptr);
   EXPECT_FALSE(QX::CTuviApp::GetCurrentSession()->IsResourceLoaded(module()));
-  EXPECT_TRUE(plugin->registeredMenus().empty()) << "the list's popup menu is unregistered";
+  EXPECT_TRUE(runtime().shellMenuEvents().announcedMenus().empty()) << "the list's popup menu is unregistered";
   EXPECT_EQ(theme->valueChanged.connectionCount(), themeListeners - 1) << "the plug-in's theme listener is cut";
 }
 
@@ -224,7 +224,7 @@ TEST_F(PluginTest, DestroyTearsDownEverySearchBox) {
   EXPECT_TRUE(plugin->GetSearchBoxes().empty());
   EXPECT_EQ(first->calls, (std::vector<std::string>{"HideOverlay", "DestroyBox"}));
   EXPECT_EQ(second->calls, (std::vector<std::string>{"HideOverlay", "DestroyBox"}));
-  EXPECT_TRUE(plugin->registeredMenus().empty());
+  EXPECT_TRUE(runtime().shellMenuEvents().announcedMenus().empty());
   EXPECT_EQ(first->GetSearchOverlayPanel()->GetPlugin(), nullptr);
 }
 

@@ -37,7 +37,7 @@ TEST_F(PluginTest, SecondInitKeepsTheSessionObjects) {
   EXPECT_EQ(plugin->alertManager()->context(), plugin->getContext()) << "the alert manager kept a live context";
   HWND window = tuviToHwnd(*plugin->contactListPanel());
   ASSERT_EQ(plugin->destroy(0), S_OK);
-  EXPECT_TRUE(plugin->registeredMenus().empty());
+  EXPECT_TRUE(runtime().shellMenuEvents().announcedMenus().empty());
   EXPECT_FALSE(IsWindow(window));
 }
 

@@ -4,6 +4,7 @@
 // asked of the host.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,11 @@ class HostShellMenuEvents : public IQuilloShellMenuEvents, public CallRecorder {
   HRESULT onShellMenuDestroyed(LONG menuId) override;
   HRESULT onShellMenuCommandExecuted(LONG itemId, LONG menuId, std::shared_ptr<QuilloSelectionContextStruct>,
                                      LPCWSTR) override;
+  // The plug-ins' popup menus announced and not yet destroyed: menu id -> name.
+  const std::map<LONG, std::wstring>& announcedMenus() const { return m_announced; }
+
+ private:
+  std::map<LONG, std::wstring> m_announced;
 };
 
 class HostSearchAreaEvents : public IQuilloSearchAreaEvents, public CallRecorder {

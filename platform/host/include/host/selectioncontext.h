@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -198,6 +199,24 @@ struct QuilloSelectionContextStruct {
     SelectionBstr owned = SelectionBstr::copyOf(value);
     if (value && !owned.get()) return;
     selectioncontext_detail::store(properties, key, std::move(owned));
+  }
+  // The group properties: those whose value is exactly "GROUP" or "ENTERPRISEGROUP", in key
+  // order.
+  std::vector<std::wstring> GetGroupIds() const {
+    std::vector<std::wstring> ids;
+    for (const auto& [key, value] : properties) {
+      if (isGroupKind(value.get())) ids.emplace_back(key.get(), SysStringLen(key.get()));
+    }
+    return ids;
+  }
+  std::size_t GetGroupCount() const {
+    return static_cast<std::size_t>(std::count_if(properties.begin(), properties.end(),
+                                                  [](const auto& property) { return isGroupKind(property.second.get()); }));
+  }
+  static bool isGroupKind(BSTR value) {
+    if (!value) return false;
+    std::wstring_view text(value, SysStringLen(value));
+    return text == L"GROUP" || text == L"ENTERPRISEGROUP";
   }
   HWND GetContactCardAnchor() const { return windowHandle(L"ContactCardAnchorHTUVI"); }
   void SetParentWindowHandle(HWND window) { setWindowHandle(L"ParentWindowHandle", window); }

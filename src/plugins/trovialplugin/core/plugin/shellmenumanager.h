@@ -4,22 +4,58 @@
 // report to this manager as their IMenuCommandHandler. It has its own context getter.
 #pragma once
 
-#include <map>
+#include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/ishellmenumanager.h"
+#include "core/plugin/hostinterface.h"
+#include "core/plugin/shellmenucommand.h"
+#include "core/safecallbacks.h"
 #include "core/ztcontext.h"
 #include "host/shellmenu.h"
+#include "ondra/fwd.h"
 #include "plexa/popupmenuhost.h"
 
-class IContactListPanel;
+class ContactListPanel;
+class ContactTreePanel;
+
+// The module's menu commands, in the order their ids are allocated.
+enum class MenuCommand : int {
+  New,
+  NewGroup,
+  NewContact,
+  NewContactOffPrem,
+  NewCustomContact,
+  AddAsCustomContact,
+  NewDirectoryGroup,
+  ViewMyProfile,
+  EditMyProfile,
+  CompactView,
+  HideOfflineContacts,
+  SortBy,
+  SortByName,
+  SortByStatus,
+  Email,
+  ViewProfile,
+  EditProfile,
+  Add,
+  Remove,
+  Rename,
+  MoveTo,
+  CopyTo,
+  AlertOnAvailable,
+  ImportFromXML,
+  Count
+};
 
 class ShellMenuManager : public plexa::IMenuCommandHandler,
                          public IQuilloShellMenu,
                          public IQuilloShellMenuEvents,
                          public IShellMenuManager,
-                         public ZTContextGetter {
+                         public ZTContextGetter,
+                         public enable_safe_bind_from_this<ShellMenuManager> {
  public:
   ShellMenuManager() = default;
   ~ShellMenuManager() override;
@@ -29,7 +65,7 @@ class ShellMenuManager : public plexa::IMenuCommandHandler,
   void registerCommands();
   // The "showOfflineContacts" listener: the list panel filters its rows again.
   void onShowOfflineContactsChanged();
-  void SetContactListPanel(std::weak_ptr<IContactListPanel> panel) { m_contactListPanel = std::move(panel); }
+  void SetContactListPanel(std::weak_ptr<ContactListPanel> panel) { m_contactListPanel = std::move(panel); }
 
   // IMenuCommandHandler
   void OnMenuCreated(LONG, LONG) override {}
@@ -45,7 +81,7 @@ class ShellMenuManager : public plexa::IMenuCommandHandler,
                              std::shared_ptr<MenuItemsStruct> items, LONG reserved, BSTR menuGroupName,
                              LONG value) override;
   HRESULT refreshMenuItem(LONG menuId, LONG itemId, BSTR label, BOOL checked, BOOL enabled) override;
-  HRESULT reservedMenuOperation(LONG, LONG, LONG) override { return S_OK; }
+  HRESULT reservedMenuOperation(LONG menuId, LONG, LONG) override;
   HRESULT refreshMenuItemState(LONG menuId, LONG itemId, BOOL checked, BOOL enabled) override;
   HRESULT removeMenuItem(LONG menuId, LONG itemId) override;
 
@@ -60,16 +96,63 @@ class ShellMenuManager : public plexa::IMenuCommandHandler,
   // IShellMenuManager
   void registerMenu(LONG menuId, BSTR menuName) override;
   void unregisterMenu(LONG menuId) override;
-  // The registered popup menus: menu id -> name.
-  const std::map<LONG, std::wstring>& registeredMenus() const { return m_registeredMenus; }
+
   LONG hubMenuId() const { return m_hubMenuId; }
   const std::wstring& hubMenuName() const { return m_hubMenuName; }
+  const ShellMenuCommand& command(MenuCommand which) const { return m_commands[static_cast<std::size_t>(which)]; }
+  const std::vector<ShellMenuCommand>& moveToItems() const { return m_moveToItems; }
+  const std::vector<ShellMenuCommand>& copyToItems() const { return m_copyToItems; }
+
+  // The helpers of the menu states.
+  void updateAlertOnAvailableItem(const std::shared_ptr<QuilloSelectionContextStruct>& selection,
+                                  IQuilloShellMenu* hostMenu, LONG menuId, BSTR menuName);
+  // 0: every counted contact has an alert; 1: some has none; 2: nothing to count.
+  int getAlertOnAvailableState(const std::shared_ptr<QuilloSelectionContextStruct>& selection);
+  static bool isAlertOnAvailableMenu(const std::wstring& menuName);
+  // An enterprise entry counts only while its group has at most 100 contacts.
+  bool isWithinEnterpriseGroupLimit(const std::string& groupId, BSTR contactType);
+  bool isAlertOnAvailableEnabled();
+  std::shared_ptr<MenuItemsStruct> buildTargetGroupItems(const std::shared_ptr<QuilloSelectionContextStruct>& selection,
+                                                         std::vector<ShellMenuCommand>& list,
+                                                         const std::wstring& commandName);
+  std::vector<ShellMenuCommand> collectTargetGroups(const std::shared_ptr<QuilloSelectionContextStruct>& selection,
+                                                    const std::wstring& commandName);
 
  private:
-  std::weak_ptr<IContactListPanel> m_contactListPanel;
+  ShellMenuCommand& mutableCommand(MenuCommand which) { return m_commands[static_cast<std::size_t>(which)]; }
+  // The panel (the list, an overlay's list or its second list) whose popup menu has this id.
+  std::shared_ptr<ContactTreePanel> findPanelForMenu(LONG menuId);
+  std::shared_ptr<ContactTreePanel> findOverlayPanelForMenu(LONG menuId);
+  HostInterfacePtr<IQuilloShellMenu> hostShellMenu();
+  // Menu states (shellmenustates.cpp).
+  void addHubItems(IQuilloShellMenu* hostMenu, BSTR menuName, bool modeFlag,
+                   const std::shared_ptr<OndraUnified::ContactService>& contacts);
+  void addSelectionItems(IQuilloShellMenu* hostMenu, LONG menuId, BSTR menuName,
+                         const std::shared_ptr<QuilloSelectionContextStruct>& selection, bool modeFlag,
+                         const std::shared_ptr<OndraUnified::ContactService>& contacts);
+  void addItem(IQuilloShellMenu* hostMenu, LONG menuId, BSTR menuName, MenuCommand which, bool checked = false);
+  void removeItem(IQuilloShellMenu* hostMenu, LONG menuId, MenuCommand which);
+  void addSubmenu(IQuilloShellMenu* hostMenu, LONG menuId, BSTR menuName, MenuCommand which,
+                  std::shared_ptr<MenuItemsStruct> items);
+  // Command execution (shellmenucommands.cpp).
+  void executeCommand(LONG itemId, LONG menuId, const std::shared_ptr<QuilloSelectionContextStruct>& selection,
+                      const std::wstring& text, const std::shared_ptr<ContactListPanel>& panel,
+                      IQuilloShellMenu* hostMenu);
+  void refreshItem(IQuilloShellMenu* hostMenu, LONG menuId, MenuCommand which, BSTR label, bool checked);
+  void openProfileForContact(const std::shared_ptr<OndraUnified::Contact>& contact, bool edit, const std::wstring& text,
+                             bool create);
+  void showAddContactWindow(std::shared_ptr<QuilloSelectionContextStruct> selection,
+                            const std::shared_ptr<ContactListPanel>& panel);
+  void executeAlertOnAvailable(const std::shared_ptr<QuilloSelectionContextStruct>& selection);
+  void importFromFile();
+
+  std::array<ShellMenuCommand, static_cast<std::size_t>(MenuCommand::Count)> m_commands;
+  bool m_commandsRegistered = false;
+  std::vector<ShellMenuCommand> m_moveToItems;
+  std::vector<ShellMenuCommand> m_copyToItems;
+  std::weak_ptr<ContactListPanel> m_contactListPanel;
   // Counted reference; null until registerCommands.
   IQuilloShellMenuEvents* m_shellMenuEvents = nullptr;
-  std::map<LONG, std::wstring> m_registeredMenus;
   LONG m_hubMenuId = 0;
   std::wstring m_hubMenuName;
 };

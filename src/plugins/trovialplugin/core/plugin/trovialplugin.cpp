@@ -201,7 +201,7 @@ HRESULT TrovialPlugin::initPlugin(IPluginRuntime* runtime, IQuilloServiceRegistr
       // Through references: the mix-ins' shared getter, with no null check on `this`.
       m_contactListPanel->SetPlugin(runtime, &static_cast<ZTContextGetter&>(static_cast<ToolbarManager&>(*this)));
       ToolbarManager::SetContactListPanel(m_contactListPanel);
-      ShellMenuManager::SetContactListPanel(std::weak_ptr<IContactListPanel>(m_contactListPanel));
+      ShellMenuManager::SetContactListPanel(m_contactListPanel);
       AddContactWindowManager::SetContactListPanel(m_contactListPanel);
     }
 
