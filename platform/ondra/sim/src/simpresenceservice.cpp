@@ -65,17 +65,20 @@ void SimPresenceService::setPresence(const std::shared_ptr<SimContact>& contact,
                                      const std::string& statusText) {
   if (!contact) return;
   auto presence = contact->simPresence();
-  const bool becameAvailable = state == PresenceStateEnum::Available && presence->getState() != state;
+  const int previous = presence->getState();
+  const bool becameAvailable = state == PresenceStateEnum::Available && previous != state;
+  const bool leftAvailable = previous == PresenceStateEnum::Available && state != previous;
   presence->setState(state);
   if (!statusText.empty()) presence->setStatusText(statusText);
   auto framework = m_framework.lock();
   const std::string id = contact->getId();
-  if (!becameAvailable || !framework || !m_alerts.count(id)) return;
+  if (!(becameAvailable || leftAvailable) || !framework || !m_alerts.count(id)) return;
   auto live = m_alertCallbacks.live();
   std::vector<std::weak_ptr<AlertOnAvailableCallback>> callbacks(live.begin(), live.end());
-  framework->deliver([callbacks, id] {
+  // Becoming available reports the flag set; leaving it, the flag clear.
+  framework->deliver([callbacks, id, flag = becameAvailable] {
     for (const auto& w : callbacks) {
-      if (auto callback = w.lock()) callback->OnAlertOnAvailable(id, true);
+      if (auto callback = w.lock()) callback->OnAlertOnAvailable(id, flag);
     }
   });
 }

@@ -66,6 +66,13 @@ class ContactTreePanel : public virtual ContactTreeEventHandler, public virtual 
   // Ends the popup menu (plug-in teardown).
   void DestroyPopupMenuHost();
 
+  // The keyboard shortcuts' hand-over to a search overlay: whether its window shows, and the
+  // hover-toolbar button to give the keyboard focus. The overlay panel fills these in; the base
+  // has no window of its own and only keeps the name.
+  virtual bool IsPanelWindowVisible() const { return false; }
+  virtual void FocusToolbarButton(const std::wstring& buttonName) { m_focusedToolbarButtonName = buttonName; }
+  const std::wstring& GetFocusedToolbarButtonName() const { return m_focusedToolbarButtonName; }
+
   // The tree's selected rows into the context (groups too when `groups` is set).
   void FillSelectionContextFromTree(const std::shared_ptr<QuilloSelectionContextStruct>& context, int groups);
 
@@ -109,6 +116,7 @@ class ContactTreePanel : public virtual ContactTreeEventHandler, public virtual 
   std::shared_ptr<plexa::PopupMenuHost> m_popupMenuHost;
   bool m_hasPopupMenu = false;
   bool m_hasHoverToolbar = false;
+  std::wstring m_focusedToolbarButtonName;
 
  private:
   void releaseHostInterfaces();

@@ -269,7 +269,8 @@ class SimPresenceService : public OndraUnified::PresenceService {
   int alertLogoutCount() const { return m_alertLogouts; }
   std::shared_ptr<SimLocationCapability> location() const { return m_location; }
   // Changes a contact's presence; when it becomes available (1) with an alert set, the alert
-  // callbacks hear of it on a later turn.
+  // callbacks hear of it on a later turn with the flag set, and with the flag clear when it
+  // leaves available.
   void setPresence(const std::shared_ptr<SimContact>& contact, int state, const std::string& statusText = {});
   void clear();
 
