@@ -59,13 +59,23 @@ std::optional<std::vector<std::string>> splitLine(const std::string& line, std::
     if (i >= line.size() || line[i] == '#') break;
     std::string word;
     if (line[i] == '"') {
-      std::size_t close = line.find('"', i + 1);
-      if (close == std::string::npos) {
+      // Inside quotes a backslash keeps the next character as it is (\" and \\).
+      bool closed = false;
+      for (++i; i < line.size(); ++i) {
+        if (line[i] == '\\' && i + 1 < line.size()) {
+          word += line[++i];
+        } else if (line[i] == '"') {
+          closed = true;
+          ++i;
+          break;
+        } else {
+          word += line[i];
+        }
+      }
+      if (!closed) {
         error = "unterminated quote";
         return std::nullopt;
       }
-      word = line.substr(i + 1, close - i - 1);
-      i = close + 1;
     } else {
       while (i < line.size() && !isSpace(line[i])) word += line[i++];
     }

@@ -75,8 +75,9 @@ VerbResult newGroup(VerbCall& call) {
   if (groupNamed(call.session, call.args[0])) return VerbResult::failed("a group \"" + call.args[0] + "\" exists");
   call.session.framework().contactService()->createContactGroup(call.args[0]);
   call.session.settle();
-  if (!groupNamed(call.session, call.args[0])) return VerbResult::failed("the framework did not create the group");
-  call.print("new group " + call.args[0]);
+  // A slow framework answers later (advance).
+  call.print(groupNamed(call.session, call.args[0]) ? "new group " + call.args[0]
+                                                    : "new group " + call.args[0] + " asked for; no answer yet");
   return VerbResult::ok();
 }
 

@@ -56,8 +56,7 @@ VerbResult destroy(VerbCall& call) {
   s.setDestroyed();
   s.setSignedIn(false);
   if (FAILED(h)) return refused("destroy", h);
-  call.print("plug-in destroyed; the module " +
-             std::string(s.plugin().canUnloadNow() == S_OK ? "may be unloaded" : "is still in use"));
+  call.print("plug-in destroyed");
   return VerbResult::ok();
 }
 
