@@ -122,6 +122,7 @@ int runDemo(const Options& options) {
   std::string json;
   if (!directoryJson(options, json)) return kUsage;
   int lifeCycle = hostsim::runLifeCycleDemo(json, options.trace);
+  if (lifeCycle == hostsim::kDirectoryNotLoaded) return kUsage;
   write("\nThe tour (scenarios/tour.txt):\n");
   int tour = runScenario(options, "tour.txt");
   return lifeCycle == 0 && tour == 0 ? kOk : 1;

@@ -45,7 +45,8 @@ int runLifeCycleDemo(const std::string& directoryJson, bool trace) {
   SimHost host;
   std::string error;
   if (!host.framework()->loadDirectoryJson(directoryJson, &error)) {
-    std::printf("directory not loaded (%s); the framework starts empty\n", error.c_str());
+    std::fprintf(stderr, "quillo-host: directory not loaded: %s\n", error.c_str());
+    return kDirectoryNotLoaded;
   }
   // The administrator's bot contacts, as the provisioning store hands them out.
   host.framework()->configService()->seed(L"AdminConfiguredBot",

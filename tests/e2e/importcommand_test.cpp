@@ -2,42 +2,22 @@
 // file through the module's exported import interface and prints the result prompt and the
 // roster the contact service then holds.
 #include <gtest/gtest.h>
-#include <stdio.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "hostprogram.h"
+
 namespace {
 
-struct HostRun {
-  int exitCode = -1;
-  std::string output;
-};
+using e2e::HostRun;
 
-// The program is built next to this test.
-std::string hostProgram() {
-  return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "quillo-host").string();
-}
-
-HostRun runImport(const std::string& file) {
-  HostRun run;
-  std::string command = "'" + hostProgram() + "' import '" + file + "' 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  while (std::size_t n = fread(buffer, 1, sizeof(buffer), pipe)) run.output.append(buffer, n);
-  int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
+HostRun runImport(const std::string& file) { return e2e::runHost({"import", file}, "", false); }
 
 // The samples ship beside the program.
-std::string sample(const char* name) {
-  return (std::filesystem::path(hostProgram()).parent_path() / "import" / name).string();
-}
+std::string sample(const char* name) { return e2e::besideProgram(std::string("import/") + name); }
 
 TEST(ImportCommand, ImportsEachSampleThroughTheModule) {
   const struct {

@@ -7,7 +7,9 @@
 
 namespace hostsim {
 
-// 0 when every step answered as it should and the module could be unloaded at the end.
+// 0 when every step answered as it should and the module could be unloaded at the end; 1 when
+// not; kDirectoryNotLoaded when the directory is not valid.
+inline constexpr int kDirectoryNotLoaded = 2;
 int runLifeCycleDemo(const std::string& directoryJson, bool trace);
 
 }  // namespace hostsim
