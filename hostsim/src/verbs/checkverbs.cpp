@@ -1,7 +1,5 @@
 // The language itself: help, quit, prompt answers, the module's log and the checks a scenario
 // makes on what the verb before printed.
-#include <cstdio>
-
 #include "hostsim/importreport.h"
 #include "hostsim/shell/scenariosession.h"
 #include "hostsim/shell/verbtable.h"
@@ -21,10 +19,12 @@ VerbResult help(VerbCall& call) {
     call.print("  " + verb->help);
     return VerbResult::ok();
   }
+  constexpr std::size_t kColumn = 38;
   for (const Verb& verb : call.table.verbs()) {
-    char line[512];
-    std::snprintf(line, sizeof(line), "  %-38s %s", verb.usage.c_str(), verb.help.c_str());
-    call.print(line);
+    // A long usage gets a line of its own.
+    std::string usage = "  " + verb.usage;
+    usage += usage.size() < kColumn + 2 ? std::string(kColumn + 3 - usage.size(), ' ') : "\n" + std::string(kColumn + 3, ' ');
+    call.print(usage + verb.help);
   }
   return VerbResult::ok();
 }
