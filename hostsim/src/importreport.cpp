@@ -63,8 +63,8 @@ std::string describeRoster(OndraUnified::ContactService& contacts, const RosterE
 
 bool startImport(const ModuleLoader& loader, const std::string& path,
                  const std::shared_ptr<OndraUnified::ContactService>& contacts) {
-  auto getInstance = reinterpret_cast<ImportContactsFromFile_getInstanceFn>(
-      loader.symbol(kImportContactsFromFileGetInstanceName));
+  auto getInstance =
+      reinterpret_cast<ImportContactsFromFile_getInstanceFn>(loader.symbol(kImportContactsFromFileGetInstanceName));
   auto importFile =
       reinterpret_cast<ImportContactsFromFile_importFileFn>(loader.symbol(kImportContactsFromFileImportFileName));
   if (!getInstance || !importFile || !getInstance()) return false;

@@ -1,12 +1,13 @@
 // The scenario runner over a session on the real shared object: every verb's happy path and its
 // bad-argument error, checks that fail, error lines, a line acting inside a modal dialog, a
 // scripted prompt answer, and the same run giving the same output.
+#include "hostsim/shell/scenariorunner.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
-#include "hostsim/shell/scenariorunner.h"
 #include "plexa/commandmanager.h"
 #include "win32/messages.h"
 #include "win32/uiloop.h"
@@ -22,7 +23,7 @@ struct RunOutput {
 };
 
 RunOutput runScript(const std::string& text, ScenarioRunner::Mode mode = ScenarioRunner::Mode::Run,
-              const hostsim::VerbTable& verbs = hostsim::VerbTable::standard()) {
+                    const hostsim::VerbTable& verbs = hostsim::VerbTable::standard()) {
   win32::UiLoop::instance().reset();
   plexa::CommandManager::instance().reset();
   RunOutput run;
@@ -71,11 +72,12 @@ TEST(ScenarioRunner, EachVerbDoesItsWorkAndRefusesBadArguments) {
        "person: \"sleepy\" is not a presence (available, away, busy, offline, dnd, meeting or a number)"},
       {"presence", "", "presence " + anna + " away \"Back at two\"", anna + " is away \"Back at two\"",
        "presence nobody@quillo.example away", "presence: nobody has the address nobody@quillo.example"},
-      {"add", "", "add sam.turner@quillo.example to Team", "sam.turner@quillo.example added to Team", "add sam.turner@quillo.example into Team",
-       "add: expected \"to\" (usage: add ADDRESS to GROUP)"},
+      {"add", "", "add sam.turner@quillo.example to Team", "sam.turner@quillo.example added to Team",
+       "add sam.turner@quillo.example into Team", "add: expected \"to\" (usage: add ADDRESS to GROUP)"},
       {"remove", "", "remove " + anna + " from Friends\nroster", "group Friends (3)", "remove " + anna + " from Nobody",
        "remove: no group \"Nobody\""},
-      {"newgroup", "", "newgroup Climbers\nroster", "group Climbers (0)", "newgroup Team", "newgroup: a group \"Team\" exists"},
+      {"newgroup", "", "newgroup Climbers\nroster", "group Climbers (0)", "newgroup Team",
+       "newgroup: a group \"Team\" exists"},
       {"renamegroup", "", "renamegroup Friends Pals\nroster", "group Pals (4)", "renamegroup Nobody Pals",
        "renamegroup: no group \"Nobody\""},
       {"roster", "", "roster", "group Support Desk (3)\n  daniel.eriksen", "roster all",
@@ -98,8 +100,8 @@ TEST(ScenarioRunner, EachVerbDoesItsWorkAndRefusesBadArguments) {
       {"expect", "roster", "expect \"group Team\"", "", "expect", "expect: wrong number"},
       {"expect-not", "roster", "expect-not Nobody", "", "expect-not", "expect-not: wrong number"},
       {"fault", "fault addContacts error 5\nfault ContactService missing\nfault any slow 250",
-       "fault any after-signout", "answers pending at sign-out are still delivered",
-       "fault ContactService broken", "fault: no fault \"broken\""},
+       "fault any after-signout", "answers pending at sign-out are still delivered", "fault ContactService broken",
+       "fault: no fault \"broken\""},
       {"help", "", "help show", "usage: show TAB\n  show a hub tab", "help nothing", "help: no verb \"nothing\""},
       {"quit", "", "quit\nroster", "", "quit now", "quit: wrong number"},
   };
@@ -123,7 +125,8 @@ TEST(ScenarioRunner, EachVerbDoesItsWorkAndRefusesBadArguments) {
 }
 
 TEST(ScenarioRunner, AFailingExpectIsReportedAndTheRunGoesOn) {
-  RunOutput run = runScript("roster\nexpect \"Nobody Here\"\nexpect-not \"group Team\"\nexpect \"group Team\"\nconfig a b");
+  RunOutput run =
+      runScript("roster\nexpect \"Nobody Here\"\nexpect-not \"group Team\"\nexpect \"group Team\"\nconfig a b");
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(has(run.out, "FAIL line 2: expected \"Nobody Here\" in the output of the verb before\n")) << run.out;
   EXPECT_TRUE(has(run.out, "FAIL line 3: did not expect \"group Team\"")) << run.out;
@@ -132,7 +135,8 @@ TEST(ScenarioRunner, AFailingExpectIsReportedAndTheRunGoesOn) {
 }
 
 TEST(ScenarioRunner, LinesAreEchoedCommentsSkippedAndQuotesKeptTogether) {
-  RunOutput run = runScript("# a comment\n\n  person zed@quillo.example \"Zed  Zorn\" # trailing\nexpect \"Zed  Zorn\"");
+  RunOutput run =
+      runScript("# a comment\n\n  person zed@quillo.example \"Zed  Zorn\" # trailing\nexpect \"Zed  Zorn\"");
   EXPECT_EQ(run.status, 0) << run.out;
   EXPECT_EQ(run.out,
             "> # a comment\n"
@@ -208,12 +212,14 @@ TEST(ScenarioRunner, APromptTakesTheScriptedAnswerElseItsDefault) {
   RunOutput run = runScript("signin\nanswer 1\nimport \"" + big + "\"\nimport buddylist.xml\nprompts");
   std::remove(big.c_str());
   EXPECT_EQ(run.status, 0) << run.out;
-  EXPECT_TRUE(has(run.out,
-                  "prompt error: Quillo\n  There was an error with the import.\n  Your file exceeds the limit of 80 KB.\n"
-                  "  answer 1 (scripted)\nthe import failed: the module showed an error prompt\n"))
+  EXPECT_TRUE(
+      has(run.out,
+          "prompt error: Quillo\n  There was an error with the import.\n  Your file exceeds the limit of 80 KB.\n"
+          "  answer 1 (scripted)\nthe import failed: the module showed an error prompt\n"))
       << run.out;
-  EXPECT_TRUE(has(run.out, "prompt information: Quillo\n  4 contacts successfully imported into Quillo.\n"
-                           "  answer 0 (default)\n"))
+  EXPECT_TRUE(has(run.out,
+                  "prompt information: Quillo\n  4 contacts successfully imported into Quillo.\n"
+                  "  answer 0 (default)\n"))
       << run.out;
   // prompts lists both, in order.
   std::size_t listed = run.out.find("> prompts\n");

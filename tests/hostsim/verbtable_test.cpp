@@ -1,5 +1,7 @@
 // The scenario language without a module: the verb table against its reference in
 // docs/SCENARIOS.md, how lines split into words, and the presence names.
+#include "hostsim/shell/verbtable.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,7 +11,6 @@
 
 #include "hostsim/presencenames.h"
 #include "hostsim/shell/scenariorunner.h"
-#include "hostsim/shell/verbtable.h"
 #include "ondra/presence.h"
 
 namespace {
@@ -99,8 +100,8 @@ TEST(PresenceNames, NamesAndNumbersMeanTheFrameworkStates) {
     const char* text;
     std::optional<int> state;
   } cases[] = {
-      {"available", P::Available}, {"away", P::Away}, {"busy", P::Busy}, {"offline", P::Offline},
-      {"dnd", P::DoNotDisturb},    {"meeting", P::InMeeting}, {"4", 4}, {"0", 0},
+      {"available", P::Available}, {"away", P::Away},         {"busy", P::Busy},  {"offline", P::Offline},
+      {"dnd", P::DoNotDisturb},    {"meeting", P::InMeeting}, {"4", 4},           {"0", 0},
       {"Away", std::nullopt},      {"-1", std::nullopt},      {"", std::nullopt}, {"9999", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(hostsim::presenceStateFromName(c.text), c.state) << c.text;

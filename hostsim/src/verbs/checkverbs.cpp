@@ -23,7 +23,8 @@ VerbResult help(VerbCall& call) {
   for (const Verb& verb : call.table.verbs()) {
     // A long usage gets a line of its own.
     std::string usage = "  " + verb.usage;
-    usage += usage.size() < kColumn + 2 ? std::string(kColumn + 3 - usage.size(), ' ') : "\n" + std::string(kColumn + 3, ' ');
+    usage += usage.size() < kColumn + 2 ? std::string(kColumn + 3 - usage.size(), ' ')
+                                        : "\n" + std::string(kColumn + 3, ' ');
     call.print(usage + verb.help);
   }
   return VerbResult::ok();
@@ -82,8 +83,8 @@ void registerCheckVerbs(VerbTable& table) {
                c.quit = true;
                return VerbResult::ok();
              }});
-  table.add({"answer", "answer N", "answer the next prompt with N (unanswered prompts take their default, 0)", 1, 1,
-             answer});
+  table.add(
+      {"answer", "answer N", "answer the next prompt with N (unanswered prompts take their default, 0)", 1, 1, answer});
   table.add({"prompts", "prompts", "print every prompt shown so far", 0, 0, prompts});
   table.add({"log", "log [LEVEL]", "print the module's log records since the last log (error, warning, info, detail)",
              0, 1, log});

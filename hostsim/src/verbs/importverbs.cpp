@@ -40,8 +40,8 @@ VerbResult importVerb(VerbCall& call) {
 
 void registerImportVerbs(VerbTable& table) {
   table.add({"import", "import FILE",
-             "import a contacts file (CSV, vCard, XML) through the module; the roster marks added members with +", 1,
-             1, importVerb});
+             "import a contacts file (CSV, vCard, XML) through the module; the roster marks added members with +", 1, 1,
+             importVerb});
 }
 
 }  // namespace hostsim

@@ -80,15 +80,15 @@ VerbResult advance(VerbCall& call) {
 }  // namespace
 
 void registerSessionVerbs(VerbTable& table) {
-  table.add({"signin", "signin", "sign in: the plug-in is told, the hub loaded and its tab areas registered", 0, 0,
-             signIn});
+  table.add(
+      {"signin", "signin", "sign in: the plug-in is told, the hub loaded and its tab areas registered", 0, 0, signIn});
   table.add({"signout", "signout", "sign out", 0, 0, signOut});
   table.add({"destroy", "destroy", "destroy the plug-in, as the host does before it releases it", 0, 0, destroy});
   table.add({"show", "show TAB", "show a hub tab (by type or title: ContactList, Contacts)", 1, 1,
              [](VerbCall& c) { return showOrHide(c, true); }});
   table.add({"hide", "hide TAB", "hide a hub tab", 1, 1, [](VerbCall& c) { return showOrHide(c, false); }});
-  table.add({"advance", "advance MS", "move the clock MS milliseconds on, running the timers that fall due", 1, 1,
-             advance});
+  table.add(
+      {"advance", "advance MS", "move the clock MS milliseconds on, running the timers that fall due", 1, 1, advance});
 }
 
 }  // namespace hostsim

@@ -181,9 +181,9 @@ struct KeyName {
 };
 
 constexpr KeyName kKeys[] = {
-    {"Enter", VK_RETURN}, {"Escape", VK_ESCAPE}, {"Tab", VK_TAB},      {"Backspace", VK_BACK}, {"Space", VK_SPACE},
-    {"Up", VK_UP},        {"Down", VK_DOWN},     {"Left", VK_LEFT},    {"Right", VK_RIGHT},    {"Home", VK_HOME},
-    {"End", VK_END},      {"PageUp", VK_PRIOR},  {"PageDown", VK_NEXT}, {"Delete", VK_DELETE}, {"Menu", VK_APPS},
+    {"Enter", VK_RETURN}, {"Escape", VK_ESCAPE}, {"Tab", VK_TAB},       {"Backspace", VK_BACK}, {"Space", VK_SPACE},
+    {"Up", VK_UP},        {"Down", VK_DOWN},     {"Left", VK_LEFT},     {"Right", VK_RIGHT},    {"Home", VK_HOME},
+    {"End", VK_END},      {"PageUp", VK_PRIOR},  {"PageDown", VK_NEXT}, {"Delete", VK_DELETE},  {"Menu", VK_APPS},
     {"F4", VK_F4},        {"F10", VK_F10},
 };
 
@@ -224,13 +224,16 @@ VerbResult press(VerbCall& call) {
 }  // namespace
 
 void registerWindowVerbs(VerbTable& table) {
-  table.add({"windows", "windows", "list the open windows by name (hub, tab, list, details, dialog, KIND-N)", 0, 0,
-             windows});
+  table.add(
+      {"windows", "windows", "list the open windows by name (hub, tab, list, details, dialog, KIND-N)", 0, 0, windows});
   table.add({"render", "render NAME",
              "print a window as text: tab, list, any name windows lists, or dialog (the topmost modal dialog)", 1, 1,
              renderVerb});
   table.add({"click", "click ID", "click a control (by id, in the topmost dialog first) or a named window", 1, 1,
-             [](VerbCall& c) { return withControl(c, [](HWND h) { tuvi::click(tuviFromHwnd(h)); }, "clicked"); }});
+             [](VerbCall& c) {
+               return withControl(
+                   c, [](HWND h) { tuvi::click(tuviFromHwnd(h)); }, "clicked");
+             }});
   table.add({"type", "type ID TEXT", "give a control the focus and type text into it", 2, 2, [](VerbCall& c) {
                std::wstring text = quilloutils::toWideString(c.args[1]);
                return withControl(
@@ -244,8 +247,10 @@ void registerWindowVerbs(VerbTable& table) {
   table.add({"press", "press [Ctrl+][Shift+][Alt+]KEY [ID]",
              "press a key (Enter, Escape, Tab, Up, Down, a letter...) in the focused window or the one given", 1, 2,
              press});
-  table.add({"focus", "focus ID", "give a control the focus", 1, 1,
-             [](VerbCall& c) { return withControl(c, [](HWND h) { SetFocus(h); }, "focus in"); }});
+  table.add({"focus", "focus ID", "give a control the focus", 1, 1, [](VerbCall& c) {
+               return withControl(
+                   c, [](HWND h) { SetFocus(h); }, "focus in");
+             }});
 }
 
 }  // namespace hostsim

@@ -1,9 +1,10 @@
 // Runs scenario lines against a session: one action per line, "#" starts a comment, double
-// quotes keep an argument with spaces together (a backslash in quotes keeps the next character). In a run every line is echoed as "> LINE"; an
-// unknown verb or a bad argument prints "error line N: ..." with the verb's usage and stops the
-// run; a check that does not hold prints "FAIL line N: ..." and the run goes on. In the shell the
-// session goes on after an error. While it runs, the runner is the UI loop's idle source: a line
-// read while a modal dialog runs acts inside that dialog.
+// quotes keep an argument with spaces together (a backslash in quotes keeps the next character).
+// In a run every line is echoed as "> LINE"; an unknown verb or a bad argument prints
+// "error line N: ..." with the verb's usage and stops the run; a check that does not hold prints
+// "FAIL line N: ..." and the run goes on. In the shell the session goes on after an error. While
+// it runs, the runner is the UI loop's idle source: a line read while a modal dialog runs acts
+// inside that dialog.
 #pragma once
 
 #include <cstdio>
