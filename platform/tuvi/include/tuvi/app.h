@@ -77,8 +77,8 @@ using TuviSubclassCallback = std::function<void(HTUVIWND)>;
 
 class CTuviSession {
  public:
-  // Loads `markupName` ("TUVIRES.XML") from the module's resource folder with the host's markup
-  // parameter (kept; the text tables follow the session language). A null markup name with a
+  // Loads `markupName` ("TUVIRES.XML") from the module's resources (readResourceFile) with the
+  // host's markup parameter (kept; the text tables follow the session language). A null markup name with a
   // skin name as parameter applies that skin of the module's loaded markup instead. S_OK, or
   // E_FAIL with nothing changed.
   HRESULT LoadResource(HINSTANCE module, const wchar_t* markupName, const wchar_t* param);
