@@ -1,7 +1,6 @@
 #include "hostsim/importreport.h"
 
 #include "host/importcontactsapi.h"
-#include "hostsim/shell/scenariosession.h"
 #include "quilloutils/stringutils.h"
 
 namespace hostsim {
@@ -15,6 +14,21 @@ bool isBlank(const std::string& s) { return s.find_first_not_of(' ') == std::str
 constexpr int kErrorPromptKind = 3;
 
 }  // namespace
+
+std::string promptKindName(int kind) {
+  switch (kind) {
+    case 1:
+      return "warning";
+    case 2:
+      return "information";
+    case 3:
+      return "error";
+    case 4:
+      return "question";
+    default:
+      return "kind " + std::to_string(kind);
+  }
+}
 
 std::string describePrompt(const ShownPrompt& prompt) {
   std::string out = "prompt " + promptKindName(prompt.info.option1) + ": " + text(prompt.info.title) + "\n";

@@ -14,6 +14,9 @@
 
 namespace hostsim {
 
+// "information", "warning", "error", "question", else "kind N".
+std::string promptKindName(int kind);
+
 // "prompt KIND: TITLE\n  TEXT\n  DETAIL\n  answer N (scripted|default)\n" (a blank text is
 // left out; KIND is information, warning, error, question).
 std::string describePrompt(const ShownPrompt& prompt);

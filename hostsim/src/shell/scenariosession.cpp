@@ -13,21 +13,6 @@ constexpr int kMaxSettleRounds = 10000;
 
 }  // namespace
 
-std::string promptKindName(int kind) {
-  switch (kind) {
-    case 1:
-      return "warning";
-    case 2:
-      return "information";
-    case 3:
-      return "error";
-    case 4:
-      return "question";
-    default:
-      return "kind " + std::to_string(kind);
-  }
-}
-
 ScenarioSession::~ScenarioSession() { shutDown(); }
 
 bool ScenarioSession::start(const SessionOptions& options, std::string& error) {

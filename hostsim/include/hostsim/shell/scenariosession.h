@@ -72,7 +72,4 @@ class ScenarioSession {
   std::string m_lastOutput;
 };
 
-// "information", "warning", "error", "question", else "kind N".
-std::string promptKindName(int kind);
-
 }  // namespace hostsim
