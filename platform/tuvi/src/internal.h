@@ -52,10 +52,10 @@ struct Markup {
 std::optional<Markup> parseMarkup(const std::string& bytes, std::wstring& error);
 
 using TextTable = std::map<std::wstring, std::wstring>;  // key -> decoded text
-std::optional<TextTable> readTextTable(const std::wstring& path);
+std::optional<TextTable> parseTextTable(const std::string& bytes);
 
 struct ResourceModule {
-  std::wstring directory;
+  HINSTANCE instance = nullptr;
   std::wstring markupName;
   std::wstring param;
   std::unique_ptr<Markup> markup;

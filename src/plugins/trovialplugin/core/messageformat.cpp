@@ -1,10 +1,10 @@
 #include "core/messageformat.h"
 
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <sstream>
 
+#include "core/embeddedresources.h"
 #include "quilloutils/stringutils.h"
 
 MessageArg::MessageArg(const std::string& text) : m_text(quilloutils::toWideString(text)) {}
@@ -115,12 +115,12 @@ std::wstring formatMessage(const std::wstring& format, const MessageArgs& args) 
 
 namespace {
 
-// The English string table, read once per process from the module's resources.
+// The English string table, read once per process from the resources built into the module.
 const std::map<UINT, std::wstring>& stringTable() {
   static std::map<UINT, std::wstring> table;
   static std::once_flag once;
   std::call_once(once, [] {
-    std::ifstream in(std::string(QUILLO_RESOURCES_DIR) + "/stringtable.tsv", std::ios::binary);
+    std::istringstream in(std::string(trovialresources::findResource("stringtable.tsv").value_or("")));
     std::string line;
     while (std::getline(in, line)) {
       if (!line.empty() && line.back() == '\r') line.pop_back();
