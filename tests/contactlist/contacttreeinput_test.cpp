@@ -2,6 +2,7 @@
 
 #include "contacttreefixture.h"
 #include "host/selectioncontext.h"
+#include "quilloutils/automationutils.h"
 
 namespace {
 
@@ -201,12 +202,21 @@ TEST_F(ContactTreeInputTest, UpAndDownMoveTheSelection) {
 TEST_F(ContactTreeInputTest, LeftAndRightOnGroupRows) {
   tree->SelectItem(friends, QX::TVSEL_TUVI_SINGLE);
   handler->log.clear();
-  EXPECT_TRUE(route(WM_KEYDOWN, VK_LEFT));
-  EXPECT_FALSE(friends->GetState() & QX::TVIS_TUVI_EXPANDED);
-  EXPECT_EQ(handler->log, (std::vector<std::wstring>{L"collapsed Friends"}));
-  handler->log.clear();
-  EXPECT_TRUE(route(WM_KEYDOWN, VK_RIGHT));
-  EXPECT_EQ(handler->log, (std::vector<std::wstring>{L"expanded Friends"}));
+  // Each key announces its state once, whether it changed the group or found it so already.
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    handler->log.clear();
+    EXPECT_TRUE(route(WM_KEYDOWN, VK_LEFT));
+    EXPECT_FALSE(friends->GetState() & QX::TVIS_TUVI_EXPANDED);
+    EXPECT_EQ(handler->log, (std::vector<std::wstring>{L"collapsed Friends"}));
+  }
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    handler->log.clear();
+    EXPECT_TRUE(route(WM_KEYDOWN, VK_RIGHT));
+    EXPECT_TRUE(friends->GetState() & QX::TVIS_TUVI_EXPANDED);
+    EXPECT_EQ(handler->log, (std::vector<std::wstring>{L"expanded Friends"}));
+  }
   handler->expandedByKeyAnswer = true;
   handler->log.clear();
   EXPECT_FALSE(route(WM_KEYDOWN, VK_RIGHT));
@@ -277,6 +287,23 @@ TEST_F(ContactTreeInputTest, ContextMenuForTheSelection) {
   tree->SelectItem(tree->AddHeaderItem(L"Results"), QX::TVSEL_TUVI_SINGLE);
   send(WM_CONTEXTMENU, 0, MAKELPARAM(1, 1));
   EXPECT_EQ(handler->rightClicks.size(), before);
+}
+
+// A command addressed to the tree names the path up to the tree itself; its search starts there,
+// not at the window the tree sits in.
+TEST_F(ContactTreeInputTest, AutomationCommandsStartAtTheTreeWindow) {
+  using quilloutils::AutomationUtils;
+  runtime.settings().uiAutomation = true;
+  AutomationUtils::GetTestInstance().clear();
+  POINT p = centreOf(bob);
+  std::string command = "[LEFTCLICK]-[" + std::to_string(tuviGetDlgCtrlObjectID(treeWindow)) + ":]-[" +
+                        std::to_string(p.x) + ":" + std::to_string(p.y) + "]";
+  send(WM_COMMAND, plexa::kAutomationCommandId, reinterpret_cast<LPARAM>(AutomationUtils::AllocCommandText(command)));
+  runUntilIdle();
+  EXPECT_EQ(AutomationUtils::GetTestInstance().messages(), std::vector<std::string>{});
+  EXPECT_TRUE(AutomationUtils::GetTestInstance().isMsgProcessed());
+  EXPECT_EQ(tree->GetSelectedViewItem(), bob);
+  AutomationUtils::GetTestInstance().clear();
 }
 
 TEST_F(ContactTreeInputTest, FocusSelectsTheFirstRowWhenNoneIs) {
