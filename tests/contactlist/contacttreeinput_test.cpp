@@ -202,20 +202,22 @@ TEST_F(ContactTreeInputTest, UpAndDownMoveTheSelection) {
 TEST_F(ContactTreeInputTest, LeftAndRightOnGroupRows) {
   tree->SelectItem(friends, QX::TVSEL_TUVI_SINGLE);
   handler->log.clear();
-  // Each key announces its state once, whether it changed the group or found it so already.
-  for (int pass = 0; pass < 2; ++pass) {
-    SCOPED_TRACE(pass);
+  // Each key announces the state once, whether it changed the group or found it so already.
+  struct Case {
+    WPARAM key;
+    bool expanded;
+    const wchar_t* notice;
+  };
+  const Case cases[] = {{VK_LEFT, false, L"collapsed Friends"},
+                        {VK_LEFT, false, L"collapsed Friends"},
+                        {VK_RIGHT, true, L"expanded Friends"},
+                        {VK_RIGHT, true, L"expanded Friends"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.notice);
     handler->log.clear();
-    EXPECT_TRUE(route(WM_KEYDOWN, VK_LEFT));
-    EXPECT_FALSE(friends->GetState() & QX::TVIS_TUVI_EXPANDED);
-    EXPECT_EQ(handler->log, (std::vector<std::wstring>{L"collapsed Friends"}));
-  }
-  for (int pass = 0; pass < 2; ++pass) {
-    SCOPED_TRACE(pass);
-    handler->log.clear();
-    EXPECT_TRUE(route(WM_KEYDOWN, VK_RIGHT));
-    EXPECT_TRUE(friends->GetState() & QX::TVIS_TUVI_EXPANDED);
-    EXPECT_EQ(handler->log, (std::vector<std::wstring>{L"expanded Friends"}));
+    EXPECT_TRUE(route(WM_KEYDOWN, c.key));
+    EXPECT_EQ((friends->GetState() & QX::TVIS_TUVI_EXPANDED) != 0, c.expanded);
+    EXPECT_EQ(handler->log, std::vector<std::wstring>{c.notice});
   }
   handler->expandedByKeyAnswer = true;
   handler->log.clear();
