@@ -38,4 +38,6 @@ int MulDiv(int number, int numerator, int denominator);
 namespace win32 {
 // Test control: the next `count` BSTR allocations fail (answer null).
 void failNextBstrAllocations(int count);
+// BSTRs allocated and not yet freed, so that tests can check that owners free what they hold.
+long liveBstrCount();
 }  // namespace win32
