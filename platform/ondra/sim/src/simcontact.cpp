@@ -4,8 +4,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "ondra/sim/simcontactservice.h"
 #include "ondra/sim/simframework.h"
-#include "ondra/sim/simservices.h"
 #include "simutil.h"
 
 namespace ondrasim {

@@ -1,8 +1,8 @@
 #include <algorithm>
 
 #include "ondra/sim/simcontact.h"
+#include "ondra/sim/simcontactservice.h"
 #include "ondra/sim/simframework.h"
-#include "ondra/sim/simservices.h"
 #include "simutil.h"
 
 namespace ondrasim {

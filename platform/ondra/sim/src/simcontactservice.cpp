@@ -1,8 +1,9 @@
+#include "ondra/sim/simcontactservice.h"
+
 #include <algorithm>
 #include <cctype>
 
 #include "ondra/sim/simframework.h"
-#include "ondra/sim/simservices.h"
 #include "simutil.h"
 
 namespace ondrasim {
