@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "ondra/sim/presencestates.h"
 #include "ondra/sim/simcontactservice.h"
 #include "ondra/sim/simframework.h"
 #include "simutil.h"
@@ -15,25 +16,6 @@ namespace P = ContactPropertyTypeEnum;
 
 namespace {
 bool validProperty(int t) { return t >= 0 && t < P::kPropertyCount; }
-
-const char* stateName(int state) {
-  switch (state) {
-    case 1:
-      return "Available";
-    case 2:
-      return "Away";
-    case 3:
-      return "Offline";
-    case 4:
-      return "Busy";
-    case 5:
-      return "Do not disturb";
-    case 6:
-      return "In a meeting";
-    default:
-      return "Unknown";
-  }
-}
 }  // namespace
 
 // --- SimPhoneNumber ---------------------------------------------------------------------------
@@ -68,7 +50,7 @@ SimPresence::SimPresence() : m_notifiers(std::make_shared<PresenceNotifiers>()) 
 
 std::string SimPresence::getStatusText(bool custom) const {
   if (custom && !m_customText.empty()) return m_customText;
-  return m_statusText.empty() ? stateName(m_state) : m_statusText;
+  return m_statusText.empty() ? presenceStateText(m_state) : m_statusText;
 }
 
 void SimPresence::seed(int state, const std::string& statusText, const std::string& customText) {

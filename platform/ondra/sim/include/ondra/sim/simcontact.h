@@ -69,7 +69,7 @@ class SimPresence : public OndraUnified::Presence {
   void setLocation(std::shared_ptr<const OndraUnified::Location> location);
 
  private:
-  int m_state = 1;
+  int m_state = OndraUnified::PresenceStateEnum::Available;
   bool m_stateFlag = false;
   std::string m_statusText;
   std::string m_customText;

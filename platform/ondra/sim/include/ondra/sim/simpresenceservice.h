@@ -60,7 +60,7 @@ class SimPresenceService : public OndraUnified::PresenceService {
   std::size_t alertCallbackCount() const { return m_alertCallbacks.size(); }
   int alertLogoutCount() const { return m_alertLogouts; }
   std::shared_ptr<SimLocationCapability> location() const { return m_location; }
-  // Changes a contact's presence; when it becomes available (1) with an alert set, the alert
+  // Changes a contact's presence; when it becomes available (0) with an alert set, the alert
   // callbacks hear of it on a later turn.
   void setPresence(const std::shared_ptr<SimContact>& contact, int state, const std::string& statusText = {});
   void clear();
