@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "ondra/sim/presencestates.h"
 #include "ondra/sim/simcontactservice.h"
@@ -362,7 +363,12 @@ void SimContact::CommitChanges(const std::shared_ptr<ContactGroup>& group) {
 
 void SimContact::update(int propertyType, const std::string& value) {
   if (!validProperty(propertyType) || m_properties[propertyType] == value) return;
-  m_properties[propertyType] = value;
+  std::string before = std::exchange(m_properties[propertyType], value);
+  if (propertyType == P::EmailAddress || propertyType == P::ChatAddress) {
+    if (auto s = service())
+      s->addressChanged(*this, propertyType == P::EmailAddress ? AddressIndex::Email : AddressIndex::Chat, before,
+                        value);
+  }
   m_notifiers->property(propertyType).notify();
   switch (propertyType) {
     case P::DisplayName:
@@ -383,6 +389,12 @@ void SimContact::update(int propertyType, const std::string& value) {
     default:
       break;
   }
+}
+
+void SimContact::setUri(const std::string& uri) {
+  if (uri == m_uri) return;
+  std::string before = std::exchange(m_uri, uri);
+  if (auto s = service()) s->addressChanged(*this, AddressIndex::Uri, before, uri);
 }
 
 void SimContact::setType(int type) {

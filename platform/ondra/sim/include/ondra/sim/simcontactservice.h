@@ -7,10 +7,12 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "ondra/ondra.h"
+#include "ondra/sim/addressindex.h"
 #include "ondra/sim/callbacklist.h"
 #include "ondra/sim/simcontact.h"
 
@@ -148,6 +150,9 @@ class SimContactService : public OndraUnified::ContactService, public std::enabl
   void commitCustomContact(const std::shared_ptr<SimContact>& contact, const std::shared_ptr<SimContactGroup>& group);
   // Any other contact than `except` that has the value (DuplicateKindEnum)?
   bool hasDuplicate(const SimContact* except, const std::string& value, int kind) const;
+  // A person of the directory changed an address: the lookups follow.
+  void addressChanged(const SimContact& contact, AddressIndex::Kind kind, const std::string& before,
+                      const std::string& after);
 
  private:
   void invalidateGroups() { m_groupList.reset(); }
@@ -157,11 +162,16 @@ class SimContactService : public OndraUnified::ContactService, public std::enabl
                       const OndraUnified::SharedList<OndraUnified::ContactGroup>& removed);
   void membershipChanged(const std::shared_ptr<SimContact>& contact, bool wasInRoster);
   void runSearch(int kind, int count);
+  // Joins the directory: listed, found by id and by its addresses.
+  void enlist(const std::shared_ptr<SimContact>& contact);
+  std::shared_ptr<SimContact> firstByAddress(AddressIndex::Kind kind, const std::string& address) const;
 
   std::weak_ptr<SimFramework> m_framework;
   std::shared_ptr<OndraUnified::ContactServiceNotifiers> m_notifiers;
   std::vector<std::shared_ptr<SimContact>> m_people;
   std::map<std::string, std::shared_ptr<SimContact>> m_byId;  // lower-cased id
+  AddressIndex m_addresses;                                   // by position in m_people
+  std::unordered_map<const SimContact*, std::size_t> m_positions;
   std::shared_ptr<SimContact> m_self;
   std::vector<std::shared_ptr<SimContactGroup>> m_groups;
   std::shared_ptr<SimContactGroup> m_groupless;
