@@ -164,14 +164,38 @@ class TVItemImpl final : public ITVItem {
     auto* other = static_cast<TVItemImpl*>(target);
     if (!other || other == this || other->m_parent != m_parent || !m_parent) return FALSE;
     if (code != TVMOVE_TUVI_BEFORE && code != TVMOVE_TUVI_AFTER) return FALSE;
-    auto& siblings = m_parent->m_children;
     std::size_t from = indexInParent();
-    std::unique_ptr<TVItemImpl> self = std::move(siblings[from]);
-    siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(from));
     std::size_t to = other->indexInParent() + (code == TVMOVE_TUVI_AFTER ? 1 : 0);
-    siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(to), std::move(self));
-    m_model->layoutChanged();
+    if (to > from) --to;  // the place once this item has left its own
+    moveWithinSiblings(from, to);
     return TRUE;
+  }
+  int GetChildCount() const override { return static_cast<int>(m_children.size()); }
+  ITVItem* GetChildAt(int index) const override {
+    if (index < 0 || static_cast<std::size_t>(index) >= m_children.size()) return nullptr;
+    return m_children[static_cast<std::size_t>(index)].get();
+  }
+  int GetIndex() const override { return m_parent ? static_cast<int>(indexInParent()) : -1; }
+  BOOL MoveToIndex(int index) override {
+    if (!m_parent) return FALSE;
+    std::size_t last = m_parent->m_children.size() - 1;
+    std::size_t to = index < 0 ? 0 : std::min(static_cast<std::size_t>(index), last);
+    moveWithinSiblings(indexInParent(), to);
+    return TRUE;
+  }
+  // Rotates the siblings between the two places and renews only their cached indices.
+  void moveWithinSiblings(std::size_t from, std::size_t to) {
+    auto& siblings = m_parent->m_children;
+    auto first = siblings.begin();
+    if (from < to) {
+      std::rotate(first + static_cast<std::ptrdiff_t>(from), first + static_cast<std::ptrdiff_t>(from) + 1,
+                  first + static_cast<std::ptrdiff_t>(to) + 1);
+    } else if (to < from) {
+      std::rotate(first + static_cast<std::ptrdiff_t>(to), first + static_cast<std::ptrdiff_t>(from),
+                  first + static_cast<std::ptrdiff_t>(from) + 1);
+    }
+    for (std::size_t i = std::min(from, to); i <= std::max(from, to); ++i) siblings[i]->m_index = i;
+    m_model->layoutChanged();
   }
   void EnsureVisible() override { m_model->ensureVisible(this); }
   void Redraw() override { m_model->invalidate(); }
