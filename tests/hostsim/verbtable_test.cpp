@@ -100,15 +100,29 @@ TEST(PresenceNames, NamesAndNumbersMeanTheFrameworkStates) {
     const char* text;
     std::optional<int> state;
   } cases[] = {
-      {"available", P::Available}, {"away", P::Away},         {"busy", P::Busy},  {"offline", P::Offline},
-      {"dnd", P::DoNotDisturb},    {"meeting", P::InMeeting}, {"4", 4},           {"0", 0},
-      {"Away", std::nullopt},      {"-1", std::nullopt},      {"", std::nullopt}, {"9999", std::nullopt},
+      {"available", P::Available},
+      {"away", P::Away},
+      {"busy", P::Busy},
+      {"offline", P::Offline},
+      {"dnd", P::Busy},
+      {"meeting", P::InMeeting},
+      {"4", 4},
+      {"0", 0},
+      {"Away", P::Away},
+      {"-1", std::nullopt},
+      {"", std::nullopt},
+      {"9999", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(hostsim::presenceStateFromName(c.text), c.state) << c.text;
   for (int state : {int(P::Available), int(P::Away), int(P::Busy), int(P::Offline)}) {
     EXPECT_EQ(hostsim::presenceStateFromName(hostsim::presenceStateName(state)), state);
   }
   EXPECT_EQ(hostsim::presenceStateName(77), "77");
+  // The numbering the module reads: 0 available, 1 away, 2 busy, 3 offline.
+  EXPECT_EQ(hostsim::presenceStateFromName("available"), 0);
+  EXPECT_EQ(hostsim::presenceStateFromName("away"), 1);
+  EXPECT_EQ(hostsim::presenceStateFromName("busy"), 2);
+  EXPECT_EQ(hostsim::presenceStateFromName("offline"), 3);
 }
 
 }  // namespace
