@@ -22,9 +22,9 @@
 #include <vector>
 
 #include "contactlist/contacttreepanel.h"
+#include "contactlist/rowcomparators.h"
 #include "core/qxrect.h"
 #include "core/tuvimsgmap.h"
-#include "contactlist/rowcomparators.h"
 
 class IContactCardController;
 class ContactListPanelTestApi;
@@ -199,8 +199,8 @@ class ContactListPanel : public ContactTreePanel,
                      const char* taskName);
   void ConnectContactObservers(const std::shared_ptr<OndraUnified::Contact>& contact, const std::string& groupId,
                                const ContactKey& key);
-  void UpdateRow(const std::shared_ptr<OndraUnified::Contact>& contact, const std::string& groupId,
-                 std::uint32_t mask, bool withPresence, bool refreshLayout);
+  void UpdateRow(const std::shared_ptr<OndraUnified::Contact>& contact, const std::string& groupId, std::uint32_t mask,
+                 bool withPresence, bool refreshLayout);
   static std::wstring EncodeGroupId(const std::wstring& groupId);
 
   // Process-wide count of log-ins that deferred their groups subscription; never lowered.

@@ -78,9 +78,8 @@ void ContactListPanel::OnContactGroupsChanged(bool, const Groups& added, const G
       CTVItem root;
       m_tree->GetRootItem(root);
       PLEXA_LOG_DETAIL(m_runtime, L"ContactListPanel::OnContactGroupsChanged",
-                       L"Number of contacts in Contact list is: " << countRows(root)
-                                                                  << L" and number of removed contacts is: "
-                                                                  << removed->size());
+                       L"Number of contacts in Contact list is: "
+                           << countRows(root) << L" and number of removed contacts is: " << removed->size());
     }
     m_isGroupsChangeRunning = false;
   }

@@ -27,6 +27,8 @@ int ContactListPanel::InsertGroup(std::shared_ptr<OndraUnified::ContactGroup> gr
   const std::string id = readOnly ? group->getId() : InterceptGrouplessContactGroup(group->getId());
   const std::wstring wideId = toWideString(id);
   const std::wstring wideName = readOnly ? toWideString(group->getName()) : wideId;
+  // A group reported again (a second log-in) keeps its one header.
+  if (m_tree->GroupExists(wideId)) return 0;
   CTVItem header = m_tree->AddGroupItem(wideId, wideName, kGroupItemValue, true);
   auto* row = contactViewItemOf(header.GetViewItem());
   if (!row) return -1;
@@ -36,8 +38,8 @@ int ContactListPanel::InsertGroup(std::shared_ptr<OndraUnified::ContactGroup> gr
   // The tree gives every header its name label; the panel sizes it.
   QX::CViewSubItem* name = row->GetItemByCtrlID(kSubItemGroupName);
   if (!name) {
-    name = m_tree->AddLabelSubItem(row, wideName, width - 28, header.m_pItem->GetHeight(), 1, 4, 28,
-                                   kSubItemGroupName, L"");
+    name = m_tree->AddLabelSubItem(row, wideName, width - 28, header.m_pItem->GetHeight(), 1, 4, 28, kSubItemGroupName,
+                                   L"");
   } else {
     name->m_width = width - 28;
     name->m_height = header.m_pItem->GetHeight();
@@ -46,8 +48,8 @@ int ContactListPanel::InsertGroup(std::shared_ptr<OndraUnified::ContactGroup> gr
     row->SetType(QX::VIEWITEM_DIRECTORY_GROUP);
     row->m_reservedRightWidth = 55;
     if (!row->GetItemByCtrlID(kSubItemGroupCount)) {
-      if (QX::CViewSubItem* count = m_tree->AddLabelSubItem(row, L"", 40, header.m_pItem->GetHeight(), 2, 4, 6,
-                                                            kSubItemGroupCount, L"")) {
+      if (QX::CViewSubItem* count =
+              m_tree->AddLabelSubItem(row, L"", 40, header.m_pItem->GetHeight(), 2, 4, 6, kSubItemGroupCount, L"")) {
         count->SetAdditionalLabelFlags(2);
       }
     }

@@ -32,7 +32,8 @@ std::string ContactListPanel::InterceptGrouplessContactGroup(std::string groupId
   return m_context ? m_context->getGrouplessGroupName() : std::string();
 }
 
-void ContactListPanel::InsertContactsIntoGroup(ContactList contacts, std::shared_ptr<OndraUnified::ContactGroup> group) {
+void ContactListPanel::InsertContactsIntoGroup(ContactList contacts,
+                                               std::shared_ptr<OndraUnified::ContactGroup> group) {
   if (!contacts || !group) return;
   auto batch = std::make_shared<Batch>(Batch{*contacts});
   m_pendingInsertions.push_back(batch);
@@ -109,16 +110,16 @@ void ContactListPanel::ConnectContactObservers(const std::shared_ptr<OndraUnifie
                                                const std::string& groupId, const ContactKey& key) {
   auto& handles = m_contactObserverConnections[key];
   // The contact's notifiers keep the handler: it holds the contact weakly, so no cycle forms.
-  auto observe = [&](OndraUnified::NotifierBase& notifier,
-                     void (ContactListPanel::*member)(const std::shared_ptr<OndraUnified::Contact>&,
-                                                      const std::string&)) {
-    handles.push_back(notifier.connectSignal(
-        [weak = weak_from_this(), weakContact = std::weak_ptr<OndraUnified::Contact>(contact), groupId, member] {
-          auto self = weak.lock();
-          auto target = weakContact.lock();
-          if (self && target) ((*self).*member)(target, groupId);
-        }));
-  };
+  auto observe =
+      [&](OndraUnified::NotifierBase& notifier,
+          void (ContactListPanel::*member)(const std::shared_ptr<OndraUnified::Contact>&, const std::string&)) {
+        handles.push_back(notifier.connectSignal(
+            [weak = weak_from_this(), weakContact = std::weak_ptr<OndraUnified::Contact>(contact), groupId, member] {
+              auto self = weak.lock();
+              auto target = weakContact.lock();
+              if (self && target) ((*self).*member)(target, groupId);
+            }));
+      };
   auto notifiers = contact->getNotifiers();
   if (notifiers) {
     observe(notifiers->displayName, &ContactListPanel::OnDisplayNameChanged);
@@ -143,7 +144,8 @@ void ContactListPanel::ConnectContactObservers(const std::shared_ptr<OndraUnifie
       }));
 }
 
-std::shared_ptr<tagBuddyItemInfo> ContactListPanel::CreateBuddyItemInfo(std::shared_ptr<OndraUnified::Contact> contact) {
+std::shared_ptr<tagBuddyItemInfo> ContactListPanel::CreateBuddyItemInfo(
+    std::shared_ptr<OndraUnified::Contact> contact) {
   auto record = std::make_shared<tagBuddyItemInfo>();
   record->contact = contact;
   record->updateMask = kBuddyUpdateAll;

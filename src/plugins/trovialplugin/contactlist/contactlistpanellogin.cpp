@@ -54,8 +54,8 @@ void ContactListPanel::Login() {
     auto location = presence->getLocationNotifiers();
     auto notifiers = location ? location->getNotifiers() : nullptr;
     if (notifiers) {
-      m_locationConnection =
-          notifiers->capability.connect(bindWeakMember(weak_from_this(), &ContactListPanel::OnLocationCapabilityChanged));
+      m_locationConnection = notifiers->capability.connect(
+          bindWeakMember(weak_from_this(), &ContactListPanel::OnLocationCapabilityChanged));
     }
   }
   m_isLoggedIn = true;

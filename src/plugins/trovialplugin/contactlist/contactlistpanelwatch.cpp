@@ -195,8 +195,9 @@ void ContactListPanel::stopWatchingAllContacts() {
 
 void ContactListPanel::OnScroll(UINT, WPARAM, LPARAM lParam) {
   const auto* position = reinterpret_cast<const float*>(lParam);
-  // The very top is a position like any other: rows scrolled back into view are watched.
-  if (!m_isGroupsChangeRunning && position && *position >= 0.0f) UpdateWatchedContacts();
+  // The very top is a position like any other: rows scrolled back into view are watched. The
+  // notice comes before the tree has moved its rows, so the pass runs on the next turn.
+  if (!m_isGroupsChangeRunning && position && *position >= 0.0f) PostUpdateWatchedContacts();
 }
 
 void ContactListPanel::OnLocationCapabilityChanged() {

@@ -7,8 +7,8 @@
 #include "core/selectioncontextbuilders.h"
 #include "host/selectioncontext.h"
 #include "host/toolbar.h"
-#include "win32/oleauto.h"
 #include "tuvi/tuvi.h"
+#include "win32/oleauto.h"
 #include "win32/window.h"
 
 namespace {
@@ -100,8 +100,7 @@ void ContactTreePanel::CheckHoveredItem() {
     if (m_hoveredItem->GetRect(&rect) && x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom) return;
   }
   OnItemHoverEnded(m_hoveredItem, true);
-  if (m_showAlertIcon && m_tree && contactViewItemOf(m_hoveredItem) &&
-      contactViewItemOf(m_hoveredItem)->GetContact()) {
+  if (m_showAlertIcon && m_tree && contactViewItemOf(m_hoveredItem) && contactViewItemOf(m_hoveredItem)->GetContact()) {
     m_tree->ShowAlertIcon(m_hoveredItem, true);
   }
   m_hoveredItem = nullptr;

@@ -56,9 +56,9 @@ ContactViewItem* ContactTreePanel::AddContactItem(const std::wstring& groupName,
   }
   if (!record) return nullptr;
   int rowHeight = 0;
-  ContactViewItem* row = m_tree->AddUser(contact, groupId, groupName, address, record->unifiedContactId,
-                                         record->displayName, record->email, record->phoneNumbers, &rowHeight,
-                                         !enterprise);
+  ContactViewItem* row =
+      m_tree->AddUser(contact, groupId, groupName, address, record->unifiedContactId, record->displayName,
+                      record->email, record->phoneNumbers, &rowHeight, !enterprise);
   if (!row) return nullptr;
   const bool large = IsLargeRowLayout();
   const bool productModeTwo = m_context && isProductModeTwo(m_context);
@@ -76,7 +76,8 @@ ContactViewItem* ContactTreePanel::AddContactItem(const std::wstring& groupName,
   }
   if (avatar) {
     const int offsetY = m_isOverlayLayout && !m_modeFlag ? 8 : 9;
-    m_tree->AddSubItem(row, avatar, kSubItemAvatar, L"", kAvatarSize, kAvatarSize, 1, 1, TuviPicPtr(), 16, offsetY, 0, L"");
+    m_tree->AddSubItem(row, avatar, kSubItemAvatar, L"", kAvatarSize, kAvatarSize, 1, 1, TuviPicPtr(), 16, offsetY, 0,
+                       L"");
     if (QX::CViewSubItem* added = row->GetItemByCtrlID(kSubItemAvatar)) added->m_visible = large;
   }
   if (!m_modeFlag && m_presenceEnabled && !large &&
@@ -87,8 +88,8 @@ ContactViewItem* ContactTreePanel::AddContactItem(const std::wstring& groupName,
 
   const int nameOffset = large ? (m_modeFlag ? 61 : 66) : 21;
   const int nameHeight = large ? rowHeight - 1 : kCompactRowHeight;
-  if (QX::CViewSubItem* name = m_tree->AddLabelSubItem(row, record->displayName, 500, nameHeight, 1, 4, nameOffset,
-                                                       kSubItemName, L"")) {
+  if (QX::CViewSubItem* name =
+          m_tree->AddLabelSubItem(row, record->displayName, 500, nameHeight, 1, 4, nameOffset, kSubItemName, L"")) {
     if (m_tree->GetNameFont()) name->m_font = *m_tree->GetNameFont();
     if (!large) {
       name->m_alignV = 1;
@@ -103,8 +104,8 @@ ContactViewItem* ContactTreePanel::AddContactItem(const std::wstring& groupName,
     if (!location.empty()) text += L" @ " + location + L" ";
     const int height = large ? (m_isOverlayLayout ? 66 : kLargeStatusHeight) : kCompactRowHeight;
     const int offsetY = large ? 2 : (QX::SkinColorUtils::IsDistinctTheme() ? 0 : 1);
-    if (PresenceSubItem* status = m_tree->AddPresenceSubItem(row, text, 0, height, record->badgeState, 1, 1,
-                                                             StatusOffset(row), offsetY)) {
+    if (PresenceSubItem* status =
+            m_tree->AddPresenceSubItem(row, text, 0, height, record->badgeState, 1, 1, StatusOffset(row), offsetY)) {
       if (m_tree->GetSmallFont()) status->m_font = *m_tree->GetSmallFont();
     }
   }
