@@ -126,13 +126,15 @@ void ContactListPanel::UpdateSortPositionForBuddy(const std::wstring& groupId,
   if (!m_tree || !contact) return;
   CTVItem root;
   m_tree->GetRootItem(root);
-  if (root) {
-    if (QX::ITVItem* item = m_tree->GetItem(contact, root)) {
-      m_tree->RepositionItem(item->GetParent(), toWideString(contact->getId()), less);
-    }
-  }
+  QX::ITVItem* item = root ? m_tree->GetItem(contact, root) : nullptr;
+  if (item) m_tree->RepositionItem(item->GetParent(), toWideString(contact->getId()), less);
   auto service = m_context ? ApiWrappers::getContactService(m_context) : nullptr;
-  if (auto group = service ? service->findContactGroup(quilloutils::toString(groupId)) : nullptr) {
+  auto group = service ? service->findContactGroup(quilloutils::toString(groupId)) : nullptr;
+  if (item && less == sortOrder(m_context)) {
+    // Moved by the group's own order: the other rows are in order already, a sort of the whole
+    // group would only repeat that at a cost that grows with the group.
+    RefreshLayout();
+  } else if (group) {
     SortGroupContacts(group);
   }
   UpdateWatchedContacts();
