@@ -97,6 +97,25 @@ TEST_F(ContactTreeRowsTest, LookupsByContactAddressUnifiedIdAndGroup) {
   EXPECT_FALSE(tree->GroupExists(L"C"));
 }
 
+TEST_F(ContactTreeRowsTest, TheWalkGivesTheRowsDirectlyUnderAnItemInOrder) {
+  QX::ITVItem* a = tree->AddGroupItem(L"A", L"A", 0, true);
+  QX::ITVItem* b = tree->AddGroupItem(L"B", L"B", 0, true);
+  QX::ITVItem* anna = itemOf(addRow(person("anna@example.com", "Anna"), L"A"));
+  QX::ITVItem* bob = itemOf(addRow(person("bob@example.com", "Bob"), L"A"));
+  QX::ITVItem* loose = itemOf(addRow(person("loose@example.com", "Loose"), L""));
+  auto walked = [](QX::ITVItem* parent) {
+    ContactTreeWalk walk(parent);
+    return std::vector<QX::ITVItem*>(walk.begin(), walk.end());
+  };
+  using Items = std::vector<QX::ITVItem*>;
+  // The top level holds the groups and the row added under the root, never the rows below them.
+  EXPECT_EQ(walked(root()), (Items{a, b, loose}));
+  EXPECT_EQ(walked(a), (Items{anna, bob}));
+  EXPECT_EQ(walked(b), Items{});
+  EXPECT_EQ(walked(anna), Items{});
+  EXPECT_EQ(walked(nullptr), Items{});
+}
+
 TEST_F(ContactTreeRowsTest, AContactWithoutIdsIsNeverTakenForAVoicemailRow) {
   tree->AddGroupItem(L"VM", L"VM", 0, true);
   auto voicemail = std::make_shared<OndraUnified::VoicemailContact>("Front desk", "4000");

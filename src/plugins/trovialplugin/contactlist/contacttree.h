@@ -2,12 +2,18 @@
 // of the hub's tab, one each search box's results, one the hub's space results. The owning panel
 // subclasses a toolkit tree window with it (SubclassWindow), then calls SetEventHandler,
 // InitializeAppearance and SetOwnerPanel. Held in shared ownership by its creator and its panel.
+//
+// One class, its definitions in files by concern: contacttree.cpp (construction, appearance, the
+// message map), contacttreerows.cpp (rows, lookups, sorting), contacttreesubitems.cpp (sub-items,
+// avatars, alert icons, pictures, the drawing questions), contacttreeinput.cpp (mouse, keys, row
+// events, selection and its contexts), contacttreeaccessibility.cpp (accessible names, automation).
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "contactlist/contacttreewalk.h"
 #include "contactlist/delayedresolver.h"
 #include "contactlist/icontacttree.h"
 #include "core/automationcommand.h"
@@ -17,6 +23,7 @@ class Connection;
 class ContactService;
 }  // namespace OndraUnified
 
+class ContactTreePictures;
 class ZTContext;
 
 // Toolkit messages the tree answers.
@@ -171,25 +178,34 @@ class ContactTree : public IContactTree,
   const DelayedResolver& GetDelayedResolver() const { return m_resolver; }
 
  private:
-  // The parts every contact or voicemail row shares: its links to the tree, then its height and
+  // Rows and lookups (contacttreerows.cpp).
+  // The links every row has to its tree, then, for a contact or voicemail row, its height and
   // its group's expansion.
-  void AttachContactRow(QX::ITVItem* item, ContactViewItem* row);
+  void AttachRow(QX::ITVItem* item, ContactViewItem* row);
   void PlaceContactRow(QX::ITVItem* parent, QX::ITVItem* item, int* outHeight, bool expand);
-  struct Pictures;
-
-  std::shared_ptr<ContactTreeEventHandler> handler() const { return m_handler.lock(); }
   QX::ITVItem* GroupItemOf(const std::wstring& groupId);
   QX::ITVItem* TopLevelGroup(const std::wstring& groupId);
+  ContactTreeWalk TopLevelRows();
+  // The first row of the key (a text or a framework object) under the top-level rows in order.
+  template <class Key>
+  QX::ITVItem* FirstUnderTopLevelRows(const Key& key);
+  // False when the toolkit kept the item; the neighbour is then not selected.
+  bool RemoveAndSelectNeighbour(QX::ITVItem* item);
+
+  // Sub-items and pictures (contacttreesubitems.cpp).
+  // The DPI of the tree's window, 96 without one.
+  UINT WindowDpi();
   void LoadPictures();
   void UpdateAvatarSize();
   void ReloadPictures();
-  void SendCollapseNotice(const std::wstring& groupId);
-  void SendExpandNotice(const std::wstring& groupId);
-  void RemoveAndSelectNeighbour(QX::ITVItem* item);
   void RefreshAlertIconOfRow(ContactViewItem* row, bool show);
   void FollowSelectionWithAlertIcons();
+
+  // Input, keys and events (contacttreeinput.cpp).
+  std::shared_ptr<ContactTreeEventHandler> handler() const { return m_handler.lock(); }
+  void SendCollapseNotice(const std::wstring& groupId);
+  void SendExpandNotice(const std::wstring& groupId);
   void RefreshPhotoOfSelection();
-  std::wstring AccessibleNameOf(QX::ITVItem* item);
   LRESULT OnLButtonDown(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
   void OnLButtonDblClk();
   void OnRButtonDown(LPARAM lParam);
@@ -197,6 +213,9 @@ class ContactTree : public IContactTree,
   void OnSetFocus(UINT msg, WPARAM wParam, LPARAM lParam);
   void OnItemNotify(WPARAM wParam, LPARAM lParam);
   bool ModifierDown() const;
+
+  // Accessibility and automation (contacttreeaccessibility.cpp).
+  std::wstring AccessibleNameOf(QX::ITVItem* item);
 
   int m_rowHeight = 0;
   UINT m_avatarSize = 0;
@@ -212,7 +231,7 @@ class ContactTree : public IContactTree,
   std::shared_ptr<GXFont> m_smallFont;
   std::shared_ptr<GXFont> m_nameFont;
   std::shared_ptr<GXFont> m_headerFont;
-  std::unique_ptr<Pictures> m_pictures;
+  std::unique_ptr<ContactTreePictures> m_pictures;
   std::wstring m_searchText;
   std::weak_ptr<OndraUnified::Connection> m_themeListener;
   // The key whose handling moves the selection now (the toolkit reports such a move without it).
