@@ -190,6 +190,9 @@ class ContactListPanel : public ContactTreePanel,
   std::wstring ReadGroupState(const std::wstring& groupId) const;
   void StoreGroupState(const std::wstring& groupId, const wchar_t* state);
   void PostUpdateWatchedContacts();
+  // The group's change notifier to OnContactGroupChanged under `groupId`; null without one.
+  std::shared_ptr<OndraUnified::Connection> ConnectGroupChanged(
+      const std::shared_ptr<OndraUnified::ContactGroup>& group, const std::string& groupId);
   // The chain of one batch: a pool step (ContinueChain), then a UI step per contact, then the
   // four completion steps.
   void InsertContact(std::weak_ptr<Batch> batch, std::size_t first, std::size_t end,

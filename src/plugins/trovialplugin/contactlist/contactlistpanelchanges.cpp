@@ -35,16 +35,15 @@ void ContactListPanel::OnContactGroupsChanged(bool, const Groups& added, const G
       }
       if (auto notifiers = group->getNotifiers()) {
         m_serviceConnections.push_back(notifiers->contacts.connect(
-            [weak = weak_from_this(), group](bool flag, const ContactList& in, const ContactList& out) {
-              if (auto self = weak.lock()) self->OnContactsChanged(group, flag, in, out);
-            }));
-        const std::string id = group->getId();
-        auto handle = notifiers->changed.connect(
-            [weak = weak_from_this(), id, weakGroup = std::weak_ptr<OndraUnified::ContactGroup>(group)] {
+            // The group's own notifier keeps this: the group is held weakly, so no cycle forms.
+            [weak = weak_from_this(), weakGroup = std::weak_ptr<OndraUnified::ContactGroup>(group)](
+                bool flag, const ContactList& in, const ContactList& out) {
               auto self = weak.lock();
               auto target = weakGroup.lock();
-              if (self && target) self->OnContactGroupChanged(id, target);
-            });
+              if (self && target) self->OnContactsChanged(target, flag, in, out);
+            }));
+        const std::string id = group->getId();
+        auto handle = ConnectGroupChanged(group, id);
         // Keyed by id, as the change handler stores its own: a rename replaces it, not adds one.
         StoreGroupContactsConnection(id, id, handle);
       }

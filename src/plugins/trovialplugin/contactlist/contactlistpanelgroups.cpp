@@ -86,13 +86,7 @@ void ContactListPanel::OnContactGroupChanged(const std::string& groupId,
   const std::string newId = group->getId();
   const std::wstring newName = toWideString(group->getName());
   const std::wstring wideNewId = toWideString(newId);
-  if (auto notifiers = group->getNotifiers()) {
-    auto handle = notifiers->changed.connect(
-        [weak = weak_from_this(), newId, weakGroup = std::weak_ptr<OndraUnified::ContactGroup>(group)] {
-          auto self = weak.lock();
-          auto target = weakGroup.lock();
-          if (self && target) self->OnContactGroupChanged(newId, target);
-        });
+  if (auto handle = ConnectGroupChanged(group, newId)) {
     // Keyed by id, the key the previous connection was stored under: it is the one replaced.
     StoreGroupContactsConnection(groupId, newId, handle);
   }
@@ -103,6 +97,18 @@ void ContactListPanel::OnContactGroupChanged(const std::string& groupId,
   }
   if (QX::CViewItem* row = header->GetViewItem()) row->SetGroup(wideNewId, newName);
   SortGroups();
+}
+
+std::shared_ptr<OndraUnified::Connection> ContactListPanel::ConnectGroupChanged(
+    const std::shared_ptr<OndraUnified::ContactGroup>& group, const std::string& groupId) {
+  auto notifiers = group ? group->getNotifiers() : nullptr;
+  if (!notifiers) return nullptr;
+  return notifiers->changed.connect(
+      [weak = weak_from_this(), groupId, weakGroup = std::weak_ptr<OndraUnified::ContactGroup>(group)] {
+        auto self = weak.lock();
+        auto target = weakGroup.lock();
+        if (self && target) self->OnContactGroupChanged(groupId, target);
+      });
 }
 
 void ContactListPanel::SortGroups() {
