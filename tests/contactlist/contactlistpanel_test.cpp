@@ -35,6 +35,15 @@ TEST_F(ContactListLoginTest, ALogInBeforeTheWindowShowsItsRowsOnceTheWindowExist
   EXPECT_EQ(ContactListPanelTestApi::registeredContacts(*panel), 3u);
 }
 
+TEST_F(ContactListLoginTest, AWindowMadeAgainWhileLoggedInShowsTheRowsAgain) {
+  group("Friends", "Friends")->seedMember(person("anna@example.com", "Anna"));
+  signIn();
+  createWindow();
+  pump();
+  EXPECT_EQ(shown(), (std::vector<std::wstring>{L"Friends: Anna", L"Other contacts:"}));
+  EXPECT_EQ(sim->contactService()->person("anna@example.com")->getNotifiers()->displayName.connectionCount(), 1u);
+}
+
 TEST_F(ContactListLoginTest, WindowLessLogInsDeferTheGroupsSubscriptionFourTimesAPerProcess) {
   // Each log-in first ends the subscription the one before it still had pending.
   for (int login = 1; login <= 5; ++login) {

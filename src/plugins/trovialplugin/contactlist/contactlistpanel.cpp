@@ -55,8 +55,10 @@ int ContactListPanel::CreatePanelWindow(HWND parent, int hubId, int tabId) {
 
 int ContactListPanel::DestroyPanelWindow() {
   if (!m_hWnd) return 0;
-  // The rows go with the window: the hovered one is forgotten first.
+  // The rows go with the window: the hovered one is forgotten first. A window made again while
+  // logged in loads the groups again.
   ContactTreePanel::ResetContent();
+  m_isFillPending = m_isLoggedIn;
   HTUVIWND window = m_hWnd;
   UnsubclassWindow();
   return tuviDestroyWindow(window) == 0 ? 0 : -1;
