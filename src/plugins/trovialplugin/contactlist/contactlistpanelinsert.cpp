@@ -84,6 +84,8 @@ void ContactListPanel::InsertContact(std::weak_ptr<Batch> weakBatch, std::size_t
     return;
   }
   const ContactKey key{contact->getUnifiedId(), groupId};
+  // Rows of this group come only from here: an unregistered key has no row to find.
+  const bool mayExist = m_registeredContacts.count(key) != 0;
   UnregisterReplacedContact(contact, key);
   // The same object inserted again keeps one set of observers, not one per insertion.
   DisconnectContactObservers(key);
@@ -92,7 +94,8 @@ void ContactListPanel::InsertContact(std::weak_ptr<Batch> weakBatch, std::size_t
 
   auto record = CreateBuddyItemInfo(contact);
   const std::wstring groupRowId = toWideString(groupId);
-  AddContactItem(groupRowId, toWideString(contact->getId()), record, group->isReadOnly(), groupRowId, contact);
+  AddContactItem(groupRowId, toWideString(contact->getId()), record, group->isReadOnly(), groupRowId, contact,
+                 mayExist);
   ContinueChain(weakBatch, first + 1, end, group, groupId, "InsertContact");
 
   // The contact is in the list now: no toolbar offers to add it any more.

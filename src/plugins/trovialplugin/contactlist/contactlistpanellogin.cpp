@@ -18,6 +18,9 @@ using ApiWrappers::disconnectListenerHandle;
 void ContactListPanel::Login() {
   PLEXA_LOG_DETAIL(m_runtime, L"ContactListPanel::LogIn", L"ContactListPanel::Login");
   RemoveAllListeners();
+  // A log-in again without a log-out starts from an empty list, as its registries do.
+  m_pendingInsertions.clear();
+  if (HasTreeWindow()) ContactTreePanel::ResetContent();
   if (!m_context || isProductModeTwo(m_context)) {
     m_isLoggedIn = true;
     return;

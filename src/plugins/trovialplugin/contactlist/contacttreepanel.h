@@ -74,10 +74,13 @@ class ContactTreePanel : public virtual ContactTreeEventHandler, public virtual 
   void DrawItem(WPARAM wParam, LPARAM lParam) override;
 
   // Rows. A contact row for the record under the group; null when the group already shows the
-  // contact (that row then takes the given contact object) or nothing could be added.
+  // contact (that row then takes the given contact object) or nothing could be added. A caller
+  // that knows the group cannot show the contact yet passes `mayExist` false, sparing the walk of
+  // the group.
   ContactViewItem* AddContactItem(const std::wstring& groupName, const std::wstring& address,
                                   const std::shared_ptr<tagBuddyItemInfo>& record, bool enterprise,
-                                  const std::wstring& groupId, const std::shared_ptr<OndraUnified::Contact>& contact);
+                                  const std::wstring& groupId, const std::shared_ptr<OndraUnified::Contact>& contact,
+                                  bool mayExist = true);
   void AddVoicemailContactItem(const std::shared_ptr<OndraUnified::VoicemailContact>& contact,
                                const std::wstring& groupName, int unused,
                                const std::shared_ptr<tagBuddyItemInfo>& record, const std::wstring& groupId);
@@ -143,6 +146,7 @@ class ContactTreePanel : public virtual ContactTreeEventHandler, public virtual 
   void FitLabelWidths(QX::CViewItem* row);
   void RefreshStatusText(PresenceSubItem* label);
   int StatusOffset(QX::CViewItem* row) const;
+  bool hasAlertOnAvailable(const std::shared_ptr<OndraUnified::Contact>& contact) const;
 
   std::shared_ptr<IContactTree> m_tree;
   std::shared_ptr<ZTContext> m_context;

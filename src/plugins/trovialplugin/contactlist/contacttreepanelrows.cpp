@@ -8,9 +8,11 @@
 #include "contactlist/presencesubitem.h"
 #include "core/configreaders.h"
 #include "core/rowhelpers.h"
+#include "core/serviceaccessors.h"
 #include "core/textmeasure.h"
 #include "core/ztcontext.h"
 #include "ondra/contact.h"
+#include "ondra/presenceservice.h"
 #include "ondra/voicemailcontact.h"
 #include "plexa/fontutils.h"
 #include "plexa/log.h"
@@ -33,6 +35,11 @@ std::wstring locationTextOf(const std::shared_ptr<OndraUnified::Contact>& contac
 
 }  // namespace
 
+bool ContactTreePanel::hasAlertOnAvailable(const std::shared_ptr<OndraUnified::Contact>& contact) const {
+  auto presence = m_context ? ApiWrappers::getPresenceService(m_context) : nullptr;
+  return presence && presence->isAlertOnAvailableSet(contact->getId());
+}
+
 bool ContactTreePanel::IsLargeRowLayout() const { return m_tree && m_tree->IsLargeRowLayout(); }
 
 ContactViewItem* ContactTreePanel::GetSelectedItem() const { return m_tree ? m_tree->GetSelectedViewItem() : nullptr; }
@@ -48,9 +55,10 @@ int ContactTreePanel::StatusOffset(QX::CViewItem* row) const {
 ContactViewItem* ContactTreePanel::AddContactItem(const std::wstring& groupName, const std::wstring& address,
                                                   const std::shared_ptr<tagBuddyItemInfo>& record, bool enterprise,
                                                   const std::wstring& groupId,
-                                                  const std::shared_ptr<OndraUnified::Contact>& contact) {
+                                                  const std::shared_ptr<OndraUnified::Contact>& contact,
+                                                  bool mayExist) {
   if (!m_tree) return nullptr;
-  if (ContactViewItem* existing = m_tree->FindContactItemInGroup(contact, groupId)) {
+  if (ContactViewItem* existing = mayExist ? m_tree->FindContactItemInGroup(contact, groupId) : nullptr) {
     if (existing->GetContact() != contact) existing->SetContact(contact);
     return nullptr;
   }
@@ -115,7 +123,9 @@ ContactViewItem* ContactTreePanel::AddContactItem(const std::wstring& groupName,
     // Shown only where the row's alert is set.
     m_tree->ShowAlertIcon(row, true);
   }
-  if (contact) m_tree->RefreshAlertIcon(contact);
+  // A new row starts without the alert; the walk over the contact's rows is needed only when
+  // an alert is set.
+  if (contact && hasAlertOnAvailable(contact)) m_tree->RefreshAlertIcon(contact);
   SetSubItemInfo(row, record->presenceState, record->statusText, record->badgeState, true, record->statusArgument);
   return row;
 }
