@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "contactcard/contactcardcommands.h"
 #include "core/constants.h"
 #include "coretestfixture.h"
 #include "ondra/sim/simcontact.h"
@@ -279,10 +280,26 @@ TEST(ConstantsTest, TextsTheModuleMatchesExactly) {
   EXPECT_STREQ(CsvColumnAliases::kEmail[1], "E-mail 1 - Value");
   EXPECT_STREQ(CsvColumnAliases::kEmail[2], "Internet Address");
   EXPECT_STREQ(CsvColumnAliases::kEmail[3], "E-mail");
-  ASSERT_EQ(std::size(CardCommandNames::kAll), 6u);
-  EXPECT_STREQ(CardCommandNames::kAll[0], "HideContactCard");
-  EXPECT_STREQ(CardCommandNames::kAll[5], "ViewMarvisto");
-  EXPECT_EQ(std::size(AdminConfigStoreNames::kAll), 4u);
+  // The plug-in adds and removes the card's commands by this table, and the stores an
+  // administrator's bot list is accepted from are these.
+  const std::vector<std::string> commands(std::begin(CardCommandNames::kAll), std::end(CardCommandNames::kAll));
+  EXPECT_EQ(commands, (std::vector<std::string>{"HideContactCard", "OpenContactCard", "ToggleContactCard", "AddContact",
+                                                "ShowContactProfile", "ViewMarvisto"}));
+  const std::vector<std::string> stores(std::begin(AdminConfigStoreNames::kAll), std::end(AdminConfigStoreNames::kAll));
+  EXPECT_EQ(stores,
+            (std::vector<std::string>{"TFTPConfigStore", "cachedTftpConfigStore.dat", "MireloOrgOrGrpAdminConfigStore",
+                                      "cachedMireloOrgOrGrpAdminConfigStore.dat"}));
+  // The card commands answer the table's names.
+  const std::vector<std::string> named = {
+      HideContactCard().getName(),           OpenContactCard(nullptr).getName(),
+      ToggleContactCard(nullptr).getName(),  AddContact(nullptr, nullptr, nullptr, nullptr).getName(),
+      ShowContactProfile(nullptr).getName(), ViewMarvisto(nullptr, nullptr).getName()};
+  EXPECT_EQ(named, commands);
+  EXPECT_STREQ(kBotGroupName, L"_BotGroup");
+  EXPECT_STREQ(kBotGroupNameNarrow, "_BotGroup");
+  EXPECT_STREQ(kThemeSchemaKey, L"ThemeSchema");
+  EXPECT_STREQ(kAdminConfiguredBotKey, L"AdminConfiguredBot");
+  EXPECT_STREQ(kPhoneModeValue, L"phone_mode");
   EXPECT_TRUE(g_toolbarContactMap.empty());
 }
 

@@ -6,7 +6,7 @@
 
 #include "contactcard/contactcardcontroller.h"
 #include "contactcard/contactdetailscontroller.h"
-#include "core/trovialplugin.h"
+#include "core/plugin/trovialplugin.h"
 #include "hostsim/simhost.h"
 #include "ondra/sim/simservices.h"
 #include "peltocoreutils/threadutils.h"

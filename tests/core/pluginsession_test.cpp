@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "contactlist/contactlistpanel.h"
-#include "core/contactsearchshortcuts.h"
 #include "core/moduleglobals.h"
+#include "core/plugin/contactsearchshortcuts.h"
 #include "core/systemmodeflag.h"
 #include "host/addcontactwindow.h"
 #include "host/selectioncontext.h"

@@ -1,5 +1,8 @@
 #include <string>
 
+#include "contactlist/addcontactwindow.h"
+#include "contactlist/adddirectorygroupwindow.h"
+#include "contactlist/renamegroupwindow.h"
 #include "core/serviceaccessors.h"
 #include "coretestfixture.h"
 #include "host/hub.h"

@@ -2,13 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "contactlist/contactlistpanel.h"
-#include "core/alertwhenavailablemanager.h"
 #include "core/moduleglobals.h"
+#include "core/plugin/alertwhenavailablemanager.h"
 #include "host/addcontactwindow.h"
 #include "host/integratedconversationwindowevents.h"
 #include "host/searcharea.h"
 #include "host/shellmenu.h"
 #include "host/toolbar.h"
+#include "import/importcontactsfromfile.h"
 #include "pluginfixture.h"
 #include "tuvi/app.h"
 #include "tuvi/skin.h"
@@ -225,6 +226,18 @@ TEST_F(PluginTest, DestroyTearsDownEverySearchBox) {
   EXPECT_EQ(second->calls, (std::vector<std::string>{"HideOverlay", "DestroyBox"}));
   EXPECT_TRUE(plugin->registeredMenus().empty());
   EXPECT_EQ(first->GetSearchOverlayPanel()->GetPlugin(), nullptr);
+}
+
+TEST_F(PluginTest, StartUpHandsTheContextToTheImportManagerUntilTheObjectEnds) {
+  auto* import = ImportContactsFromFile::ImportContactsFromFile::getInstance();
+  import->setContext(nullptr);
+  startSession();
+  ASSERT_TRUE(import->hasContext());
+  ASSERT_EQ(plugin->destroy(0), S_OK);
+  plugin->Release();
+  plugin = nullptr;
+  // The manager holds the context weakly: it goes with the plug-in.
+  EXPECT_FALSE(import->hasContext());
 }
 
 TEST_F(PluginTest, TheEndOfTheObjectLeavesNothingBehind) {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "contactlist/contactlistpanel.h"
-#include "core/alertwhenavailablemanager.h"
 #include "core/moduleglobals.h"
+#include "core/plugin/alertwhenavailablemanager.h"
 #include "pluginfixture.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "contactcard/contactcardcommands.h"
 
 #include "contactcard/contactcardcontroller.h"
-#include "core/addcontactwindowmanager.h"
+#include "core/iaddcontactwindowmanager.h"
+#include "core/iviewprofilewindowmanager.h"
 #include "core/serviceaccessors.h"
-#include "core/viewprofilewindowmanager.h"
 #include "ondra/telemetryservice.h"
 #include "plexa/log.h"
 
@@ -35,9 +35,7 @@ void AddContact::execute(std::shared_ptr<QuilloSelectionContextStruct>) {
   if (!context || !m_addContactManager) return;
   std::shared_ptr<AddContactWindow> dialog = ApiWrappers::getOrCreateAddContactWindow(context);
   if (!dialog) return;
-  if (auto* manager = dynamic_cast<AddContactWindowManager*>(m_addContactManager)) {
-    manager->PostShowAddContactWindow(std::move(dialog));
-  }
+  m_addContactManager->PostShowAddContactWindow(std::move(dialog));
 }
 
 void ShowContactProfile::execute(std::shared_ptr<QuilloSelectionContextStruct> context) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "core/constants.h"
 #include "plexa/command.h"
 
 class ZTContext;
@@ -20,14 +21,14 @@ class TelemetryService;
 class HideContactCard : public plexa::Command {
  public:
   void execute(std::shared_ptr<QuilloSelectionContextStruct> context) override;
-  std::string getName() const override { return "HideContactCard"; }
+  std::string getName() const override { return CardCommandNames::kHideContactCard; }
 };
 
 class OpenContactCard : public plexa::Command {
  public:
   explicit OpenContactCard(std::shared_ptr<ZTContext> context) : m_context(std::move(context)) {}
   void execute(std::shared_ptr<QuilloSelectionContextStruct> context) override;
-  std::string getName() const override { return "OpenContactCard"; }
+  std::string getName() const override { return CardCommandNames::kOpenContactCard; }
 
  private:
   std::weak_ptr<ZTContext> m_context;
@@ -37,7 +38,7 @@ class ToggleContactCard : public plexa::Command {
  public:
   explicit ToggleContactCard(std::shared_ptr<ZTContext> context) : m_context(std::move(context)) {}
   void execute(std::shared_ptr<QuilloSelectionContextStruct> context) override;
-  std::string getName() const override { return "ToggleContactCard"; }
+  std::string getName() const override { return CardCommandNames::kToggleContactCard; }
 
  private:
   std::weak_ptr<ZTContext> m_context;
@@ -50,7 +51,7 @@ class AddContact : public plexa::Command {
   AddContact(std::shared_ptr<ZTContext> context, std::shared_ptr<ContactListPanel> panel,
              IAddContactWindowManager* addContactManager, IViewProfileWindowManager* viewProfileManager);
   void execute(std::shared_ptr<QuilloSelectionContextStruct> context) override;
-  std::string getName() const override { return "AddContact"; }
+  std::string getName() const override { return CardCommandNames::kAddContact; }
   IViewProfileWindowManager* viewProfileManager() const { return m_viewProfileManager; }
 
  private:
@@ -64,7 +65,7 @@ class ShowContactProfile : public plexa::Command {
  public:
   explicit ShowContactProfile(IViewProfileWindowManager* manager) : m_manager(manager) {}
   void execute(std::shared_ptr<QuilloSelectionContextStruct> context) override;
-  std::string getName() const override { return "ShowContactProfile"; }
+  std::string getName() const override { return CardCommandNames::kShowContactProfile; }
 
  private:
   IViewProfileWindowManager* m_manager;
@@ -75,7 +76,7 @@ class ViewMarvisto : public plexa::Command {
   ViewMarvisto(std::shared_ptr<OndraUnified::TelemetryService> telemetry, IPluginRuntime* runtime)
       : m_telemetry(std::move(telemetry)), m_runtime(runtime) {}
   void execute(std::shared_ptr<QuilloSelectionContextStruct> context) override;
-  std::string getName() const override { return "ViewMarvisto"; }
+  std::string getName() const override { return CardCommandNames::kViewMarvisto; }
   bool hasTelemetry() const { return m_telemetry != nullptr; }
 
  private:

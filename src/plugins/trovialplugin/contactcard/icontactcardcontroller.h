@@ -4,7 +4,11 @@
 #include <memory>
 #include <string>
 
+struct IQuilloToolbar;
+struct IQuilloToolbarEvents;
 struct QuilloSelectionContextStruct;
+class IViewProfileWindowManager;
+class ZTContext;
 namespace OndraUnified {
 class Contact;
 }
@@ -21,3 +25,13 @@ class IContactCardController {
   virtual void OnTabShown() = 0;
   virtual void OnTabHidden() = 0;
 };
+
+// The two process-wide controllers as the contact list reaches them; the card's code defines
+// them (contactcard/contactcards.cpp).
+namespace ContactCards {
+// The hover card, made when it is enabled and none lives (ContactCardController::createInstance).
+void createHoverCard(IViewProfileWindowManager* viewProfileManager, IQuilloToolbar* toolbar,
+                     IQuilloToolbarEvents* toolbarEvents, std::shared_ptr<ZTContext> context);
+// Destroys the windows of the hover card and of the details pane, and lets both controllers go.
+void destroyControllers();
+}  // namespace ContactCards

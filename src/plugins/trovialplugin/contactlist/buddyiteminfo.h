@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/buddyphonenumber.h"
 #include "ondra/unified.h"
 
 namespace OndraUnified {
@@ -20,14 +21,6 @@ class VoicemailContact;
 
 // The decoded avatar bitmap of the imaging layer.
 class CWicBitmap;
-
-// One phone number of a row, as the framework gives it.
-struct BuddyPhoneNumber {
-  std::int32_t type = 0;
-  std::string number;
-};
-
-using BuddyPhoneNumbers = std::vector<BuddyPhoneNumber>;
 
 // Bits of tagBuddyItemInfo::updateMask. An existing row applies them in the order name, e-mail,
 // phone numbers, avatar, location, then status / presence / status.

@@ -1,13 +1,12 @@
 // ContactListPanel: construction, the window and its three views, the message map, the tab.
 #include "contactlist/contactlistpanel.h"
 
-#include "contactcard/contactcardcontroller.h"
-#include "contactcard/contactdetailscontroller.h"
+#include "contactcard/icontactcardcontroller.h"
 #include "contactlist/icontacttree.h"
 #include "core/configreaders.h"
 #include "core/selectioncontextbuilders.h"
 #include "core/serviceaccessors.h"
-#include "core/viewprofilewindowmanager.h"
+#include "core/iviewprofilewindowmanager.h"
 #include "core/ztcontext.h"
 #include "host/selectioncontext.h"
 #include "ondra/contactservice.h"
@@ -65,14 +64,7 @@ int ContactListPanel::DestroyPanelWindow() {
 }
 
 void ContactListPanel::DestroyWindows() {
-  if (auto card = ContactCardController::getInstance()) {
-    card->destroyContactCardWindow();
-    ContactCardController::s_instance.reset();
-  }
-  if (auto details = ContactDetailsController::getInstance()) {
-    details->destroyContactCardWindow();
-    ContactDetailsController::s_instance.reset();
-  }
+  ContactCards::destroyControllers();
   if (m_hWnd) DestroyPanelWindow();
   DestroyPopupMenuHost();
 }

@@ -1,13 +1,10 @@
 #include "contactlist/contacttreepanel.h"
 
-#include "contactcard/contactcardcontroller.h"
+#include "contactcard/icontactcardcontroller.h"
 #include "contactlist/icontacttree.h"
-#include "contactlist/presencesubitem.h"
 #include "core/configreaders.h"
-#include "core/rowhelpers.h"
-#include "core/selectioncontextbuilders.h"
-#include "core/textmeasure.h"
-#include "core/viewprofilewindowmanager.h"
+#include "core/iviewprofilewindowmanager.h"
+#include "core/pluginmanagers.h"
 #include "core/ztcontext.h"
 #include "host/selectioncontext.h"
 #include "host/shellmenu.h"
@@ -63,8 +60,8 @@ void ContactTreePanel::SetPlugin(IPluginRuntime* runtime, ZTContextGetter* plugi
 }
 
 void ContactTreePanel::CreateContactCard() {
-  ContactCardController::createInstance(dynamic_cast<IViewProfileWindowManager*>(m_plugin), m_hostToolbar,
-                                        m_toolbarEvents, m_context);
+  ContactCards::createHoverCard(pluginManager<IViewProfileWindowManager>(m_plugin), m_hostToolbar, m_toolbarEvents,
+                                m_context);
 }
 
 void ContactTreePanel::SetToolbarName(BSTR name) {

@@ -1,5 +1,6 @@
 #include "core/hookmgr.h"
 
+#include "core/comboundary.h"
 #include "win32/module.h"
 
 HINSTANCE getModuleBaseAddress() { return moduleFromAddress(reinterpret_cast<const void*>(&getModuleBaseAddress)); }
@@ -12,7 +13,13 @@ LRESULT CCallWndProc::HookProc(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HC_ACTION && m_procedure && lParam) {
     const auto* cwp = reinterpret_cast<const CWPSTRUCT*>(lParam);
     MSG msg{cwp->hwnd, cwp->message, cwp->wParam, cwp->lParam, 0, {0, 0}};
-    m_procedure->OnHookMessage(msg);
+    // The hook is called from the window procedure chain: nothing thrown may leave it, and the
+    // chain goes on.
+    LRESULT unused = 0;
+    guardedWindowCall(nullptr, L"CCallWndProc::HookProc", unused, [&]() -> BOOL {
+      m_procedure->OnHookMessage(msg);
+      return TRUE;
+    });
   }
   return CallNext(code, wParam, lParam);
 }

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "contactlist/buddyiteminfo.h"
+#include "core/buddyphonenumber.h"
 #include "host/selectioncontext.h"
 #include "ondra/fwd.h"
 #include "tuvi/treeview.h"

@@ -7,41 +7,9 @@
 #include "core/tuvimsgmap.h"
 #include "tuvi/app.h"
 
-// The markup object of each dialog class.
+// The markup object of each dialog class: each dialog class specialises it beside itself.
 template <class T>
 struct TuviDialogObject;
-
-class ContactCardDialogView;
-class ProfileWindow;
-class OverlayWindow;
-class AddContactWindow;
-class CreateNewGroupWindow;
-class AddDirectoryGroupWindow;
-template <>
-struct TuviDialogObject<ContactCardDialogView> {
-  static constexpr int id = 3861;
-};
-template <>
-struct TuviDialogObject<ProfileWindow> {
-  static constexpr int id = 3614;
-};
-template <>
-struct TuviDialogObject<OverlayWindow> {
-  static constexpr int id = 3312;
-};
-template <>
-struct TuviDialogObject<AddContactWindow> {
-  static constexpr int id = 3351;
-};
-// Shared by the create-group and rename-group dialogs.
-template <>
-struct TuviDialogObject<CreateNewGroupWindow> {
-  static constexpr int id = 3374;
-};
-template <>
-struct TuviDialogObject<AddDirectoryGroupWindow> {
-  static constexpr int id = 3567;
-};
 
 template <class T>
 class CTuviDialogImpl : public CWndMsgMap {
@@ -64,7 +32,7 @@ class CTuviDialogImpl : public CWndMsgMap {
     return session ? session->RunModal(m_tuviWnd, parent) : -1;
   }
   void UnsubclassMgr() {
-    if (m_hWnd && m_tuviWnd) tuviUnsubclassMgr(m_tuviWnd, this);
+    if (m_hWnd && m_tuviWnd) tuviUnsubclassMgr(m_tuviWnd, &m_guardedMap);
   }
 
   // The dialog base stores the attached window and its system handle (null for a null window).
@@ -72,6 +40,7 @@ class CTuviDialogImpl : public CWndMsgMap {
     m_tuviWnd = wnd;
     m_hWnd = wnd ? tuviGetHWND(wnd) : nullptr;
   }
+  IPluginRuntime* GetLogRuntime() override { return pluginRuntimeOf(*static_cast<T*>(this)); }
 
   HTUVIWND m_tuviWnd = nullptr;
   HWND m_hWnd = nullptr;
@@ -87,8 +56,10 @@ class CTuviDialogImpl : public CWndMsgMap {
     session->CreateDialogFromMarkup(
         module, kObjectId, parent,
         [this](HTUVIWND wnd) {
-          if (wnd) tuviSubclassMgr(wnd, this);
+          if (wnd) tuviSubclassMgr(wnd, &m_guardedMap);
         },
         0);
   }
+
+  GuardedMessageMap m_guardedMap{this, L"CTuviDialogImpl::ProcessWindowMessage"};
 };

@@ -65,6 +65,11 @@ class ZTContextImpl : public ZTContext {
   bool m_loggedIn = false;
 };
 
+// The context's runtime; null without a context.
+inline IPluginRuntime* runtimeOf(const std::shared_ptr<ZTContext>& context) {
+  return context ? context->getPluginRuntime() : nullptr;
+}
+
 // The base of the plug-in and its manager mix-ins: how they reach the context.
 class ZTContextGetter {
  public:

@@ -6,10 +6,15 @@
 #include <memory>
 
 #include "core/hubinterface.h"
-#include "core/ztdialogs.h"
 #include "win32/types.h"
 
 class ZTContext;
+// The contact list's dialogs, named here only: the factory's operations, which make them, are
+// defined in core/plugin/ztfactory.cpp, where their classes are known.
+class AddContactWindow;
+class AddDirectoryGroupWindow;
+class CreateNewGroupWindow;
+class RenameGroupWindow;
 
 class ZTFactory {
  public:

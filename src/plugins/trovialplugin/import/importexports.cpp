@@ -1,6 +1,5 @@
 #include "import/importexports.h"
 
-#include "core/trovialplugin.h"
 #include "import/importcontactsfromfile.h"
 
 // Callers may be other modules: nothing thrown here may reach them.
@@ -25,9 +24,8 @@ void ImportContactsFromFile_importFile(const wchar_t* path,
   if (!path || !contactService) return;
   try {
     auto* manager = ImportContactsFromFile::ImportContactsFromFile::getInstance();
-    // Callers outside the module have no service context of their own: the plug-in's serves.
-    if (!manager->hasContext() && TrovialPlugin::s_instance)
-      manager->setContext(TrovialPlugin::s_instance->getContext());
+    // Callers outside the module have no service context of their own: the plug-in handed the
+    // manager its context at start-up.
     manager->importFile(path, *contactService);
   } catch (...) {
   }

@@ -3,8 +3,8 @@
 //   ImportContactsFromFile_getInstance   the process-wide manager
 //   ImportContactsFromFile_setContext    its service context (the pointed-to reference is copied)
 //   ImportContactsFromFile_importFile    starts the import of one file (a null path or service
-//                                        does nothing); without a context of the caller's, the
-//                                        live plug-in's context is used
+//                                        does nothing); without a context of the caller's, it
+//                                        runs over the one the plug-in handed over at start-up
 // The same protocol as importcontactsfromfile.h: UI thread only; the result is a prompt shown
 // on a later turn of the UI loop.
 #pragma once

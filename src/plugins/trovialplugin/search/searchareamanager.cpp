@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "contactlist/contacttreepanel.h"
-#include "core/shellmenumanager.h"
+#include "core/comboundary.h"
+#include "core/ishellmenumanager.h"
+#include "core/pluginmanagers.h"
 #include "search/searchboxpanel.h"
 
 SearchAreaManager::~SearchAreaManager() = default;
@@ -16,20 +18,24 @@ HRESULT SearchAreaManager::InsertSearchBox(ULONG, HWND, BSTR, BSTR, LONG, BOOL, 
 }
 
 HRESULT SearchAreaManager::RemoveSearchBox(ULONG areaId) {
-  auto it = std::find_if(m_searchBoxes.begin(), m_searchBoxes.end(),
-                         [areaId](const auto& box) { return box && box->GetAreaId() == areaId; });
-  if (it == m_searchBoxes.end()) return S_OK;
-  std::shared_ptr<SearchBoxPanel> box = *it;
-  m_searchBoxes.erase(it);
-  DestroySearchBox(box);
-  return S_OK;
+  return guardedCall(runtimeOf(getContext()), L"SearchAreaManager::RemoveSearchBox", [&]() -> HRESULT {
+    auto it = std::find_if(m_searchBoxes.begin(), m_searchBoxes.end(),
+                           [areaId](const auto& box) { return box && box->GetAreaId() == areaId; });
+    if (it == m_searchBoxes.end()) return S_OK;
+    std::shared_ptr<SearchBoxPanel> box = *it;
+    m_searchBoxes.erase(it);
+    DestroySearchBox(box);
+    return S_OK;
+  });
 }
 
 HRESULT SearchAreaManager::hideSearchOverlay(ULONG areaId) {
-  for (const auto& box : GetSearchBoxes()) {
-    if (box && box->GetAreaId() == areaId) box->HideOverlay();
-  }
-  return S_OK;
+  return guardedCall(runtimeOf(getContext()), L"SearchAreaManager::hideSearchOverlay", [&]() -> HRESULT {
+    for (const auto& box : GetSearchBoxes()) {
+      if (box && box->GetAreaId() == areaId) box->HideOverlay();
+    }
+    return S_OK;
+  });
 }
 
 HRESULT SearchAreaManager::onConversationWindowAttached(ULONG windowId, IUnknown* window) {
@@ -63,7 +69,7 @@ void SearchAreaManager::DestroySearchBox(const std::shared_ptr<SearchBoxPanel>& 
   box->HideOverlay();
   for (const std::shared_ptr<ContactTreePanel>& panel : {box->GetSearchOverlayPanel(), box->GetBotsOverlayPanel()}) {
     if (!panel) continue;
-    if (auto* menus = dynamic_cast<IShellMenuManager*>(this); menus && panel->GetPopupMenuId() != 0) {
+    if (auto* menus = pluginManager<IShellMenuManager>(this); menus && panel->GetPopupMenuId() != 0) {
       menus->unregisterMenu(panel->GetPopupMenuId());
     }
     panel->SetPlugin(nullptr, nullptr);

@@ -1,0 +1,60 @@
+// No exception leaves the module through the COM boundary or a window procedure. The entry points,
+// the class factory, the host-called operations and the module's window message maps run their
+// bodies through guardedCall / guardedWindowCall: an exception is logged as an error (in the host
+// log when a runtime is known, else on the debugger output) and turned into a failure answer.
+#pragma once
+
+#include <exception>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+#include "host/pluginruntime.h"
+#include "win32/com.h"
+
+namespace comboundary {
+
+enum class Failure { OutOfMemory, Other };
+
+// Writes the error record of a failed call; never throws. `what` may be null.
+void reportFailure(IPluginRuntime* runtime, const wchar_t* tag, const char* what) noexcept;
+
+// Runs `body`; on an exception logs it and answers `onFailure(kind)`.
+template <class Body, class OnFailure>
+auto run(IPluginRuntime* runtime, const wchar_t* tag, Body&& body, OnFailure&& onFailure) noexcept
+    -> std::invoke_result_t<Body> {
+  try {
+    return std::forward<Body>(body)();
+  } catch (const std::bad_alloc& e) {
+    reportFailure(runtime, tag, e.what());
+    return onFailure(Failure::OutOfMemory);
+  } catch (const std::exception& e) {
+    reportFailure(runtime, tag, e.what());
+    return onFailure(Failure::Other);
+  } catch (...) {
+    reportFailure(runtime, tag, nullptr);
+    return onFailure(Failure::Other);
+  }
+}
+
+}  // namespace comboundary
+
+// A COM-style operation: the body's HRESULT, E_OUTOFMEMORY when it ran out of memory, E_FAIL for
+// any other exception.
+template <class Body>
+HRESULT guardedCall(IPluginRuntime* runtime, const wchar_t* tag, Body&& body) noexcept {
+  static_assert(std::is_same_v<std::invoke_result_t<Body>, HRESULT>, "a guarded operation answers an HRESULT");
+  return comboundary::run(runtime, tag, std::forward<Body>(body), [](comboundary::Failure failure) {
+    return failure == comboundary::Failure::OutOfMemory ? E_OUTOFMEMORY : E_FAIL;
+  });
+}
+
+// A window message handler (TRUE = handled, `result` the answer): a handler that throws has
+// handled the message with the answer 0.
+template <class Body>
+BOOL guardedWindowCall(IPluginRuntime* runtime, const wchar_t* tag, LRESULT& result, Body&& body) noexcept {
+  return comboundary::run(runtime, tag, std::forward<Body>(body), [&result](comboundary::Failure) -> BOOL {
+    result = 0;
+    return TRUE;
+  });
+}

@@ -1,0 +1,18 @@
+#include "core/plugin/viewprofilewindowmanager.h"
+
+#include "plexa/log.h"
+
+ViewProfileWindowManager::~ViewProfileWindowManager() = default;
+
+void ViewProfileWindowManager::OpenProfileWindow(std::shared_ptr<QuilloSelectionContextStruct> /*selection*/, bool edit,
+                                                 const std::wstring& /*text*/, bool create) {
+  std::shared_ptr<ZTContext> context = getContext();
+  if (!context) return;
+  PLEXA_LOG_DETAIL(context->getPluginRuntime(), L"ViewProfileWindowManager::OpenProfileWindow",
+                   L"edit " << edit << L", create " << create);
+}
+
+void ViewProfileWindowManager::CloseAllProfileWindows() {
+  ++m_closeAllCount;
+  m_profileWindows.clear();
+}
