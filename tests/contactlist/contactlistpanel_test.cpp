@@ -476,3 +476,44 @@ TEST_F(ContactListWatchingTest, LocationCapabilityReWatchesOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+class ContactListMissingPartsTest : public ContactListPanelTest {};
+
+TEST_F(ContactListMissingPartsTest, MissingServicesAreSkippedQuietly) {
+  struct Case {
+    const char* service;
+    bool rows;
+  };
+  for (const Case& c : {Case{"OndraUnified::ContactService", false}, Case{"OndraUnified::PresenceService", true},
+                        Case{"OndraUnified::ConfigService", true}}) {
+    sim->setServiceMissing(c.service, true);
+    group("Work", "Work")->seedMember(person("anna@example.com", "Anna"));
+    signIn();
+    panel->OnTabShown();
+    EXPECT_EQ(!shown().empty(), c.rows) << c.service;
+    panel->OnTabHidden();
+    panel->Logout();
+    panel->DestroyPanelWindow();
+    sim->setServiceMissing(c.service, false);
+    EXPECT_EQ(sim->presenceService()->watchedContactCount(), 0u) << c.service;
+  }
+}
+
+TEST_F(ContactListMissingPartsTest, APanelWithoutWindowOrTreeDoesNothing) {
+  auto bare = std::make_shared<ContactListPanel>(nullptr, context, nullptr);
+  EXPECT_EQ(bare->DestroyPanelWindow(), 0);
+  EXPECT_EQ(bare->SetFocus(), 0);
+  bare->Login();
+  bare->RefreshOfflineContacts();
+  bare->UpdateWatchedContacts();
+  float top = 0.0f;
+  bare->OnScroll(0, 0, reinterpret_cast<LPARAM>(&top));
+  runUntilIdle();
+  bare->Logout();
+  EXPECT_EQ(bare->InsertGroup(group("Work", "Work")), 0);
+  EXPECT_EQ(panel->CreatePanelWindow(nullptr, 1, 2), -1);
+}
+
+}  // namespace
