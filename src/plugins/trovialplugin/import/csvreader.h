@@ -27,8 +27,9 @@ struct CsvColumns {
   int lastName = -1;
 };
 
-// Splits the text into records in file order. Records end at CR LF only; quoted fields may hold
-// commas and line ends. Records after the first are padded to the first's field count. -1 when
+// Splits the text into records in file order. Records end at CR LF or LF alone; quoted fields may
+// hold commas and line ends. Records keep the fields they have: a field past a record's end reads
+// as empty (padding to the header's width is not stored, so memory follows the file). -1 when
 // fewer than two records came out.
 ParseResult parseCsvText(const std::string& text, std::vector<CsvRecord>& records);
 

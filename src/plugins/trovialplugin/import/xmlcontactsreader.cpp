@@ -132,6 +132,7 @@ void processGroupUsers(const xmlNode* group, const std::string& groupName, Impor
     std::string address;
     std::string displayName;
     getUserNames(user, address, displayName);
+    address = trimAddress(address);
     if (address.empty()) continue;
     contacts.addContact(address, displayName, groupName);
   }
