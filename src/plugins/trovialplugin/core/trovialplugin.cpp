@@ -19,6 +19,7 @@
 #include "core/ztdialogs.h"
 #include "host/addcontactwindow.h"
 #include "host/selectioncontext.h"
+#include "import/importcontactsfromfile.h"
 #include "peltocoreutils/threadutils.h"
 #include "plexa/commandmanager.h"
 #include "plexa/log.h"
@@ -351,6 +352,7 @@ HRESULT TrovialPlugin::loggedIn() {
 
 HRESULT TrovialPlugin::loggedOut() {
   PLEXA_LOG_INFO(m_runtime, L"TrovialPlugin::loggedOut", L"LoggedOut TrovialPlugin");
+  ImportContactsFromFile::ImportContactsFromFile::getInstance()->loggedOut();
   LogOutSteps();
   return S_OK;
 }
