@@ -7,6 +7,8 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_TIME  ?= 20
+# The import's file limit is 81,920 bytes: inputs up to the largest file it reads.
+FUZZ_MAX_LEN ?= 81919
 CMAKE_ARGS ?=
 
 .PHONY: all setup build build-asan build-fuzz test test-plain test-asan test-fuzz test-format format fuzz demo bench clean
@@ -50,7 +52,7 @@ fuzz: build-fuzz
 	  work=$(FUZZ_BUILD)/corpus/$$name; mkdir -p $$work; \
 	  echo "== $$name ($(FUZZ_TIME) s)"; \
 	  log=$(FUZZ_BUILD)/$$name.log; \
-	  if $$t -max_total_time=$(FUZZ_TIME) -timeout=10 -artifact_prefix=$(FUZZ_BUILD)/$$name- $$work $$seeds >$$log 2>&1; \
+	  if $$t -max_total_time=$(FUZZ_TIME) -max_len=$(FUZZ_MAX_LEN) -timeout=10 -artifact_prefix=$(FUZZ_BUILD)/$$name- $$work $$seeds >$$log 2>&1; \
 	  then grep -E '^Done [0-9]+ runs' $$log | tail -1; else tail -n 40 $$log; exit 1; fi; \
 	done
 

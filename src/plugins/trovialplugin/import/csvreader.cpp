@@ -3,13 +3,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "core/constants.h"
 #include "import/contactsfile.h"
-
-const std::vector<std::string> CsvColumnAliases::email = {"E-mail Address", "E-mail 1 - Value", "Internet Address",
-                                                          "E-mail"};
-const std::vector<std::string> CsvColumnAliases::firstName = {"First Name", "Given Name"};
-const std::vector<std::string> CsvColumnAliases::lastName = {"Last Name", "Family Name"};
-const std::vector<std::string> CsvColumnAliases::name = {"Name"};
 
 namespace {
 
@@ -127,16 +122,18 @@ class CsvSplitter {
   CsvRecord m_record;
 };
 
-bool isAnyOf(const std::string& field, const std::vector<std::string>& aliases) {
-  for (const auto& alias : aliases) {
+template <std::size_t N>
+bool isAnyOf(const std::string& field, const char* const (&aliases)[N]) {
+  for (const char* alias : aliases) {
     if (field == alias) return true;
   }
   return false;
 }
 
 // Walks the header once for two kinds of column; the first matching field of each wins.
-void findPair(const CsvRecord& header, const std::vector<std::string>& firstAliases, int& first,
-              const std::vector<std::string>& secondAliases, int& second) {
+template <std::size_t N, std::size_t M>
+void findPair(const CsvRecord& header, const char* const (&firstAliases)[N], int& first,
+              const char* const (&secondAliases)[M], int& second) {
   for (std::size_t i = 0; i < header.size() && (first < 0 || second < 0); ++i) {
     if (first < 0 && isAnyOf(header[i], firstAliases)) first = static_cast<int>(i);
     if (second < 0 && isAnyOf(header[i], secondAliases)) second = static_cast<int>(i);
@@ -170,9 +167,9 @@ ParseResult readCsvFile(const std::wstring& path, std::vector<CsvRecord>& record
 
 CsvColumns findCsvColumns(const CsvRecord& header) {
   CsvColumns columns;
-  findPair(header, CsvColumnAliases::email, columns.email, CsvColumnAliases::name, columns.name);
+  findPair(header, CsvColumnAliases::kEmail, columns.email, CsvColumnAliases::kName, columns.name);
   if (columns.email >= 0)
-    findPair(header, CsvColumnAliases::firstName, columns.firstName, CsvColumnAliases::lastName, columns.lastName);
+    findPair(header, CsvColumnAliases::kFirstName, columns.firstName, CsvColumnAliases::kLastName, columns.lastName);
   return columns;
 }
 
