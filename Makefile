@@ -76,7 +76,12 @@ demo: build
 
 bench: build
 	cmake --build $(BUILD) -j $(JOBS) --target benches
-	@for b in $(BUILD)/bin/*_bench; do echo "== $$b"; $$b --benchmark_min_time=0.05 || exit 1; done
+	@mkdir -p $(BUILD)/bench
+	@for b in $(BUILD)/bin/*_bench; do echo "== $$b"; \
+	  $$b --benchmark_min_time=0.05 --benchmark_out=$(BUILD)/bench/$$(basename $$b).json \
+	    --benchmark_out_format=json || exit 1; done
+	@echo "== summary (ours against the reference line of the same program)"
+	@python3 scripts/bench_summary.py $(BUILD)/bench/*_bench.json
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
