@@ -119,26 +119,27 @@ void BM_DenseCsvReader_Reference(benchmark::State& state) {
   scanCsv(state, denseCsvText(static_cast<std::size_t>(state.range(0))));
 }
 
-void BM_VCardReader(benchmark::State& state) {
-  const std::string text = vcardText(static_cast<std::size_t>(state.range(0)));
+// A reader of the whole text into contacts, timed on text of the benchmark's size.
+template <class Read>
+void readText(benchmark::State& state, const std::string& text, Read read) {
   const ImportRules rules = benchRules();
   for (auto _ : state) {
     ImportContacts contacts;
-    readVCardContacts(text, rules, contacts);
+    read(text, rules, contacts);
     benchmark::DoNotOptimize(contacts.contacts().size());
   }
   finish(state, text);
 }
 
+void BM_VCardReader(benchmark::State& state) {
+  readText(state, vcardText(static_cast<std::size_t>(state.range(0))), readVCardContacts);
+}
+
 void BM_XmlReader(benchmark::State& state) {
-  const std::string text = xmlText(static_cast<std::size_t>(state.range(0)));
-  const ImportRules rules = benchRules();
-  for (auto _ : state) {
-    ImportContacts contacts;
-    readXmlContacts(text, rules, contacts);
-    benchmark::DoNotOptimize(contacts.contacts().size());
-  }
-  finish(state, text);
+  readText(state, xmlText(static_cast<std::size_t>(state.range(0))),
+           [](const std::string& text, const ImportRules& rules, ImportContacts& contacts) {
+             readXmlContacts(text, rules, contacts);
+           });
 }
 
 void BM_XmlReader_Reference(benchmark::State& state) {
