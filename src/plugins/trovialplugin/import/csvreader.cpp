@@ -188,6 +188,7 @@ void readCsvContacts(const std::vector<CsvRecord>& records, const ImportRules& r
   if (records.empty()) return;
   const CsvColumns columns = findCsvColumns(records.front());
   if (columns.email < 0) return;
+  contacts.reserve(records.size() - 1);
   for (std::size_t i = 1; i < records.size(); ++i) {
     const std::string address = trimAddress(fieldAt(records[i], columns.email));
     if (!rules.acceptsAddress(address)) continue;

@@ -36,6 +36,11 @@ ImportContact* ImportContacts::findContact(const std::string& address) {
   return known == m_byFoldedAddress.end() ? nullptr : &m_contacts[known->second];
 }
 
+void ImportContacts::reserve(std::size_t more) {
+  m_contacts.reserve(m_contacts.size() + more);
+  m_byFoldedAddress.reserve(m_byFoldedAddress.size() + more);
+}
+
 bool ImportContacts::groupExists(const std::string& group) const {
   return std::find(m_groupNames.begin(), m_groupNames.end(), group) != m_groupNames.end();
 }

@@ -37,6 +37,8 @@ class ImportContacts {
   ImportContact* findContact(const std::string& address);
   bool groupExists(const std::string& group) const;
 
+  // Room for this many more contacts, so that the index does not rehash while a file is read.
+  void reserve(std::size_t more);
   // Lists the group name unless it is listed already.
   void addGroupName(const std::string& group);
   // Adds the group to the contact with this address (ignoring case), or makes a new contact with

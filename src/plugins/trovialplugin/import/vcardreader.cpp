@@ -55,7 +55,9 @@ std::vector<std::string> splitVCards(const std::string& text) {
 }
 
 void readVCardContacts(const std::string& text, const ImportRules& rules, ImportContacts& contacts) {
-  for (const auto& card : splitVCards(text)) {
+  const std::vector<std::string> cards = splitVCards(text);
+  contacts.reserve(cards.size());
+  for (const auto& card : cards) {
     VCardDocumentPtr document = parseVCard(card.data(), card.size());
     if (!document) continue;
     const std::string address = trimAddress(getPropertyValue(*document, "EMAIL", 0));
