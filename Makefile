@@ -1,4 +1,5 @@
-# make demo   set up, build and run the built-in scenario
+# make demo   set up, build, tell the module's life in words, then run the tour scenario
+#             (DEMO_ARGS=--trace adds the host's calls and their raw results)
 # make test   set up, build and run every test, then again in a sanitizer build
 # make bench  build and run the benchmarks
 # make fuzz   build the libFuzzer targets with clang and run each for FUZZ_TIME seconds
@@ -7,7 +8,10 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_TIME  ?= 20
+# The import's file limit is 81,920 bytes: inputs up to the largest file it reads.
+FUZZ_MAX_LEN ?= 81919
 CMAKE_ARGS ?=
+DEMO_ARGS  ?=
 
 .PHONY: all setup build build-asan build-fuzz test test-plain test-asan test-fuzz test-format format fuzz demo bench clean
 
@@ -50,7 +54,7 @@ fuzz: build-fuzz
 	  work=$(FUZZ_BUILD)/corpus/$$name; mkdir -p $$work; \
 	  echo "== $$name ($(FUZZ_TIME) s)"; \
 	  log=$(FUZZ_BUILD)/$$name.log; \
-	  if $$t -max_total_time=$(FUZZ_TIME) -timeout=10 -artifact_prefix=$(FUZZ_BUILD)/$$name- $$work $$seeds >$$log 2>&1; \
+	  if $$t -max_total_time=$(FUZZ_TIME) -max_len=$(FUZZ_MAX_LEN) -timeout=10 -artifact_prefix=$(FUZZ_BUILD)/$$name- $$work $$seeds >$$log 2>&1; \
 	  then grep -E '^Done [0-9]+ runs' $$log | tail -1; else tail -n 40 $$log; exit 1; fi; \
 	done
 
@@ -70,11 +74,16 @@ format:
 test: test-format test-plain test-asan test-fuzz
 
 demo: build
-	$(BUILD)/bin/quillo-host demo
+	$(BUILD)/bin/quillo-host $(DEMO_ARGS) demo
 
 bench: build
 	cmake --build $(BUILD) -j $(JOBS) --target benches
-	@for b in $(BUILD)/bin/*_bench; do echo "== $$b"; $$b --benchmark_min_time=0.05 || exit 1; done
+	@mkdir -p $(BUILD)/bench
+	@for b in $(BUILD)/bin/*_bench; do echo "== $$b"; \
+	  $$b --benchmark_min_time=0.05 --benchmark_out=$(BUILD)/bench/$$(basename $$b).json \
+	    --benchmark_out_format=json || exit 1; done
+	@echo "== summary (ours against the reference line of the same program)"
+	@python3 scripts/bench_summary.py $(BUILD)/bench/*_bench.json
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -112,7 +112,7 @@ void ShellMenuManager::executeCommand(LONG itemId, LONG menuId,
     auto groups = service ? service->getContactGroups() : nullptr;
     if (groups) {
       for (const auto& group : *groups) {
-        if (group) panel->SortGroupContacts(quilloutils::toWideString(group->getId()));
+        if (group) panel->SortGroupContacts(group);
       }
     }
     bool byPresence = isSortByPresence(context);
