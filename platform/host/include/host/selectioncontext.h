@@ -182,8 +182,8 @@ struct QuilloSelectionContextStruct {
     return ids;
   }
   std::size_t GetGroupCount() const {
-    return static_cast<std::size_t>(std::count_if(properties.begin(), properties.end(),
-                                                  [](const auto& property) { return isGroupKind(property.second.get()); }));
+    return static_cast<std::size_t>(std::count_if(
+        properties.begin(), properties.end(), [](const auto& property) { return isGroupKind(property.second.get()); }));
   }
   static bool isGroupKind(BSTR value) {
     if (!value) return false;

@@ -6,8 +6,8 @@
 #include "core/iviewprofilewindowmanager.h"
 #include "core/pluginmanagers.h"
 #include "core/ztcontext.h"
-#include "host/selectioncontext.h"
 #include "host/menuitemsstruct.h"
+#include "host/selectioncontext.h"
 #include "host/shellmenu.h"
 #include "host/toolbar.h"
 #include "ondra/contact.h"
@@ -123,11 +123,13 @@ void ContactTreePanel::AddUpdateMenuItems(LONG menuId, BSTR commandName, BSTR la
 }
 
 void ContactTreePanel::RefreshMenuItem(LONG menuId, LONG itemId, BSTR label, BOOL checked, BOOL enabled) {
-  if (menuId != 0 && GetPopupMenuId() == menuId) m_popupMenuHost->RefreshItem(itemId, label, enabled != 0, checked != 0);
+  if (menuId != 0 && GetPopupMenuId() == menuId)
+    m_popupMenuHost->RefreshItem(itemId, label, enabled != 0, checked != 0);
 }
 
 void ContactTreePanel::RefreshMenuItemState(LONG menuId, LONG itemId, BOOL checked, BOOL enabled) {
-  if (menuId != 0 && GetPopupMenuId() == menuId) m_popupMenuHost->RefreshItem(itemId, nullptr, enabled != 0, checked != 0);
+  if (menuId != 0 && GetPopupMenuId() == menuId)
+    m_popupMenuHost->RefreshItem(itemId, nullptr, enabled != 0, checked != 0);
 }
 
 void ContactTreePanel::RemoveMenuItem(LONG menuId, LONG itemId) {

@@ -72,7 +72,8 @@ void ShellMenuManager::executeCommand(LONG itemId, LONG menuId,
     }));
   } else if (is(MenuCommand::NewCustomContact)) {
     auto service = contacts();
-    if (auto contact = service ? service->createCustomContact() : nullptr) openProfileForContact(contact, true, text, true);
+    if (auto contact = service ? service->createCustomContact() : nullptr)
+      openProfileForContact(contact, true, text, true);
   } else if (is(MenuCommand::NewDirectoryGroup)) {
     if (!pluginManager<IAddDirectoryGroupWindowManager>(static_cast<ZTContextGetter*>(this))) return;
     auto dialog = ApiWrappers::getOrCreateAddDirectoryGroupWindow(context);
@@ -99,7 +100,8 @@ void ShellMenuManager::executeCommand(LONG itemId, LONG menuId,
       HRESULT hr = hostMenu->refreshMenuItem(menuId, itemId, fresh, isShowContactPictures(context) ? 1 : 0, 1);
       SysFreeString(fresh);
       if (FAILED(hr))
-        PLEXA_LOG_ERROR(context->getPluginRuntime(), kExecutedTag, L"Failed to update Compact view menu item in Hub menu");
+        PLEXA_LOG_ERROR(context->getPluginRuntime(), kExecutedTag,
+                        L"Failed to update Compact view menu item in Hub menu");
     }
   } else if (is(MenuCommand::HideOfflineContacts)) {
     toggleShowOfflineContacts(context);
@@ -192,7 +194,8 @@ void ShellMenuManager::executeAlertOnAvailable(const std::shared_ptr<QuilloSelec
     std::string id = contact->getId();
     if (presence->isAlertOnAvailableSet(id)) {
       presence->removeAlertOnAvailable(id);
-    } else if (auto contactPresence = contact->getPresence(); contactPresence && contactPresence->allowsAlertOnAvailable()) {
+    } else if (auto contactPresence = contact->getPresence();
+               contactPresence && contactPresence->allowsAlertOnAvailable()) {
       presence->addAlertOnAvailable(id);
     }
     return;

@@ -229,7 +229,8 @@ int ShellMenuManager::getAlertOnAvailableState(const std::shared_ptr<QuilloSelec
   bool noneCounted = true;
   bool allSet = true;
   for (const auto& entry : selection->entries) {
-    if (!isWithinEnterpriseGroupLimit(quilloutils::toString(textOf(entry->groupId)), entry->GetAttribute(L"ContactType")))
+    if (!isWithinEnterpriseGroupLimit(quilloutils::toString(textOf(entry->groupId)),
+                                      entry->GetAttribute(L"ContactType")))
       continue;
     const std::shared_ptr<OndraUnified::Contact>& contact = entry->contact;
     if (!contact || contact == self) continue;
