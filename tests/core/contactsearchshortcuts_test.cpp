@@ -1,0 +1,128 @@
+// The contact list's keyboard shortcuts: registration, the action of each id, the hand-over to
+// the hub search overlay, and silence once the shortcuts have ended.
+#include "core/plugin/contactsearchshortcuts.h"
+
+#include <gtest/gtest.h>
+
+#include "core/configreaders.h"
+#include "shellmenufixture.h"
+#include "win32/window.h"
+
+namespace {
+
+using Lines = std::vector<std::wstring>;
+
+// The hub search overlay as the shortcuts see it: visible or not, and the focused button.
+class RecordingOverlayPanel : public ContactTreePanel {
+ public:
+  RecordingOverlayPanel() : ContactTreePanel(nullptr, nullptr) { CreatePopupMenuHost(nullptr, 401, L"HubSearchArea"); }
+  bool IsPanelWindowVisible() const override { return visible; }
+  void FocusToolbarButton(const std::wstring& buttonName) override { focused.push_back(buttonName); }
+  bool visible = false;
+  Lines focused;
+};
+
+class OverlayBox : public SearchBoxPanel {
+ public:
+  explicit OverlayBox(std::shared_ptr<ContactTreePanel> panel) : m_panel(std::move(panel)) {}
+  ULONG GetAreaId() const override { return 4; }
+  void HideOverlay() override {}
+  void ResetOverlayContent() override {}
+  void ClearSearchBox() override {}
+  void UpdatePromptText() override {}
+  std::shared_ptr<ContactTreePanel> GetSearchOverlayPanel() const override { return m_panel; }
+  std::shared_ptr<ContactTreePanel> GetBotsOverlayPanel() const override { return m_panel; }
+  void DestroyBox() override {}
+
+ private:
+  std::shared_ptr<ContactTreePanel> m_panel;
+};
+
+class ShortcutsTest : public ShellMenuTest {
+ protected:
+  void makeShortcuts() {
+    start();
+    shortcuts = std::make_shared<ContactSearchShortcuts>(panel);
+    shortcuts->RegisterShortcuts();
+  }
+  bool fire(std::size_t index) { return shortcuts->OnShortcutKey(0, shortcuts->registrationId(index)); }
+
+  std::shared_ptr<ContactSearchShortcuts> shortcuts;
+};
+
+TEST_F(ShortcutsTest, SixKeysAreRegisteredAndWithdrawnWithTheirObject) {
+  startSession();
+  auto* listener = plexa::ShortcutKeysListener::Instance();
+  std::size_t before = listener->registrationCount();
+  {
+    auto own = std::make_shared<ContactSearchShortcuts>(plugin->contactListPanel());
+    own->RegisterShortcuts();
+    EXPECT_EQ(listener->registrationCount(), before + 6);
+    for (std::size_t i = 1; i < ContactSearchShortcuts::kShortcutCount; ++i)
+      EXPECT_EQ(own->registrationId(i), own->registrationId(i - 1) + 1) << "registered in index order";
+  }
+  EXPECT_EQ(listener->registrationCount(), before);
+  ContactSearchShortcuts none(nullptr);
+  none.RegisterShortcuts();
+  EXPECT_FALSE(none.isRegistered()) << "no panel, nothing registered";
+  EXPECT_FALSE(none.OnShortcutKey(0, 1));
+}
+
+TEST_F(ShortcutsTest, PicturesTwiceRestoreTheLayoutWithARedrawEachTime) {
+  makeShortcuts();
+  auto context = plugin->getContext();
+  bool before = isShowContactPictures(context);
+  EXPECT_FALSE(fire(1)) << "the handler always answers false";
+  EXPECT_FALSE(fire(1));
+  EXPECT_EQ(isShowContactPictures(context), before);
+  const wchar_t* first = before ? L"SetLargeRowLayout 0" : L"SetLargeRowLayout 1";
+  const wchar_t* second = before ? L"SetLargeRowLayout 1" : L"SetLargeRowLayout 0";
+  EXPECT_EQ(panel->calls, (Lines{first, L"ReDrawContactList", second, L"ReDrawContactList"}));
+}
+
+TEST_F(ShortcutsTest, OfflineContactsToggleAndAddContactIsPosted) {
+  makeShortcuts();
+  config().setConfigValue(L"showOfflineContacts", L"true");
+  EXPECT_FALSE(fire(2));
+  EXPECT_FALSE(isShowOfflineContacts(plugin->getContext()));
+  EXPECT_EQ(panel->calls.back(), L"RefreshOfflineContacts");
+  EXPECT_FALSE(fire(0));
+  EXPECT_EQ(plugin->shownCount(), 0);
+  runUntilIdle();
+  EXPECT_EQ(plugin->shownCount(), 1);
+  EXPECT_FALSE(shortcuts->OnShortcutKey(0, 9999)) << "an unknown id does nothing";
+}
+
+TEST_F(ShortcutsTest, OverlayButtonsAreFocusedOnlyWhileTheHubOverlayShows) {
+  makeShortcuts();
+  auto overlay = std::make_shared<RecordingOverlayPanel>();
+  plugin->AppendSearchBox(std::make_shared<OverlayBox>(overlay));
+  for (std::size_t i = 3; i < 6; ++i) fire(i);
+  EXPECT_TRUE(overlay->focused.empty()) << "hidden overlay";
+  overlay->visible = true;
+  for (std::size_t i = 3; i < 6; ++i) EXPECT_FALSE(fire(i));
+  EXPECT_EQ(overlay->focused, (Lines{L"AddContactButton", L"CallButton", L"ChatButton"}));
+}
+
+TEST_F(ShortcutsTest, AKeyPressInTheListReachesTheShortcutsUntilTheyEnd) {
+  startSession();
+  HWND window = tuviToHwnd(*plugin->contactListPanel());
+  config().setConfigValue(L"showOfflineContacts", L"true");
+  auto press = [&] {
+    win32::setKeyDown(VK_CONTROL, true);
+    win32::setKeyDown(VK_SHIFT, true);
+    SendMessageW(window, WM_KEYDOWN, 'O', 0);
+    SendMessageW(window, WM_KEYUP, 'O', 0);
+    win32::setKeyDown(VK_CONTROL, false);
+    win32::setKeyDown(VK_SHIFT, false);
+  };
+  press();
+  EXPECT_FALSE(isShowOfflineContacts(plugin->getContext()));
+  plugin->destroy(0);
+  config().setConfigValue(L"showOfflineContacts", L"true");
+  press();
+  EXPECT_EQ(config().getConfigValue(L"showOfflineContacts")->getValue(), L"true")
+      << "nothing is called after the shortcuts ended";
+}
+
+}  // namespace
