@@ -20,14 +20,21 @@ HRESULT CallRecorder::answer(IUnknown* self, REFIID own, REFIID riid, void** out
 }
 
 HRESULT HostToolbar::addToolbarButton(ULONG toolbarId, BSTR toolbarName, ULONG buttonId, LONG, BSTR buttonName,
-                                      ToolbarButtonInfo, std::shared_ptr<QuilloSelectionContextStruct>, LONG, LONG) {
+                                      ToolbarButtonInfo info, std::shared_ptr<QuilloSelectionContextStruct>, LONG,
+                                      LONG trailing) {
   record(L"addToolbarButton " + num(toolbarId) + L" " + text(toolbarName) + L" " + num(buttonId) + L" " +
          text(buttonName));
+  auto& held = m_buttons[toolbarId];
+  std::erase_if(held, [&](const Button& b) { return b.id == buttonId; });
+  held.push_back({buttonId, text(buttonName), text(info.tooltip), info.pictureId, info.enabled != 0, trailing});
   return S_OK;
 }
 HRESULT HostToolbar::updateToolbarButton(ULONG toolbarId, ULONG buttonId, BSTR, UINT, HINSTANCE, BYTE, BYTE enabled,
                                          BSTR, LONG, std::shared_ptr<QuilloSelectionContextStruct>) {
   record(L"updateToolbarButton " + num(toolbarId) + L" " + num(buttonId) + L" " + num(enabled));
+  for (Button& b : m_buttons[toolbarId]) {
+    if (b.id == buttonId) b.enabled = enabled != 0;
+  }
   return S_OK;
 }
 HRESULT HostToolbar::setToolbarButtonTooltip(ULONG toolbarId, ULONG buttonId, BSTR tooltip, LONG) {
@@ -44,6 +51,9 @@ HRESULT HostToolbar::setToolbarButtonEnabled(ULONG toolbarId, ULONG buttonId, LO
 }
 HRESULT HostToolbar::removeToolbarButton(ULONG toolbarId, ULONG buttonId) {
   record(L"removeToolbarButton " + num(toolbarId) + L" " + num(buttonId));
+  if (auto it = m_buttons.find(toolbarId); it != m_buttons.end()) {
+    std::erase_if(it->second, [&](const Button& b) { return b.id == buttonId; });
+  }
   return S_OK;
 }
 

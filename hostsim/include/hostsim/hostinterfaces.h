@@ -48,6 +48,20 @@ class HostToolbar : public IQuilloToolbar, public CallRecorder {
   HRESULT reservedToolbarOperation2(LONG, LONG, LONG) override { return S_OK; }
   HRESULT reservedToolbarOperation3(LONG, LONG, LONG, LONG, LONG) override { return S_OK; }
   HRESULT reservedToolbarOperation4(LONG, LONG) override { return S_OK; }
+
+  // The buttons a toolbar holds now, in the order added.
+  struct Button {
+    ULONG id = 0;
+    std::wstring name;
+    std::wstring tooltip;
+    UINT pictureId = 0;
+    bool enabled = true;
+    LONG trailing = 0;
+  };
+  const std::map<ULONG, std::vector<Button>>& buttons() const { return m_buttons; }
+
+ private:
+  std::map<ULONG, std::vector<Button>> m_buttons;
 };
 
 class HostToolbarEvents : public IQuilloToolbarEvents, public CallRecorder {

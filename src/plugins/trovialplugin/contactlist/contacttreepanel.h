@@ -5,6 +5,7 @@
 // IOwnerDrawMenu. UI thread only; always held in shared ownership.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,6 +74,24 @@ class ContactTreePanel : public virtual ContactTreeEventHandler, public virtual 
   virtual void RemoveMenuItem(LONG menuId, LONG itemId);
   // Ends the popup menu (plug-in teardown).
   void DestroyPopupMenuHost();
+
+  // The host's buttons on the rows' hover toolbar, kept by button id; the hovered row's toolbar
+  // shows them (the drawing comes with the tree panel's hover toolbars).
+  struct HoverToolbarButton {
+    UINT pictureId = 0;
+    HINSTANCE resourceModule = nullptr;
+    std::wstring accText;
+    std::wstring name;
+    bool enabled = true;
+  };
+  virtual void SetToolbarButtonState(ULONG buttonId, UINT pictureId, HINSTANCE resourceModule);
+  virtual void SetToolbarButtonAccText(ULONG buttonId, BSTR text);
+  virtual void SetToolbarButtonName(ULONG buttonId, BSTR name);
+  virtual void UpdateToolbarButton(ULONG buttonId, BOOL enabled, std::shared_ptr<QuilloSelectionContextStruct> context);
+  virtual void SetToolbarButtonImage(ULONG buttonId, UINT pictureId, HINSTANCE resourceModule);
+  virtual void EnableToolbarButton(ULONG buttonId, BOOL enabled);
+  virtual void RemoveToolbarButton(QX::CViewItem* row, ULONG buttonId);
+  const std::map<ULONG, HoverToolbarButton>& GetHoverToolbarButtons() const { return m_hoverButtons; }
 
   // The keyboard shortcuts' hand-over to a search overlay: whether its window shows, and the
   // hover-toolbar button to give the keyboard focus. The overlay panel fills these in; the base
@@ -186,6 +205,7 @@ class ContactTreePanel : public virtual ContactTreeEventHandler, public virtual 
   std::shared_ptr<QuilloSelectionContextStruct> m_hoverContext;
   std::shared_ptr<QuilloSelectionContextStruct> m_lastHoverContext;
   std::wstring m_focusedToolbarButtonName;
+  std::map<ULONG, HoverToolbarButton> m_hoverButtons;
   // The buttons on the hovered row's toolbar, oldest first.
   std::vector<int> m_toolbarButtonIds;
   // Rows carry the alert-when-available icon (the contact list).

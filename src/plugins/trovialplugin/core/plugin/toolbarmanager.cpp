@@ -1,37 +1,271 @@
 #include "core/plugin/toolbarmanager.h"
 
-// The buttons of the module's own toolbars and the add-contact button on the host's toolbars
-// come with the toolbar work; until then every request is answered and its by-value arguments let
-// go.
+#include <string_view>
 
-HRESULT ToolbarManager::addToolbarButton(ULONG, BSTR, ULONG, LONG, BSTR, ToolbarButtonInfo,
-                                         std::shared_ptr<QuilloSelectionContextStruct>, LONG, LONG) {
-  return S_OK;
+#include "contactlist/addcontactwindow.h"
+#include "contactlist/contactlistpanel.h"
+#include "core/addcontactbutton.h"
+#include "core/comboundary.h"
+#include "core/configreaders.h"
+#include "core/constants.h"
+#include "core/iaddcontactwindowmanager.h"
+#include "core/iviewprofilewindowmanager.h"
+#include "core/pluginmanagers.h"
+#include "core/selectioncontextbuilders.h"
+#include "core/serviceaccessors.h"
+#include "host/selectioncontext.h"
+#include "ondra/ondra.h"
+#include "plexa/log.h"
+#include "search/searchareamanager.h"
+#include "search/searchboxpanel.h"
+
+namespace {
+
+constexpr UINT kAddTooltipMessage = 156;
+constexpr LONG kAddContactAuxValue = 0xFFFFFF;
+constexpr std::wstring_view kActionToolbar = L"IMWindowActionToolbar";
+
+std::wstring_view viewOf(BSTR text) { return text ? std::wstring_view(text, SysStringLen(text)) : std::wstring_view(); }
+
+const wchar_t* toolbarTypeText(LONG type) {
+  switch (type) {
+    case 0:
+      return L"List";
+    case 1:
+      return L"Escalation";
+    case 2:
+      return L"Static";
+    default:
+      return L"ToolbarType::???";
+  }
 }
 
-HRESULT ToolbarManager::updateToolbarButton(ULONG, ULONG, BSTR, UINT, HINSTANCE, BYTE, BYTE, BSTR, LONG,
-                                            std::shared_ptr<QuilloSelectionContextStruct>) {
-  return S_OK;
+// The one contact a context shows, when it qualifies for a button at all.
+std::shared_ptr<OndraUnified::Contact> singleContact(const std::shared_ptr<QuilloSelectionContextStruct>& context) {
+  if (!context || context->constructionFlag || context->GetEntryCount() != 1) return nullptr;
+  return context->GetEntry(0)->contact;
+}
+
+bool qualifiesOnLoad(const std::shared_ptr<ZTContext>& ztContext,
+                     const std::shared_ptr<QuilloSelectionContextStruct>& context) {
+  auto contact = singleContact(context);
+  return contact && (canAddContact(ztContext, contact) || canAddAsCustomContact(ztContext, contact));
+}
+
+bool qualifiesOnChange(const std::shared_ptr<ZTContext>& ztContext,
+                       const std::shared_ptr<QuilloSelectionContextStruct>& context) {
+  auto contact = singleContact(context);
+  if (!contact) return false;
+  BSTR address = context->GetEntry(0)->address;
+  bool addable = canAddContact(ztContext, contact) && address && SysStringLen(address) > 0;
+  bool custom = canAddAsCustomContact(ztContext, contact);
+  return addable || custom;
+}
+
+// The picture for a host button on the list: the compact one on compact rows of the row toolbar.
+UINT listPicture(const ContactTreePanel& panel, const ToolbarButtonInfo& info, bool nameAllows) {
+  return info.compactPictureId != 0 && !panel.IsLargeRowLayout() && nameAllows ? info.compactPictureId : info.pictureId;
+}
+
+}  // namespace
+
+bool ToolbarManager::isAddContactToolbar(BSTR toolbarName) {
+  std::wstring_view name = viewOf(toolbarName);
+  for (std::wstring_view excluded :
+       {L"Transfer", L"AddContactSearch", L"ConferenceWith", L"GroupChatRosterItem", L"IMWindowToolbar"}) {
+    if (name == excluded) return false;
+  }
+  return true;
+}
+
+UINT ToolbarManager::getAddContactButtonPicture(BSTR toolbarName) {
+  return viewOf(toolbarName) == kActionToolbar ? 4107 : 5073;
+}
+
+std::shared_ptr<ContactTreePanel> ToolbarManager::findOverlayPanelForToolbar(ULONG toolbarId) {
+  auto* searchAreas = pluginManager<ISearchAreaManager>(static_cast<ZTContextGetter*>(this));
+  if (!searchAreas) return nullptr;
+  for (const auto& box : searchAreas->GetSearchBoxes()) {
+    if (!box) continue;
+    for (std::shared_ptr<ContactTreePanel> panel : {box->GetSearchOverlayPanel(), box->GetBotsOverlayPanel()}) {
+      if (panel && panel->GetToolbarId() == toolbarId) return panel;
+    }
+  }
+  return nullptr;
+}
+
+std::shared_ptr<ContactTreePanel> ToolbarManager::findPanelForToolbar(ULONG toolbarId, bool& isListPanel) {
+  std::shared_ptr<ContactListPanel> list = m_contactListPanel.lock();
+  isListPanel = list && list->GetToolbarId() == toolbarId;
+  if (isListPanel) return list;
+  return findOverlayPanelForToolbar(toolbarId);
+}
+
+// ---- IQuilloToolbar: the host's buttons on the module's own toolbars --------------------------
+// The card controllers' toolbars are planned with the cards.
+
+HRESULT ToolbarManager::addToolbarButton(ULONG toolbarId, BSTR toolbarName, ULONG buttonId, LONG, BSTR buttonName,
+                                         ToolbarButtonInfo info, std::shared_ptr<QuilloSelectionContextStruct> context,
+                                         LONG, LONG) {
+  return guardedCall(runtimeOf(getContext()), L"ToolbarManager::addToolbarButton", [&]() -> HRESULT {
+    bool isList = false;
+    if (auto panel = findPanelForToolbar(toolbarId, isList)) {
+      UINT picture = isList ? listPicture(*panel, info, viewOf(toolbarName) == L"ContactListToolbar") : info.pictureId;
+      panel->SetToolbarButtonState(buttonId, picture, info.resourceModule);
+      panel->SetToolbarButtonAccText(buttonId, info.tooltip);
+      panel->SetToolbarButtonName(buttonId, buttonName);
+      panel->UpdateToolbarButton(buttonId, info.enabled, std::move(context));
+    }
+    return S_OK;
+  });
+}
+
+HRESULT ToolbarManager::updateToolbarButton(ULONG toolbarId, ULONG buttonId, BSTR, UINT, HINSTANCE, BYTE, BYTE enabled,
+                                            BSTR, LONG, std::shared_ptr<QuilloSelectionContextStruct> context) {
+  return guardedCall(runtimeOf(getContext()), L"ToolbarManager::updateToolbarButton", [&]() -> HRESULT {
+    bool isList = false;
+    if (auto panel = findPanelForToolbar(toolbarId, isList))
+      panel->UpdateToolbarButton(buttonId, enabled, std::move(context));
+    return S_OK;
+  });
 }
 
 HRESULT ToolbarManager::setToolbarButtonTooltip(ULONG, ULONG, BSTR, LONG) { return E_NOTIMPL; }
 
-HRESULT ToolbarManager::setToolbarButtonImage(ULONG, ULONG, UINT, UINT, HINSTANCE, LONG) { return S_OK; }
-
-HRESULT ToolbarManager::setToolbarButtonEnabled(ULONG, ULONG, LONG, BOOL) { return S_OK; }
-
-HRESULT ToolbarManager::removeToolbarButton(ULONG, ULONG) { return S_OK; }
-
-HRESULT ToolbarManager::onToolbarLoaded(ULONG, std::shared_ptr<QuilloSelectionContextStruct>, LONG, BSTR, LONG) {
-  return S_OK;
+HRESULT ToolbarManager::setToolbarButtonImage(ULONG toolbarId, ULONG buttonId, UINT pictureId, UINT compactPictureId,
+                                              HINSTANCE resourceModule, LONG) {
+  return guardedCall(runtimeOf(getContext()), L"ToolbarManager::setToolbarButtonImage", [&]() -> HRESULT {
+    bool isList = false;
+    if (auto panel = findPanelForToolbar(toolbarId, isList)) {
+      ToolbarButtonInfo info;
+      info.pictureId = pictureId;
+      info.compactPictureId = compactPictureId;
+      // Here the toolbar name is not asked: compact rows take the compact picture.
+      UINT picture = isList ? listPicture(*panel, info, true) : pictureId;
+      panel->SetToolbarButtonState(buttonId, picture, resourceModule);
+      panel->SetToolbarButtonImage(buttonId, picture, resourceModule);
+    }
+    return S_OK;
+  });
 }
 
-HRESULT ToolbarManager::onToolbarContextChanged(ULONG, BSTR, std::shared_ptr<QuilloSelectionContextStruct>,
-                                                std::shared_ptr<QuilloSelectionContextStruct>, LONG) {
-  return S_OK;
+HRESULT ToolbarManager::setToolbarButtonEnabled(ULONG toolbarId, ULONG buttonId, LONG, BOOL enabled) {
+  return guardedCall(runtimeOf(getContext()), L"ToolbarManager::setToolbarButtonEnabled", [&]() -> HRESULT {
+    bool isList = false;
+    if (auto panel = findPanelForToolbar(toolbarId, isList)) panel->EnableToolbarButton(buttonId, enabled);
+    return S_OK;
+  });
 }
 
-HRESULT ToolbarManager::onToolbarButtonClicked(ULONG, ULONG, std::shared_ptr<QuilloSelectionContextStruct>, LONG, LONG,
-                                               LONG, LONG, LPCWSTR, HWND) {
-  return S_OK;
+HRESULT ToolbarManager::removeToolbarButton(ULONG toolbarId, ULONG buttonId) {
+  return guardedCall(runtimeOf(getContext()), L"ToolbarManager::removeToolbarButton", [&]() -> HRESULT {
+    bool isList = false;
+    if (auto panel = findPanelForToolbar(toolbarId, isList))
+      panel->RemoveToolbarButton(panel->GetSelectedItem(), buttonId);
+    return S_OK;
+  });
+}
+
+// ---- IQuilloToolbarEvents: the add-contact button on the host's toolbars ----------------------
+
+void ToolbarManager::showAddContactButton(ULONG toolbarId, BSTR toolbarName,
+                                          std::shared_ptr<QuilloSelectionContextStruct> context, LONG trailing) {
+  std::shared_ptr<ZTContext> ztContext = getContext();
+  std::wstring tooltip = ztContext->loadWString(kAddTooltipMessage);
+  BSTR tip = SysAllocStringLen(tooltip.data(), static_cast<UINT>(tooltip.size()));
+  BSTR name = SysAllocString(L"AddContactButton");
+  BSTR empty = SysAllocString(L"");
+  insertAddContactButton(ztContext->getPluginRuntime(), toolbarId, toolbarName, name, tip,
+                         getAddContactButtonPicture(toolbarName), ztContext->getModuleInstance(), std::move(context), 1,
+                         0, empty, kAddContactAuxValue, trailing);
+  SysFreeString(empty);
+  SysFreeString(name);
+  SysFreeString(tip);
+}
+
+HRESULT ToolbarManager::onToolbarLoaded(ULONG toolbarId, std::shared_ptr<QuilloSelectionContextStruct> context,
+                                        LONG toolbarType, BSTR toolbarName, LONG) {
+  return guardedCall(runtimeOf(getContext()), L"ToolbarManager::onToolbarLoaded", [&]() -> HRESULT {
+    std::shared_ptr<ZTContext> ztContext = getContext();
+    if (!ztContext || !isAddContactToolbar(toolbarName)) return S_OK;
+    if (qualifiesOnLoad(ztContext, context)) {
+      IPluginRuntime* runtime = ztContext->getPluginRuntime();
+      if (runtime && runtime->isLogLevelEnabled(plexa::kLogDetail))
+        PLEXA_LOG_DETAIL(runtime, L"ToolbarManager::onToolbarLoaded",
+                         L"Adding AddContactButton to Toolbar type " << toolbarTypeText(toolbarType));
+      showAddContactButton(toolbarId, toolbarName, std::move(context), viewOf(toolbarName) == kActionToolbar ? 4 : 0);
+    }
+    return S_OK;
+  });
+}
+
+HRESULT ToolbarManager::onToolbarContextChanged(ULONG toolbarId, BSTR toolbarName,
+                                                std::shared_ptr<QuilloSelectionContextStruct> previous,
+                                                std::shared_ptr<QuilloSelectionContextStruct> current, LONG) {
+  return guardedCall(runtimeOf(getContext()), L"ToolbarManager::onToolbarContextChanged", [&]() -> HRESULT {
+    std::shared_ptr<ZTContext> ztContext = getContext();
+    if (!ztContext || !isAddContactToolbar(toolbarName)) return S_OK;
+    bool was = qualifiesOnChange(ztContext, previous);
+    bool now = qualifiesOnChange(ztContext, current);
+    if (current && current->GetEntryCount() == 1) {
+      g_toolbarContactMap.erase(toolbarId);
+      g_toolbarContactMap[toolbarId] = current->GetEntry(0)->contact;
+    }
+    IPluginRuntime* runtime = ztContext->getPluginRuntime();
+    if (!now) {
+      removeAddContactButton(runtime, toolbarId);
+    } else if (!was) {
+      showAddContactButton(toolbarId, toolbarName, std::move(current), 0);
+    } else {
+      std::wstring tooltip = ztContext->loadWString(kAddTooltipMessage);
+      BSTR tip = SysAllocStringLen(tooltip.data(), static_cast<UINT>(tooltip.size()));
+      BSTR empty = SysAllocString(L"");
+      updateAddContactButton(runtime, toolbarId, tip, getAddContactButtonPicture(toolbarName),
+                             ztContext->getModuleInstance(), std::move(current), 0, 1, empty, kAddContactAuxValue);
+      SysFreeString(empty);
+      SysFreeString(tip);
+    }
+    return S_OK;
+  });
+}
+
+HRESULT ToolbarManager::onToolbarButtonClicked(ULONG buttonId, ULONG toolbarId,
+                                               std::shared_ptr<QuilloSelectionContextStruct> context, LONG, LONG, LONG,
+                                               LONG, LPCWSTR text, HWND) {
+  return guardedCall(runtimeOf(getContext()), L"ToolbarManager::onToolbarButtonClicked", [&]() -> HRESULT {
+    if (buttonId != kAddContactButtonId) return S_OK;
+    std::shared_ptr<ZTContext> ztContext = getContext();
+    if (!ztContext) return S_OK;
+    // A click on an overlay's button hands over from the search: the box empties and closes.
+    const ULONG reduced = toolbarId & 0xFFFFFF;
+    if (auto* searchAreas = pluginManager<ISearchAreaManager>(static_cast<ZTContextGetter*>(this))) {
+      for (const auto& box : searchAreas->GetSearchBoxes()) {
+        auto overlay = box ? box->GetSearchOverlayPanel() : nullptr;
+        if (overlay && overlay->GetToolbarId() == reduced) {
+          box->ClearSearchBox();
+          box->HideOverlay();
+        }
+      }
+    }
+    if (!context || context->GetEntryCount() == 0) return S_OK;
+    std::shared_ptr<OndraUnified::Contact> contact = context->GetEntry(0)->contact;
+    if (!contact) return S_OK;
+    if (canAddContact(ztContext, contact)) {
+      auto dialog = ApiWrappers::getOrCreateAddContactWindow(ztContext);
+      auto* manager = pluginManager<IAddContactWindowManager>(static_cast<ZTContextGetter*>(this));
+      if (!dialog) return S_OK;
+      dialog->SetSelectionContext(context, m_contactListPanel);
+      if (manager) manager->PostShowAddContactWindow(dialog);
+    } else if (canAddAsCustomContact(ztContext, contact)) {
+      auto service = ApiWrappers::getContactService(ztContext);
+      auto custom = service ? service->createCustomContactFromContact(contact) : nullptr;
+      if (!custom) return S_OK;
+      auto selection = std::make_shared<QuilloSelectionContextStruct>(false);
+      addContactToSelectionContext(L"", false, custom, selection);
+      auto* profiles = pluginManager<IViewProfileWindowManager>(static_cast<ZTContextGetter*>(this));
+      if (selection->GetEntryCount() > 0 && profiles)
+        profiles->OpenProfileWindow(selection, true, text ? std::wstring(text) : std::wstring(), true);
+    }
+    return S_OK;
+  });
 }

@@ -11,6 +11,7 @@
 #include "host/toolbar.h"
 
 class ContactListPanel;
+class ContactTreePanel;
 
 class ToolbarManager : public virtual IQuilloToolbar,
                        public virtual IQuilloToolbarEvents,
@@ -53,6 +54,18 @@ class ToolbarManager : public virtual IQuilloToolbar,
   void SetContactListPanel(std::weak_ptr<ContactListPanel> panel) { m_contactListPanel = std::move(panel); }
   std::shared_ptr<ContactListPanel> GetContactListPanel() const { return m_contactListPanel.lock(); }
 
+  // False for the host toolbars that never get the add-contact button.
+  static bool isAddContactToolbar(BSTR toolbarName);
+  // 4107 on "IMWindowActionToolbar", 5073 elsewhere.
+  static UINT getAddContactButtonPicture(BSTR toolbarName);
+
  private:
+  // The overlay panel (or second list) of a live search box whose toolbar id this is.
+  std::shared_ptr<ContactTreePanel> findOverlayPanelForToolbar(ULONG toolbarId);
+  // The module's own toolbar with this id: the list panel's, or an overlay's.
+  std::shared_ptr<ContactTreePanel> findPanelForToolbar(ULONG toolbarId, bool& isListPanel);
+  void showAddContactButton(ULONG toolbarId, BSTR toolbarName, std::shared_ptr<QuilloSelectionContextStruct> context,
+                            LONG trailing);
+
   std::weak_ptr<ContactListPanel> m_contactListPanel;
 };

@@ -1,0 +1,53 @@
+#include "core/addcontactbutton.h"
+
+#include "host/selectioncontext.h"
+
+namespace {
+
+struct ToolbarReleaser {
+  void operator()(IQuilloToolbar* toolbar) const { toolbar->Release(); }
+};
+
+std::unique_ptr<IQuilloToolbar, ToolbarReleaser> hostToolbar(IUnknown* host) {
+  IQuilloToolbar* toolbar = nullptr;
+  if (!host || FAILED(host->QueryInterface(IID_IQuilloToolbar, reinterpret_cast<void**>(&toolbar))) || !toolbar)
+    return nullptr;
+  return std::unique_ptr<IQuilloToolbar, ToolbarReleaser>(toolbar);
+}
+
+}  // namespace
+
+bool insertAddContactButton(IUnknown* host, ULONG toolbarId, BSTR toolbarName, BSTR buttonName, BSTR tooltip,
+                            UINT pictureId, HINSTANCE resourceModule,
+                            std::shared_ptr<QuilloSelectionContextStruct> context, BYTE enabled, BYTE auxFlag,
+                            BSTR auxText, LONG auxValue, LONG trailing) {
+  auto toolbar = hostToolbar(host);
+  if (!toolbar) return false;
+  ToolbarButtonInfo info;
+  // The record takes copies: the host frees the two texts of the copy it receives.
+  info.tooltip = tooltip ? SysAllocStringLen(tooltip, SysStringLen(tooltip)) : nullptr;
+  info.pictureId = pictureId;
+  info.compactPictureId = 0;
+  info.resourceModule = resourceModule;
+  info.auxFlag = auxFlag;
+  info.enabled = enabled;
+  info.auxText = auxText ? SysAllocStringLen(auxText, SysStringLen(auxText)) : nullptr;
+  info.auxValue = auxValue;
+  info.auxIndex = -1;
+  return SUCCEEDED(toolbar->addToolbarButton(toolbarId, toolbarName, kAddContactButtonId, 12, buttonName, info,
+                                             std::move(context), auxValue, trailing));
+}
+
+bool updateAddContactButton(IUnknown* host, ULONG toolbarId, BSTR tooltip, UINT pictureId, HINSTANCE resourceModule,
+                            std::shared_ptr<QuilloSelectionContextStruct> context, BYTE auxFlag, BYTE enabled,
+                            BSTR auxText, LONG auxValue) {
+  auto toolbar = hostToolbar(host);
+  return toolbar &&
+         SUCCEEDED(toolbar->updateToolbarButton(toolbarId, kAddContactButtonId, tooltip, pictureId, resourceModule,
+                                                auxFlag, enabled, auxText, auxValue, std::move(context)));
+}
+
+bool removeAddContactButton(IUnknown* host, ULONG toolbarId) {
+  auto toolbar = hostToolbar(host);
+  return toolbar && SUCCEEDED(toolbar->removeToolbarButton(toolbarId, kAddContactButtonId));
+}
