@@ -5,6 +5,7 @@
 #include "contactcard/contactcardcommands.h"
 #include "contactcard/contactcardcontroller.h"
 #include "contactcard/contactdetailscontroller.h"
+#include "contactcard/icontactcardcontroller.h"
 #include "contactlist/contactlistpanel.h"
 #include "contactlist/contacttree.h"
 #include "core/comboundary.h"
@@ -80,8 +81,19 @@ TrovialPlugin::TrovialPlugin() : m_listenerProxy(std::make_shared<plexa::Notifie
 TrovialPlugin::~TrovialPlugin() {
   InterlockedDecrement(&g_liveObjectCount);
   if (s_instance == this) s_instance = nullptr;
-  // The listener handles are only let go here; destroy and loggedOut disconnect them.
-  // A host that never called destroy still gets its GDI+ start back.
+  // After destroy or a log-out these find nothing left. A host that never called destroy: the
+  // listeners' code and the commands live in the module, so silencing them through the proxy
+  // is not enough once it is unloaded, and the commands and controllers hold this object by
+  // plain pointers.
+  ResetListenerHandles();
+  ResetListenerHandle(m_themeHandle);
+  // Still logged in: the framework holds the alert manager and the feature-set utility, and even
+  // the weak references it keeps end in the module's code.
+  if (m_context && m_context->isLoggedIn()) RemoveAlertCallback();
+  UnregisterFeatureSets();
+  RemoveOwnHostCommands();
+  ContactCards::destroyControllersOf(static_cast<IViewProfileWindowManager*>(this));
+  // Such a host still gets its GDI+ start back.
   if (m_gdiplusToken) Gdiplus::GdiplusShutdown(m_gdiplusToken);
   if (m_hub) m_hub->Release();
   m_hub = nullptr;
@@ -211,7 +223,9 @@ HRESULT TrovialPlugin::initPlugin(IPluginRuntime* runtime, IQuilloServiceRegistr
 }
 
 void TrovialPlugin::DeclarePhoneModeHubItems() {
-  if (productModeOf(m_runtime) != kPhoneModeValue) return;
+  // The host keeps what was declared: a second start-up would list every item twice.
+  if (m_hubItemsDeclared || productModeOf(m_runtime) != kPhoneModeValue) return;
+  m_hubItemsDeclared = true;
   HostMethodParameters results;
   HostMethodParameters tab{{L"hubType", L"MainQuilloHub"}, {L"tabType", L"ContactList"}};
   m_runtime->invokeHostMethod(L"addHubTab", tab, results);
@@ -280,7 +294,7 @@ HRESULT TrovialPlugin::loggedIn() {
     m_context->setLoggedIn(true);
 
     // A log-in without a log-out in between replaces the session's registrations and listeners.
-    if (m_pluginServicesUtility) m_pluginServicesUtility->unregisterFeatureSets(m_serviceFactory);
+    UnregisterFeatureSets();
     m_pluginServicesUtility = std::make_shared<PluginServicesUtility>();
     m_pluginServicesUtility->registerFeatureSets(m_serviceFactory);
 
@@ -338,18 +352,35 @@ HRESULT TrovialPlugin::loggedIn() {
       AddBotThread();
     }
 
-    auto& commands = plexa::CommandManager::instance();
-    commands.addCommand(std::make_shared<HideContactCard>());
-    commands.addCommand(std::make_shared<OpenContactCard>(m_context));
-    commands.addCommand(std::make_shared<ToggleContactCard>(m_context));
-    commands.addCommand(std::make_shared<AddContact>(m_context, m_contactListPanel,
-                                                     static_cast<IAddContactWindowManager*>(this),
-                                                     static_cast<IViewProfileWindowManager*>(this)));
-    commands.addCommand(std::make_shared<ShowContactProfile>(static_cast<IViewProfileWindowManager*>(this)));
-    commands.addCommand(std::make_shared<ViewMarvisto>(
-        ApiWrappers::getService<OndraUnified::TelemetryService>(m_serviceFactory), m_runtime));
+    AddHostCommands();
     return S_OK;
   });
+}
+
+void TrovialPlugin::AddHostCommands() {
+  const std::shared_ptr<plexa::Command> made[] = {
+      std::make_shared<HideContactCard>(),
+      std::make_shared<OpenContactCard>(m_context),
+      std::make_shared<ToggleContactCard>(m_context),
+      std::make_shared<AddContact>(m_context, m_contactListPanel, static_cast<IAddContactWindowManager*>(this),
+                                   static_cast<IViewProfileWindowManager*>(this)),
+      std::make_shared<ShowContactProfile>(static_cast<IViewProfileWindowManager*>(this)),
+      std::make_shared<ViewMarvisto>(ApiWrappers::getService<OndraUnified::TelemetryService>(m_serviceFactory),
+                                     m_runtime)};
+  auto& commands = plexa::CommandManager::instance();
+  m_hostCommands.clear();
+  for (const auto& command : made) {
+    m_hostCommands.push_back(command);
+    commands.addCommand(command);
+  }
+}
+
+void TrovialPlugin::RemoveOwnHostCommands() {
+  auto& commands = plexa::CommandManager::instance();
+  for (const auto& held : m_hostCommands) {
+    if (std::shared_ptr<plexa::Command> command = held.lock()) commands.removeCommandByName(command->getName());
+  }
+  m_hostCommands.clear();
 }
 
 HRESULT TrovialPlugin::loggedOut() {
@@ -369,9 +400,7 @@ void TrovialPlugin::LogOutSteps() {
     if (box) box->ResetOverlayContent();
   }
   if (m_contactListPanel) m_contactListPanel->Logout();
-  if (auto presence = ApiWrappers::getService<OndraUnified::PresenceService>(m_serviceFactory)) {
-    if (m_alertManager) presence->removeAlertOnAvailableCallback(m_alertManager);
-  }
+  RemoveAlertCallback();
   if (m_alertManager) m_alertManager->Unregister();
   for (const auto& box : GetSearchBoxes()) {
     std::shared_ptr<ContactTreePanel> panel = box ? box->GetSearchOverlayPanel() : nullptr;
@@ -386,6 +415,13 @@ void TrovialPlugin::LogOutSteps() {
   RemoveHubTab();
   auto& commands = plexa::CommandManager::instance();
   for (const char* name : CardCommandNames::kAll) commands.removeCommandByName(name);
+  m_hostCommands.clear();
+}
+
+void TrovialPlugin::RemoveAlertCallback() {
+  if (!m_alertManager) return;
+  if (auto presence = ApiWrappers::getService<OndraUnified::PresenceService>(m_serviceFactory))
+    presence->removeAlertOnAvailableCallback(m_alertManager);
 }
 
 void TrovialPlugin::RemoveHubTab() {
@@ -395,7 +431,11 @@ void TrovialPlugin::RemoveHubTab() {
 }
 
 void TrovialPlugin::UnregisterFeatureSets() {
-  if (m_pluginServicesUtility) m_pluginServicesUtility->unregisterFeatureSets(m_serviceFactory);
+  // The utility lives while its sets are registered: a second log-out, or the log-in after one,
+  // withdraws nothing again.
+  if (!m_pluginServicesUtility) return;
+  m_pluginServicesUtility->unregisterFeatureSets(m_serviceFactory);
+  m_pluginServicesUtility.reset();
 }
 
 void TrovialPlugin::ResetListenerHandles() {
@@ -531,7 +571,12 @@ HRESULT TrovialPlugin::onTabAreaRegistered(ULONG tabId, ULONG, HWND tabParent, H
       m_runtime->QueryInterface(IID_IQuilloToolbarEvents, reinterpret_cast<void**>(&toolbarEvents));
       ContactDetailsController::createInstance(static_cast<IViewProfileWindowManager*>(this), toolbar, toolbarEvents,
                                                m_context, detailsParent);
-      m_contactListPanel->AddTabListener(ContactDetailsController::getInstance());
+      // A second registration keeps the controller, which must not hear each tab change twice.
+      std::shared_ptr<ContactDetailsController> details = ContactDetailsController::getInstance();
+      if (details && details != m_detailsTabListener.lock()) {
+        m_contactListPanel->AddTabListener(details);
+        m_detailsTabListener = details;
+      }
       m_contactListPanel->SetDetailsPane(true);
       if (toolbar) toolbar->Release();
       if (toolbarEvents) toolbarEvents->Release();

@@ -5,7 +5,11 @@
 // Protocol with the host: CreateInstance, then initPlugin, loggedIn / loggedOut any number of
 // times, hub and tab events while initialised, destroy, and the last Release. The object lives by
 // its COM reference count (starting at 0); constructing it raises the module's live-object count
-// and records it as the process-wide instance, destroying it undoes both. UI thread only.
+// and records it as the process-wide instance, destroying it undoes both. A host that lets the
+// object go without destroy still gets, from the destructor, every listener disconnected, the
+// alert manager and the feature sets withdrawn from the framework, the host commands the object
+// added removed and the card controllers made for it let go: nothing of the module runs after
+// the object ends or after the unload. UI thread only.
 #pragma once
 
 #include <memory>
@@ -29,11 +33,15 @@
 #include "win32/com.h"
 
 class AlertWhenAvailableManager;
+class ContactDetailsController;
 class ContactListPanel;
 class ContactSearchShortcuts;
 class ContactTreePanel;
 class HubInterface;
 class PluginServicesUtility;
+namespace plexa {
+class Command;
+}
 
 // The toolbar, search-area, add-contact and view-profile mix-ins share one virtual context getter
 // and the shell-menu manager has its own; the plug-in answers both, so neither is named directly.
@@ -127,11 +135,15 @@ class TrovialPlugin : public IQuilloPlugin,
   using ConnectionHandle = std::weak_ptr<OndraUnified::Connection>;
 
   void DeclarePhoneModeHubItems();
+  void AddHostCommands();
+  // Removes those of the object's host commands that the command manager still holds.
+  void RemoveOwnHostCommands();
   void ResetListenerHandles();
   static void ResetListenerHandle(ConnectionHandle& handle);
   // The log-out steps, shared by loggedOut and by destroy while still logged in.
   void LogOutSteps();
   void UnregisterFeatureSets();
+  void RemoveAlertCallback();
   void RemoveHubTab();
   void ConnectAccessiblePresenceListener();
 
@@ -160,7 +172,8 @@ class TrovialPlugin : public IQuilloPlugin,
   ULONG volatile m_refCount = 0;
   ULONG m_hubId = 0;
   ULONG m_tabId = 0;
-  bool m_hubTabAdded = false;  // the tab stands in the host's hub until removed
+  bool m_hubTabAdded = false;       // the tab stands in the host's hub until removed
+  bool m_hubItemsDeclared = false;  // the phone-mode hub items are declared once per object
   std::shared_ptr<PluginServicesUtility> m_pluginServicesUtility;
   OndraUnified::ServiceFactory* m_serviceFactory = nullptr;
   std::shared_ptr<ContactListPanel> m_contactListPanel;
@@ -182,6 +195,11 @@ class TrovialPlugin : public IQuilloPlugin,
   std::shared_ptr<AlertWhenAvailableManager> m_alertManager;
   std::shared_ptr<OndraUnified::ServerHealthInformation> m_watchedServer;
   std::vector<std::wstring> m_pendingBotAddresses;
+  // The host commands of the current log-in, as added: a command of the same name added by
+  // another object replaces ours, which then expires.
+  std::vector<std::weak_ptr<plexa::Command>> m_hostCommands;
+  // The details controller already among the list panel's tab listeners.
+  std::weak_ptr<ContactDetailsController> m_detailsTabListener;
   // A "_BotGroup" creation was asked for and not yet reported.
   bool m_botGroupCreationPending = false;
   ULONG_PTR m_gdiplusToken = 0;
