@@ -81,18 +81,21 @@ TrovialPlugin::TrovialPlugin() : m_listenerProxy(std::make_shared<plexa::Notifie
 TrovialPlugin::~TrovialPlugin() {
   InterlockedDecrement(&g_liveObjectCount);
   if (s_instance == this) s_instance = nullptr;
-  // After destroy or a log-out these find nothing left. A host that never called destroy: the
-  // listeners' code and the commands live in the module, so silencing them through the proxy
-  // is not enough once it is unloaded, and the commands and controllers hold this object by
-  // plain pointers.
-  ResetListenerHandles();
-  ResetListenerHandle(m_themeHandle);
-  // Still logged in: the framework holds the alert manager and the feature-set utility, and even
-  // the weak references it keeps end in the module's code.
-  if (m_context && m_context->isLoggedIn()) RemoveAlertCallback();
-  UnregisterFeatureSets();
-  RemoveOwnHostCommands();
-  ContactCards::destroyControllersOf(static_cast<IViewProfileWindowManager*>(this));
+  // After destroy these find nothing left. A host that never called destroy: the listeners'
+  // code and the commands live in the module, so silencing them through the proxy is not enough
+  // once it is unloaded, and the commands and controllers hold this object by plain pointers.
+  // Release is a host call, so nothing may escape.
+  guardedCall(m_runtime, L"TrovialPlugin::~TrovialPlugin", [&]() -> HRESULT {
+    ResetListenerHandles();
+    ResetListenerHandle(m_themeHandle);
+    // Still logged in: the framework holds the alert manager and the feature-set utility, and
+    // even the weak references it keeps end in the module's code.
+    if (m_context && m_context->isLoggedIn()) RemoveAlertCallback();
+    UnregisterFeatureSets();
+    RemoveOwnHostCommands();
+    ContactCards::destroyControllersOf(static_cast<IViewProfileWindowManager*>(this));
+    return S_OK;
+  });
   // Such a host still gets its GDI+ start back.
   if (m_gdiplusToken) Gdiplus::GdiplusShutdown(m_gdiplusToken);
   if (m_hub) m_hub->Release();
