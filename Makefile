@@ -1,4 +1,5 @@
-# make demo   set up, build and run the built-in scenario
+# make demo   set up, build, tell the module's life in words, then run the tour scenario
+#             (DEMO_ARGS=--trace adds the host's calls and their raw results)
 # make test   set up, build and run every test, then again in a sanitizer build
 # make bench  build and run the benchmarks
 # make fuzz   build the libFuzzer targets with clang and run each for FUZZ_TIME seconds
@@ -8,6 +9,7 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_TIME  ?= 20
 CMAKE_ARGS ?=
+DEMO_ARGS  ?=
 
 .PHONY: all setup build build-asan build-fuzz test test-plain test-asan test-fuzz test-format format fuzz demo bench clean
 
@@ -70,7 +72,7 @@ format:
 test: test-format test-plain test-asan test-fuzz
 
 demo: build
-	$(BUILD)/bin/quillo-host demo
+	$(BUILD)/bin/quillo-host $(DEMO_ARGS) demo
 
 bench: build
 	cmake --build $(BUILD) -j $(JOBS) --target benches

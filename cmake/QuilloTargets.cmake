@@ -44,3 +44,23 @@ function(quillo_test)
   add_test(NAME ${T_NAME} COMMAND ${T_NAME} --gtest_brief=1)
   set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "QUILLO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
+
+# quillo_embed_files(<target> NAMESPACE <ns> FUNCTION <name> BASE <folder> FILES <names>...)
+# Adds to <target> a generated source carrying the files' bytes (see EmbedFiles.cmake).
+function(quillo_embed_files target)
+  cmake_parse_arguments(E "" "NAMESPACE;FUNCTION;BASE" "FILES" ${ARGN})
+  set(output ${CMAKE_CURRENT_BINARY_DIR}/${E_FUNCTION}.cpp)
+  set(inputs)
+  foreach(name ${E_FILES})
+    list(APPEND inputs ${E_BASE}/${name})
+  endforeach()
+  # The names travel in a file: a list does not survive a command line.
+  set(list ${CMAKE_CURRENT_BINARY_DIR}/${E_FUNCTION}.files)
+  file(CONFIGURE OUTPUT ${list} CONTENT "${E_FILES}" @ONLY)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -DOUTPUT=${output} -DBASE=${E_BASE} -DFILE_LIST=${list}
+            -DNAMESPACE=${E_NAMESPACE} -DFUNCTION=${E_FUNCTION} -P ${PROJECT_SOURCE_DIR}/cmake/EmbedFiles.cmake
+    DEPENDS ${inputs} ${list} ${PROJECT_SOURCE_DIR}/cmake/EmbedFiles.cmake
+    COMMENT "Embedding ${E_FUNCTION}" VERBATIM)
+  target_sources(${target} PRIVATE ${output})
+endfunction()

@@ -86,6 +86,17 @@ HWND Hub::detailsArea() {
   return m_detailsArea;
 }
 
+HWND Hub::openHubWindow() const { return m_hubWindow && IsWindow(m_hubWindow) ? m_hubWindow : nullptr; }
+
+HWND Hub::openTabArea(ULONG tabId) const {
+  for (const auto& [id, window] : m_tabAreas) {
+    if (id == tabId && IsWindow(window)) return window;
+  }
+  return nullptr;
+}
+
+HWND Hub::openDetailsArea() const { return m_detailsArea && IsWindow(m_detailsArea) ? m_detailsArea : nullptr; }
+
 void Hub::destroyWindows() {
   if (m_hubWindow && IsWindow(m_hubWindow)) DestroyWindow(m_hubWindow);
   m_hubWindow = nullptr;

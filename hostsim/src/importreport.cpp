@@ -1,5 +1,6 @@
 #include "hostsim/importreport.h"
 
+#include "host/importcontactsapi.h"
 #include "quilloutils/stringutils.h"
 
 namespace hostsim {
@@ -10,20 +11,50 @@ std::string text(BSTR s) { return s ? quilloutils::toString(std::wstring(s, SysS
 
 bool isBlank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
+constexpr int kErrorPromptKind = 3;
+
 }  // namespace
 
-std::string describePrompts(const std::vector<ShownPrompt>& prompts) {
-  std::string out;
-  for (const auto& prompt : prompts) {
-    out += "prompt [kind " + std::to_string(prompt.info.option1) + "]: " + text(prompt.info.title) + "\n";
-    out += "  " + text(prompt.info.text) + "\n";
-    std::string detail = text(prompt.info.detail);
-    if (!isBlank(detail)) out += "  " + detail + "\n";
+std::string promptKindName(int kind) {
+  switch (kind) {
+    case 1:
+      return "warning";
+    case 2:
+      return "information";
+    case 3:
+      return "error";
+    case 4:
+      return "question";
+    default:
+      return "kind " + std::to_string(kind);
   }
+}
+
+std::string describePrompt(const ShownPrompt& prompt) {
+  std::string out = "prompt " + promptKindName(prompt.info.option1) + ": " + text(prompt.info.title) + "\n";
+  for (BSTR line : {prompt.info.text, prompt.info.detail, prompt.info.note}) {
+    std::string t = text(line);
+    if (!isBlank(t)) out += "  " + t + "\n";
+  }
+  out += "  answer " + std::to_string(prompt.answer) + (prompt.scripted ? " (scripted)\n" : " (default)\n");
   return out;
 }
 
-std::string describeRoster(OndraUnified::ContactService& contacts) {
+RosterEntries rosterEntries(OndraUnified::ContactService& contacts) {
+  RosterEntries entries;
+  auto groups = contacts.getContactGroups();
+  if (!groups) return entries;
+  for (const auto& group : *groups) {
+    auto members = group ? group->getContacts() : nullptr;
+    if (!members) continue;
+    for (const auto& contact : *members) {
+      if (contact) entries.emplace(group->getId(), contact->getId());
+    }
+  }
+  return entries;
+}
+
+std::string describeRoster(OndraUnified::ContactService& contacts, const RosterEntries& before) {
   std::string out;
   auto groups = contacts.getContactGroups();
   if (!groups) return out;
@@ -36,10 +67,33 @@ std::string describeRoster(OndraUnified::ContactService& contacts) {
     out += "group " + name + " (" + std::to_string(count) + ")\n";
     if (!members) continue;
     for (const auto& contact : *members) {
-      if (contact) out += "  " + contact->getId() + "  " + contact->getDisplayName() + "\n";
+      if (!contact) continue;
+      bool added = !before.empty() && !before.count({group->getId(), contact->getId()});
+      out += (added ? "+ " : "  ") + contact->getId() + "  " + contact->getDisplayName() + "\n";
     }
   }
   return out;
+}
+
+bool startImport(const ModuleLoader& loader, const std::string& path,
+                 const std::shared_ptr<OndraUnified::ContactService>& contacts) {
+  auto getInstance =
+      reinterpret_cast<ImportContactsFromFile_getInstanceFn>(loader.symbol(kImportContactsFromFileGetInstanceName));
+  auto importFile =
+      reinterpret_cast<ImportContactsFromFile_importFileFn>(loader.symbol(kImportContactsFromFileImportFileName));
+  if (!getInstance || !importFile || !getInstance()) return false;
+  // No context of ours: the import works over the plug-in's own.
+  importFile(quilloutils::toWideString(path).c_str(), &contacts);
+  return true;
+}
+
+ImportOutcome importOutcome(const PromptService& prompts, std::size_t shownBefore) {
+  const auto& shown = prompts.shown();
+  if (shown.size() <= shownBefore) return ImportOutcome::NoPrompt;
+  for (std::size_t i = shownBefore; i < shown.size(); ++i) {
+    if (shown[i].info.option1 == kErrorPromptKind) return ImportOutcome::ErrorPrompt;
+  }
+  return ImportOutcome::Imported;
 }
 
 }  // namespace hostsim

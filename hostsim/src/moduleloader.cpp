@@ -3,7 +3,9 @@
 #include <dlfcn.h>
 
 #include <cstdlib>
+#include <filesystem>
 
+#include "hostsim/programfiles.h"
 #include "win32/module.h"
 
 namespace hostsim {
@@ -12,6 +14,13 @@ ModuleLoader::~ModuleLoader() { unload(); }
 
 std::string ModuleLoader::defaultModulePath() {
   if (const char* env = std::getenv("QUILLO_PLUGIN"); env && *env) return env;
+  // Beside the program (lib/ next to bin/, or the same folder), so that a copied build works.
+  std::filesystem::path program = programDirectory();
+  for (const auto& candidate :
+       {program.parent_path() / "lib" / QUILLO_PLUGIN_FILE_NAME, program / QUILLO_PLUGIN_FILE_NAME}) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(candidate, error)) return candidate.string();
+  }
   return QUILLO_PLUGIN_PATH;
 }
 

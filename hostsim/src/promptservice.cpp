@@ -24,6 +24,7 @@ HRESULT PromptService::showPrompt(LONG /*reserved*/, HWND parent, PromptInfo inf
   } else if (m_reporter) {
     m_reporter(L"unscripted prompt \"" + std::wstring(info.text ? info.text : L"") + L"\" answered 0");
   }
+  if (m_observer) m_observer(shown);
   // The prompt is modal: work posted before it and its timers run until the user answers.
   win32::ModalLoop modal;
   int result = shown.answer;

@@ -1,21 +1,26 @@
 #include "hostsim/simhost.h"
 
-#include <cstdlib>
-
 namespace hostsim {
+
+// Generated at build time from hostsim/data/.
+const unsigned char* embeddedHostData(const char* relativeName, std::size_t* size);
 
 SimHost::SimHost(HostSettings settings)
     : m_framework(ondrasim::SimFramework::create()), m_runtime(std::move(settings)) {
   m_registry.registerService(kQuilloServiceFactoryName, m_framework.get());
 }
 
-std::string SimHost::defaultDirectoryPath() {
-  if (const char* env = std::getenv("QUILLO_DIRECTORY"); env && *env) return env;
-  return std::string(QUILLO_HOSTSIM_DATA_DIR) + "/directory.json";
+const std::string& SimHost::embeddedDirectoryJson() {
+  static const std::string json = [] {
+    std::size_t size = 0;
+    const unsigned char* bytes = embeddedHostData("directory.json", &size);
+    return bytes ? std::string(reinterpret_cast<const char*>(bytes), size) : std::string();
+  }();
+  return json;
 }
 
 bool SimHost::loadDefaultDirectory(std::string* error) {
-  return m_framework->loadDirectoryFile(defaultDirectoryPath(), error);
+  return m_framework->loadDirectoryJson(embeddedDirectoryJson(), error);
 }
 
 }  // namespace hostsim

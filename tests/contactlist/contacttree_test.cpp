@@ -224,6 +224,41 @@ TEST_F(ContactTreeRowsTest, UpdateAppliesTheMaskAndFindsRowsUnderTheRoot) {
   EXPECT_EQ(handler->subItemInfos.size(), 1u);
 }
 
+// The fallback, like the empty id, takes only a row directly under the root (a typed address),
+// never the row of another group.
+TEST_F(ContactTreeRowsTest, UpdateFallsBackOnlyToRowsUnderTheRoot) {
+  tree->AddGroupItem(L"A", L"A", 0, true);
+  tree->AddGroupItem(L"B", L"B", 0, true);
+  auto anna = person("anna@example.com", "Anna");
+  anna->setUnifiedId("uid-anna");
+  // Another object of the same person, found by its unified id.
+  auto twin = std::make_shared<ondrasim::SimContact>(sim, "anna@example.com");
+  twin->setUnifiedId("uid-anna");
+  ContactViewItem* inA = addRow(anna, L"A");
+  auto rename = [&](const std::shared_ptr<OndraUnified::Contact>& contact, const std::wstring& groupId,
+                    const std::wstring& name) {
+    auto record = std::make_shared<tagBuddyItemInfo>();
+    record->contact = contact;
+    record->updateMask = kBuddyUpdateName;
+    record->displayName = name;
+    return tree->UpdateContactItem(groupId, 0, record, false);
+  };
+  for (const auto& contact :
+       {std::shared_ptr<OndraUnified::Contact>(anna), std::shared_ptr<OndraUnified::Contact>(twin)})
+    for (const wchar_t* groupId : {L"B", L"", L"Nope"}) EXPECT_EQ(rename(contact, groupId, L"Wrong"), -1) << groupId;
+  EXPECT_EQ(inA->m_displayName, L"Anna");
+
+  ContactViewItem* typed = addRow(anna, L"");
+  EXPECT_EQ(rename(twin, L"B", L"Typed"), 1);
+  EXPECT_EQ(typed->m_displayName, L"Typed");
+  EXPECT_EQ(rename(anna, L"", L"Typed Anna"), 1);
+  EXPECT_EQ(typed->m_displayName, L"Typed Anna");
+  EXPECT_EQ(inA->m_displayName, L"Anna");
+  EXPECT_EQ(rename(anna, L"A", L"Anna in A"), 1);
+  EXPECT_EQ(inA->m_displayName, L"Anna in A");
+  EXPECT_EQ(typed->m_displayName, L"Typed Anna");
+}
+
 TEST_F(ContactTreeRowsTest, ReSortAfterAPresenceChangeKeepsEachRowOnce) {
   config().setConfigValue(L"sortPreference", L"sortByPresence");
   tree->AddGroupItem(L"G", L"G", 0, true);
@@ -279,9 +314,25 @@ TEST_F(ContactTreeRowsTest, ThemeChangeKeepsTheHeaderFontSize) {
   config().setConfigValue(L"ThemeSchema", L"dark");
   EXPECT_EQ(tree->GetHeaderFont()->size, 14);
   EXPECT_EQ(tree->GetSmallFont()->size, 12);
-  // A tree that is gone hears nothing.
+}
+
+// The tree's theme listener ends with it: a later theme change reaches none of its objects.
+TEST_F(ContactTreeRowsTest, ATreeThatIsGoneHearsNoThemeChange) {
+  auto theme = config().getConfigValue(L"ThemeSchema");
+  ASSERT_TRUE(theme && theme->getNotifiers());
+  auto& changed = theme->getNotifiers()->valueChanged;
+  const std::size_t withTree = changed.connectionCount();
+  // A theme change puts the small font back to its size: the tree heard it.
+  std::shared_ptr<GXFont> small = tree->GetSmallFont();
+  small->size = 20;
+  config().setConfigValue(L"ThemeSchema", L"dark");
+  EXPECT_EQ(small->size, 12);
+
+  small->size = 20;
   tree.reset();
+  EXPECT_EQ(changed.connectionCount(), withTree - 1);
   config().setConfigValue(L"ThemeSchema", L"light");
+  EXPECT_EQ(small->size, 20);
 }
 
 TEST_F(ContactTreeRowsTest, PresencePicturesAndIcons) {

@@ -2,6 +2,7 @@
 
 #include "contacttreefixture.h"
 #include "host/selectioncontext.h"
+#include "quilloutils/automationutils.h"
 
 namespace {
 
@@ -201,12 +202,23 @@ TEST_F(ContactTreeInputTest, UpAndDownMoveTheSelection) {
 TEST_F(ContactTreeInputTest, LeftAndRightOnGroupRows) {
   tree->SelectItem(friends, QX::TVSEL_TUVI_SINGLE);
   handler->log.clear();
-  EXPECT_TRUE(route(WM_KEYDOWN, VK_LEFT));
-  EXPECT_FALSE(friends->GetState() & QX::TVIS_TUVI_EXPANDED);
-  EXPECT_EQ(handler->log, (std::vector<std::wstring>{L"collapsed Friends"}));
-  handler->log.clear();
-  EXPECT_TRUE(route(WM_KEYDOWN, VK_RIGHT));
-  EXPECT_EQ(handler->log, (std::vector<std::wstring>{L"expanded Friends"}));
+  // Each key announces the state once, whether it changed the group or found it so already.
+  struct Case {
+    WPARAM key;
+    bool expanded;
+    const wchar_t* notice;
+  };
+  const Case cases[] = {{VK_LEFT, false, L"collapsed Friends"},
+                        {VK_LEFT, false, L"collapsed Friends"},
+                        {VK_RIGHT, true, L"expanded Friends"},
+                        {VK_RIGHT, true, L"expanded Friends"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.notice);
+    handler->log.clear();
+    EXPECT_TRUE(route(WM_KEYDOWN, c.key));
+    EXPECT_EQ((friends->GetState() & QX::TVIS_TUVI_EXPANDED) != 0, c.expanded);
+    EXPECT_EQ(handler->log, std::vector<std::wstring>{c.notice});
+  }
   handler->expandedByKeyAnswer = true;
   handler->log.clear();
   EXPECT_FALSE(route(WM_KEYDOWN, VK_RIGHT));
@@ -277,6 +289,23 @@ TEST_F(ContactTreeInputTest, ContextMenuForTheSelection) {
   tree->SelectItem(tree->AddHeaderItem(L"Results"), QX::TVSEL_TUVI_SINGLE);
   send(WM_CONTEXTMENU, 0, MAKELPARAM(1, 1));
   EXPECT_EQ(handler->rightClicks.size(), before);
+}
+
+// A command addressed to the tree names the path up to the tree itself; its search starts there,
+// not at the window the tree sits in.
+TEST_F(ContactTreeInputTest, AutomationCommandsStartAtTheTreeWindow) {
+  using quilloutils::AutomationUtils;
+  runtime.settings().uiAutomation = true;
+  AutomationUtils::GetTestInstance().clear();
+  POINT p = centreOf(bob);
+  std::string command = "[LEFTCLICK]-[" + std::to_string(tuviGetDlgCtrlObjectID(treeWindow)) + ":]-[" +
+                        std::to_string(p.x) + ":" + std::to_string(p.y) + "]";
+  send(WM_COMMAND, plexa::kAutomationCommandId, reinterpret_cast<LPARAM>(AutomationUtils::AllocCommandText(command)));
+  runUntilIdle();
+  EXPECT_EQ(AutomationUtils::GetTestInstance().messages(), std::vector<std::string>{});
+  EXPECT_TRUE(AutomationUtils::GetTestInstance().isMsgProcessed());
+  EXPECT_EQ(tree->GetSelectedViewItem(), bob);
+  AutomationUtils::GetTestInstance().clear();
 }
 
 TEST_F(ContactTreeInputTest, FocusSelectsTheFirstRowWhenNoneIs) {

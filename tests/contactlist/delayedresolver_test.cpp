@@ -16,26 +16,30 @@ class DelayedResolverTest : public ContactTreeTest {
     return out;
   }
   std::shared_ptr<OndraUnified::ContactService> service() const { return sim->contactService(); }
+
+  // Counts the photo answers that reach a contact once its photo was fetched a first time: a
+  // refresh fetches it again.
+  struct PhotoAnswers : OndraUnified::ContactPhotoCallback {
+    int count = 0;
+    void OnContactPhotoRetrieved(const std::shared_ptr<OndraUnified::Contact>&,
+                                 const std::shared_ptr<OndraUnified::ContactPhoto>&) override {
+      ++count;
+    }
+    void OnContactPhotoEvent(const std::shared_ptr<OndraUnified::Contact>&) override {}
+  };
+  std::shared_ptr<PhotoAnswers> photoAnswersOf(const std::shared_ptr<ondrasim::SimContact>& contact) {
+    auto answers = std::make_shared<PhotoAnswers>();
+    contact->addPhotoCallback(answers);
+    contact->requestPhoto("avatar");
+    runUntilIdle();
+    answers->count = 0;
+    return answers;
+  }
 };
 
 TEST_F(DelayedResolverTest, ALaterRequestReplacesThePendingOne) {
   sim->contactService()->addPerson("a@example.com");
-  auto b = sim->contactService()->addPerson("b@example.com");
-  int answers = 0;
-  struct Counter : OndraUnified::ContactPhotoCallback {
-    int* answers;
-    void OnContactPhotoRetrieved(const std::shared_ptr<OndraUnified::Contact>&,
-                                 const std::shared_ptr<OndraUnified::ContactPhoto>&) override {
-      ++*answers;
-    }
-    void OnContactPhotoEvent(const std::shared_ptr<OndraUnified::Contact>&) override {}
-  };
-  auto counter = std::make_shared<Counter>();
-  counter->answers = &answers;
-  b->addPhotoCallback(counter);
-  b->requestPhoto("avatar");
-  runUntilIdle();
-  answers = 0;
+  auto answers = photoAnswersOf(sim->contactService()->addPerson("b@example.com"));
 
   DelayedResolver resolver(&runtime);
   resolver.resolve(service(), L"a@example.com", 750);
@@ -48,7 +52,7 @@ TEST_F(DelayedResolverTest, ALaterRequestReplacesThePendingOne) {
   runUntilIdle();
   EXPECT_EQ(refreshes(), (std::vector<std::wstring>{L"Refresh all photos for b@example.com"}));
   // The contact fetched its photos again.
-  EXPECT_EQ(answers, 1);
+  EXPECT_EQ(answers->count, 1);
   EXPECT_FALSE(resolver.isPending());
   auto planned = runtime.logMessages(4);
   EXPECT_EQ(std::count(planned.begin(), planned.end(), L"Refresh all photos for b@example.com in 750 ms"), 1);
@@ -63,18 +67,25 @@ TEST_F(DelayedResolverTest, AnUnknownAddressRefreshesNothing) {
 }
 
 TEST_F(DelayedResolverTest, EndingTheResolverCancelsTheRefresh) {
-  sim->contactService()->addPerson("a@example.com");
+  auto answers = photoAnswersOf(sim->contactService()->addPerson("a@example.com"));
   {
     DelayedResolver resolver(&runtime);
     resolver.resolve(service(), L"a@example.com", 750);
     advance(100);
   }
   advance(1000);
+  runUntilIdle();
   EXPECT_TRUE(refreshes().empty());
+  EXPECT_EQ(answers->count, 0);
   // Without a logger the refresh still happens, silently.
   DelayedResolver quiet;
   quiet.resolve(service(), L"a@example.com", 750);
-  advance(750);
+  advance(749);
+  runUntilIdle();
+  EXPECT_EQ(answers->count, 0);
+  advance(1);
+  runUntilIdle();
+  EXPECT_EQ(answers->count, 1);
   EXPECT_TRUE(refreshes().empty());
   EXPECT_FALSE(quiet.isPending());
 }

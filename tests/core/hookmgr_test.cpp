@@ -1,5 +1,7 @@
 #include "core/hookmgr.h"
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "uiloopfixture.h"
@@ -10,6 +12,16 @@ namespace {
 struct RecordingProcedure : IHookProcedure {
   std::vector<MSG> seen;
   void OnHookMessage(const MSG& msg) override { seen.push_back(msg); }
+};
+
+// Acts from inside its own call, as the search overlay does on WM_ACTIVATEAPP 0.
+struct ActingProcedure : IHookProcedure {
+  std::function<void()> act;
+  int calls = 0;
+  void OnHookMessage(const MSG& msg) override {
+    ++calls;
+    if (msg.message == WM_ACTIVATEAPP && msg.wParam == 0 && act) act();
+  }
 };
 
 class HookMgrTest : public UiLoopTest {
@@ -88,6 +100,52 @@ TEST_F(HookMgrTest, ProcedureGetsZeroTimeAndPointWhateverTheMessage) {
   }
   EXPECT_EQ(proc.seen[0].lParam, MAKELPARAM(3, 4));
   EXPECT_EQ(proc.seen[1].message, WM_LBUTTONDOWN);
+}
+
+// Removing or replacing the hook from inside its procedure deletes the hook object while it is
+// being called; it must not be touched afterwards (the sanitizer build reports that), and the
+// call still reaches the older hooks of the thread.
+TEST_F(HookMgrTest, AProcedureMayEndItsOwnHook) {
+  std::vector<UINT> older;
+  HHOOK olderHook = win32::setWindowsHook(
+      WH_CALLWNDPROC,
+      [&](int, WPARAM, LPARAM lParam) {
+        older.push_back(reinterpret_cast<const CWPSTRUCT*>(lParam)->message);
+        return LRESULT{0};
+      },
+      nullptr, GetCurrentThreadId());
+  RecordingProcedure replacement;
+  struct Case {
+    const char* name;
+    std::function<void(std::unique_ptr<CHookMgr>&)> act;
+    std::size_t hooksAfter;
+    bool replaced;
+  };
+  const Case cases[] = {
+      {"removes", [](std::unique_ptr<CHookMgr>& mgr) { mgr->UninstallHook(); }, 1, false},
+      {"replaces", [&](std::unique_ptr<CHookMgr>& mgr) { mgr->InstallHook(&replacement, GetCurrentThreadId()); }, 2,
+       true},
+      {"ends the manager", [](std::unique_ptr<CHookMgr>& mgr) { mgr.reset(); }, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    older.clear();
+    replacement.seen.clear();
+    auto mgr = std::make_unique<CHookMgr>();
+    ActingProcedure proc;
+    proc.act = [&] { c.act(mgr); };
+    mgr->InstallHook(&proc, GetCurrentThreadId());
+    SendMessageW(window, WM_ACTIVATEAPP, 0, 0);
+    EXPECT_EQ(proc.calls, 1);
+    EXPECT_EQ(older, std::vector<UINT>{WM_ACTIVATEAPP});
+    EXPECT_EQ(win32::installedHookCount(WH_CALLWNDPROC), c.hooksAfter);
+    // The next message reaches the replacement, if any, never the ended hook.
+    SendMessageW(window, WM_USER, 0, 0);
+    EXPECT_EQ(proc.calls, 1);
+    EXPECT_EQ(replacement.seen.size(), c.replaced ? 1u : 0u);
+    EXPECT_EQ(older, (std::vector<UINT>{WM_ACTIVATEAPP, WM_USER}));
+  }
+  UnhookWindowsHookEx(olderHook);
 }
 
 // A code other than HC_ACTION, or no lParam, reaches the next hook but not the procedure.

@@ -2,39 +2,22 @@
 // file through the module's exported import interface and prints the result prompt and the
 // roster the contact service then holds.
 #include <gtest/gtest.h>
-#include <stdio.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "hostprogram.h"
+
 namespace {
 
-struct HostRun {
-  int exitCode = -1;
-  std::string output;
-};
+using e2e::HostRun;
 
-// The program is built next to this test.
-std::string hostProgram() {
-  return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "quillo-host").string();
-}
+HostRun runImport(const std::string& file) { return e2e::runHost({"import", file}, "", false); }
 
-HostRun runImport(const std::string& file) {
-  HostRun run;
-  std::string command = "'" + hostProgram() + "' import '" + file + "' 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  while (std::size_t n = fread(buffer, 1, sizeof(buffer), pipe)) run.output.append(buffer, n);
-  int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
-std::string sample(const char* name) { return std::string(QUILLO_HOSTSIM_DATA_DIR) + "/import/" + name; }
+// The samples ship beside the program.
+std::string sample(const char* name) { return e2e::besideProgram(std::string("import/") + name); }
 
 TEST(ImportCommand, ImportsEachSampleThroughTheModule) {
   const struct {
@@ -44,43 +27,43 @@ TEST(ImportCommand, ImportsEachSampleThroughTheModule) {
   } cases[] = {
       {"contacts.csv", "  3 contacts successfully imported into Quillo.\n",
        "group Imported Contacts (3)\n"
-       "  ada.lindqvist@example.com  Ada Lindqvist\n"
-       "  benoit.moreau@example.com  Moreau, Beno\xC3\xAEt\n"
-       "  chidi.okafor@example.com  Chidi Okafor\n"},
+       "+ ada.lindqvist@example.com  Ada Lindqvist\n"
+       "+ benoit.moreau@example.com  Moreau, Beno\xC3\xAEt\n"
+       "+ chidi.okafor@example.com  Chidi Okafor\n"},
       {"contacts-bom.csv", "  3 contacts successfully imported into Quillo.\n",
        "group Imported Contacts (3)\n"
-       "  dagny@example.com  Dagn\xC3\xBD Sigur\xC3\xB0\x61rd\xC3\xB3ttir\n"
-       "  emile@example.com  \xC3\x89mile\n"
-       "  tanaka@example.com  Tanaka\n"},
+       "+ dagny@example.com  Dagn\xC3\xBD Sigur\xC3\xB0\x61rd\xC3\xB3ttir\n"
+       "+ emile@example.com  \xC3\x89mile\n"
+       "+ tanaka@example.com  Tanaka\n"},
       {"contacts-utf16le.csv", "  2 contacts successfully imported into Quillo.\n",
-       "group Imported Contacts (2)\n  lucja@example.com  \xC5\x81ucja Wi\xC5\x9Bniewska\n"},
+       "group Imported Contacts (2)\n+ lucja@example.com  \xC5\x81ucja Wi\xC5\x9Bniewska\n"},
       {"contacts-utf16be.csv", "  2 contacts successfully imported into Quillo.\n",
-       "group Imported Contacts (2)\n  lucja@example.com  \xC5\x81ucja Wi\xC5\x9Bniewska\n"},
+       "group Imported Contacts (2)\n+ lucja@example.com  \xC5\x81ucja Wi\xC5\x9Bniewska\n"},
       {"contacts-v21.vcf", "  2 contacts successfully imported into Quillo.\n",
        "group Imported Contacts (2)\n"
-       "  ada.lindqvist@example.com  Ada Lindqvist \xC3\x85kesson\n"
-       "  benoit.moreau@example.com  Beno\xC3\xAEt Moreau\n"},
+       "+ ada.lindqvist@example.com  Ada Lindqvist \xC3\x85kesson\n"
+       "+ benoit.moreau@example.com  Beno\xC3\xAEt Moreau\n"},
       {"contacts-v30.vcf", "  2 contacts successfully imported into Quillo.\n",
        "group Imported Contacts (2)\n"
-       "  chidi.okafor@example.com  Chidi Okafor\n"
-       "  mei.tanaka@example.com  Mei Tanaka\n"},
+       "+ chidi.okafor@example.com  Chidi Okafor\n"
+       "+ mei.tanaka@example.com  Mei Tanaka\n"},
       // Two new groups created and awaited; the contact in both counts once.
       {"buddylist.xml", "  4 contacts successfully imported into Quillo.\n",
        "group Project Falcon (2)\n"
-       "  ada.lindqvist@example.com  Ada Lindqvist\n"
-       "  chidi.okafor@example.com  Chidi Okafor\n"
+       "+ ada.lindqvist@example.com  Ada Lindqvist\n"
+       "+ chidi.okafor@example.com  Chidi Okafor\n"
        "group Reading Circle (2)\n"
-       "  ada.lindqvist@example.com  Ada Lindqvist\n"
-       "  mei.tanaka@example.com  Mei & Co\n"
+       "+ ada.lindqvist@example.com  Ada Lindqvist\n"
+       "+ mei.tanaka@example.com  Mei & Co\n"
        "group Imported Contacts (1)\n"
-       "  no.group@example.com  No Group\n"},
+       "+ no.group@example.com  No Group\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     HostRun run = runImport(sample(c.file));
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("signed in as "), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find(std::string("prompt [kind 2]: Quillo\n") + c.prompt), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(std::string("prompt information: Quillo\n") + c.prompt), std::string::npos) << run.output;
     EXPECT_NE(run.output.find(c.roster), std::string::npos) << run.output;
     // The default directory's own groups are still there.
     EXPECT_NE(run.output.find("group Team (6)\n"), std::string::npos) << run.output;
@@ -97,8 +80,8 @@ TEST(ImportCommand, FileTooLargeIsRefusedWithTheLimit) {
   }
   HostRun run = runImport(path.string());
   std::filesystem::remove(path);
-  EXPECT_EQ(run.exitCode, 0) << run.output;
-  EXPECT_NE(run.output.find("prompt [kind 3]: Quillo\n"
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_NE(run.output.find("prompt error: Quillo\n"
                             "  There was an error with the import.\n"
                             "  Your file exceeds the limit of 80 KB.\n"),
             std::string::npos)

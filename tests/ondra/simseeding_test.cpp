@@ -26,7 +26,7 @@ TEST_F(SimSeeding, PeopleCarryTheirTextsPhonesAndPresence) {
   EXPECT_EQ((*phones)[1]->getNumber(), "+44 77 0001");
   EXPECT_EQ((*phones)[1]->getType(), PhoneNumberTypeEnum::Mobile);
   EXPECT_EQ((*phones)[1]->getDisplayNumber(), "077 0001");
-  EXPECT_EQ(ada->getPresence()->getState(), 4);
+  EXPECT_EQ(ada->getPresence()->getState(), PresenceStateEnum::Busy);
   EXPECT_EQ(ada->getPresence()->getStatusText(false), "In a call");
   EXPECT_EQ(ada->getPresence()->getOutOfOfficeText(), "Away until May");
   EXPECT_FALSE(ada->photoBytes().empty());

@@ -8,7 +8,7 @@ namespace {
 
 TEST(PresenceUtilsTest, NoteStateTextAndMeeting) {
   auto presence = std::make_shared<ondrasim::SimPresence>();
-  presence->seed(1, "Available");
+  presence->seed(0, "Available");
   EXPECT_EQ(plexa::PresenceUtils::getPresenceText(presence, false), L"Available");
   presence->seed(6, "In a meeting", "Z\xc3\xbcrich call");
   EXPECT_EQ(plexa::PresenceUtils::getPresenceText(presence, false), L"Z\u00fcrich call");

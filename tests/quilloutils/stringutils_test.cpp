@@ -96,3 +96,15 @@ TEST(StringUtilsTest, SplitKeepsEmptyPieces) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StringUtilsTest, EscapeCharacterPutsTheEscapeBeforeEachOne) {
+  struct Case {
+    std::wstring text, expected;
+  } cases[] = {{L"", L""}, {L"R&D", L"R&&D"}, {L"&&", L"&&&&"}, {L"plain", L"plain"}, {L"&x&", L"&&x&&"}};
+  for (const auto& c : cases) EXPECT_EQ(quilloutils::escapeCharacter(c.text, L'&', L'&'), c.expected) << c.text;
+  EXPECT_EQ(quilloutils::escapeCharacter(L"a;b", L';', L'\\'), L"a\\;b");
+}
+
+}  // namespace

@@ -140,6 +140,47 @@ TEST_F(TreeViewTest, SortsChildrenWithALessThanAndMovesNextToSiblings) {
   EXPECT_FALSE(a->Move(d, 0));
 }
 
+// A re-sort's moves by index: the moved row lands at the index, the rows between shift by one,
+// and every row's index, its order, its painting and its hit testing agree afterwards.
+TEST_F(TreeViewTest, MovesARowToAnIndexAmongItsSiblings) {
+  struct Case {
+    int from;
+    int to;
+    std::vector<std::wstring> order;
+  };
+  const Case cases[] = {
+      {4, 0, {L"e", L"a", L"b", L"c", L"d", L"f"}},  {0, 5, {L"b", L"c", L"d", L"e", L"f", L"a"}},
+      {2, 3, {L"a", L"b", L"d", L"c", L"e", L"f"}},  {3, 3, {L"a", L"b", L"c", L"d", L"e", L"f"}},
+      {1, 99, {L"a", L"c", L"d", L"e", L"f", L"b"}}, {5, -4, {L"f", L"a", L"b", L"c", L"d", L"e"}},
+  };
+  for (const Case& c : cases) {
+    ITVItem* g = addGroup(L"g");
+    for (const wchar_t* name : {L"a", L"b", L"c", L"d", L"e", L"f"}) addContact(g, name);
+    ASSERT_EQ(g->GetChildCount(), 6);
+    ITVItem* moving = g->GetChildAt(c.from);
+    ASSERT_TRUE(moving->MoveToIndex(c.to));
+    std::vector<std::wstring> order;
+    for (int i = 0; i < g->GetChildCount(); ++i) {
+      ITVItem* child = g->GetChildAt(i);
+      EXPECT_EQ(child->GetIndex(), i) << "from " << c.from << " to " << c.to;
+      order.push_back(child->GetText());
+    }
+    EXPECT_EQ(order, c.order) << "from " << c.from << " to " << c.to;
+    std::vector<std::wstring> expectedShown{L"g"};
+    expectedShown.insert(expectedShown.end(), c.order.begin(), c.order.end());
+    EXPECT_EQ(shown(), expectedShown);
+    // The moved row's rectangle follows it (rows of 20 under a group row of 20).
+    QXRectF r{};
+    ASSERT_TRUE(moving->GetRect(&r));
+    EXPECT_FLOAT_EQ(r.top, 20.0f + 20.0f * static_cast<float>(moving->GetIndex()));
+    EXPECT_EQ(g->GetChildAt(-1), nullptr);
+    EXPECT_EQ(g->GetChildAt(6), nullptr);
+    EXPECT_TRUE(tree.RemoveItem(g));
+  }
+  EXPECT_EQ(tree.GetRootItem()->GetIndex(), -1);
+  EXPECT_FALSE(tree.GetRootItem()->MoveToIndex(0));
+}
+
 TEST_F(TreeViewTest, StateBitsAndSelectionCodes) {
   ITVItem* g = addGroup(L"g");
   ITVItem* a = addContact(g, L"a");

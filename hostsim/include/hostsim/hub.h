@@ -42,6 +42,10 @@ class Hub : public IQuilloHub {
   HWND tabArea(ULONG tabId);
   HWND detailsArea();
   void destroyWindows();
+  // The same windows when they are open now, else null (none is made).
+  HWND openHubWindow() const;
+  HWND openTabArea(ULONG tabId) const;
+  HWND openDetailsArea() const;
   // Every call by name, in order ("addHubTab 1 7", "activateHubTab 1 7" ...).
   const std::vector<std::wstring>& calls() const { return m_calls; }
   ULONG refCount() const { return m_refs.count(); }

@@ -19,7 +19,8 @@ class ModuleLoader {
   ModuleLoader(const ModuleLoader&) = delete;
   ModuleLoader& operator=(const ModuleLoader&) = delete;
 
-  // The module built next to this program (override with QUILLO_PLUGIN).
+  // The module beside this program (../lib/ or the same folder), else the one the build made;
+  // QUILLO_PLUGIN overrides.
   static std::string defaultModulePath();
 
   // Loads the module and resolves its exports; false with error() set on failure.

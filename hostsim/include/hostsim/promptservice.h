@@ -32,6 +32,8 @@ class PromptService : public IQuilloPrompt {
   void scriptAnswer(int answer) { m_script.push_back(answer); }
   // Where unscripted prompts are reported (the runtime's log by default).
   void setReporter(std::function<void(const std::wstring&)> reporter) { m_reporter = std::move(reporter); }
+  // Told of each prompt as it appears, before the user answers it.
+  void setObserver(std::function<void(const ShownPrompt&)> observer) { m_observer = std::move(observer); }
   const std::vector<ShownPrompt>& shown() const { return m_shown; }
   void clear() {
     m_shown.clear();
@@ -44,6 +46,7 @@ class PromptService : public IQuilloPrompt {
   std::deque<int> m_script;
   std::vector<ShownPrompt> m_shown;
   std::function<void(const std::wstring&)> m_reporter;
+  std::function<void(const ShownPrompt&)> m_observer;
 };
 
 }  // namespace hostsim

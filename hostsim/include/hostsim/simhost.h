@@ -23,9 +23,9 @@ class SimHost {
   PluginRuntime& runtime() { return m_runtime; }
   ServiceRegistry& registry() { return m_registry; }
 
-  // The directory file hostsim ships (override with QUILLO_DIRECTORY).
-  static std::string defaultDirectoryPath();
-  // Seeds the framework from the default directory; false with `error` set when it cannot.
+  // The directory hostsim ships, compiled into the program (JSON text).
+  static const std::string& embeddedDirectoryJson();
+  // Seeds the framework from the embedded directory; false with `error` set when it cannot.
   bool loadDefaultDirectory(std::string* error = nullptr);
 
  private:

@@ -45,7 +45,7 @@ bool isValidLabel(const std::string& domain, std::size_t from, std::size_t to) {
   return true;
 }
 
-bool isValidDomain(const std::string& domain) {
+bool isValidDomain(const std::string& domain, std::size_t minimumLabels = 2) {
   std::size_t labels = 0;
   std::size_t from = 0;
   for (;;) {
@@ -56,7 +56,29 @@ bool isValidDomain(const std::string& domain) {
     if (dot == std::string::npos) break;
     from = dot + 1;
   }
-  return labels >= 2;
+  return labels >= minimumLabels;
+}
+
+constexpr std::size_t kMaxJidPartLength = 1023;
+
+bool isControlOrBlank(unsigned char c) { return c <= 0x20 || c == 0x7F; }
+
+bool isValidJidNode(const std::string& node) {
+  if (node.empty() || node.size() > kMaxJidPartLength) return false;
+  for (char ch : node) {
+    auto c = static_cast<unsigned char>(ch);
+    if (isControlOrBlank(c) || std::strchr("\"&'/:<>@", c) != nullptr) return false;
+  }
+  return true;
+}
+
+bool isValidJidResource(const std::string& resource) {
+  if (resource.empty() || resource.size() > kMaxJidPartLength) return false;
+  for (char ch : resource) {
+    auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7F) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -66,6 +88,16 @@ bool isValidEmail(const std::string& address) {
   std::size_t at = address.find('@');
   if (at == std::string::npos || address.find('@', at + 1) != std::string::npos) return false;
   return isValidLocalPart(address.substr(0, at)) && isValidDomain(address.substr(at + 1));
+}
+
+bool isValidJid(const std::string& jid) {
+  std::size_t slash = jid.find('/');
+  std::string bare = jid.substr(0, slash);
+  if (slash != std::string::npos && !isValidJidResource(jid.substr(slash + 1))) return false;
+  std::size_t at = bare.find('@');
+  if (at == std::string::npos) return false;
+  std::string domain = bare.substr(at + 1);
+  return isValidJidNode(bare.substr(0, at)) && domain.size() <= kMaxJidPartLength && isValidDomain(domain, 1);
 }
 
 }  // namespace quilloutils

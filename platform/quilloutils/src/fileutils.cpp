@@ -7,13 +7,52 @@
 
 namespace quilloutils {
 
-std::wstring FileUtils::getContactsFolder() {
-  if (std::optional<std::string> folder = readHostSetting("ContactsFolder"); folder && !folder->empty()) {
+namespace {
+
+// The host's setting when it has one, else a folder under the home folder, else a relative one.
+std::wstring userFolder(const std::string& setting, const std::string& underHome, const std::wstring& fallback) {
+  if (std::optional<std::string> folder = readHostSetting(setting); folder && !folder->empty()) {
     return toWideString(*folder);
   }
   const char* home = std::getenv("HOME");
-  if (home && *home) return toWideString(std::string(home) + "/.quillo/Contacts");
-  return L"Contacts";
+  if (home && *home) return toWideString(std::string(home) + "/" + underHome);
+  return fallback;
+}
+
+constexpr char kAvatarPrefix[] = "avatar_";
+constexpr UINT kMaxAvatarSide = 4096;
+
+std::string avatarIdentifier(UINT side) { return kAvatarPrefix + std::to_string(side) + "x" + std::to_string(side); }
+
+}  // namespace
+
+std::wstring FileUtils::getContactsFolder() { return userFolder("ContactsFolder", ".quillo/Contacts", L"Contacts"); }
+
+std::wstring FileUtils::getDektopPath() { return userFolder("DesktopFolder", "Desktop", L"Desktop"); }
+
+std::string FileUtils::getSmallAvatar32Identifier() { return avatarIdentifier(32); }
+
+std::string FileUtils::getMediumAvatar64Identifier() { return avatarIdentifier(64); }
+
+UINT FileUtils::getDpiAppropriateAvatarSize(UINT dpi, UINT sizeClass) {
+  if (dpi == 0) dpi = 96;
+  return static_cast<UINT>((static_cast<unsigned long long>(sizeClass) * dpi + 48) / 96);
+}
+
+std::string FileUtils::getDpiAppropriateAvatarIdentifier(UINT dpi, UINT sizeClass) {
+  return avatarIdentifier(getDpiAppropriateAvatarSize(dpi, sizeClass));
+}
+
+UINT FileUtils::getImageSizeFromRepresentation(const std::string& representationId) {
+  const std::string prefix = kAvatarPrefix;
+  if (representationId.compare(0, prefix.size(), prefix) != 0) return 0;
+  std::string rest = representationId.substr(prefix.size());
+  std::size_t x = rest.find('x');
+  if (x == std::string::npos || x == 0 || x > 4) return 0;
+  std::string side = rest.substr(0, x);
+  if (side.find_first_not_of("0123456789") != std::string::npos || rest.substr(x + 1) != side) return 0;
+  UINT value = static_cast<UINT>(std::stoul(side));
+  return value <= kMaxAvatarSide ? value : 0;
 }
 
 }  // namespace quilloutils

@@ -155,6 +155,16 @@ bool toBool(const std::wstring& text, bool defaultValue) {
 bool toBool(const std::string& text, bool defaultValue) { return toBool(toWideString(text), defaultValue); }
 
 unsigned long toUnsignedLong(const std::wstring& text) { return parseUnsigned(text); }
+
+std::wstring escapeCharacter(const std::wstring& text, wchar_t character, wchar_t escape) {
+  std::wstring out;
+  out.reserve(text.size());
+  for (wchar_t c : text) {
+    if (c == character) out += escape;
+    out += c;
+  }
+  return out;
+}
 unsigned long toUnsignedLong(const std::string& text) { return parseUnsigned(text); }
 
 }  // namespace quilloutils

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -52,10 +53,10 @@ struct Markup {
 std::optional<Markup> parseMarkup(const std::string& bytes, std::wstring& error);
 
 using TextTable = std::map<std::wstring, std::wstring>;  // key -> decoded text
-std::optional<TextTable> readTextTable(const std::wstring& path);
+std::optional<TextTable> parseTextTable(const std::string& bytes);
 
 struct ResourceModule {
-  std::wstring directory;
+  HINSTANCE instance = nullptr;
   std::wstring markupName;
   std::wstring param;
   std::unique_ptr<Markup> markup;
@@ -108,12 +109,46 @@ struct MessageMapEntry {
   bool manager;
 };
 
-struct ListRow {
-  std::wstring text;
-  LONG_PTR data = 0;
+class TreeModel;
+struct Node;
+
+// The behaviour and state of one kind of control. The common window procedure asks the control
+// first and handles the messages every window shares itself, so a new kind is a new control file
+// (registered by kind below) and not new cases in a shared switch.
+class Control {
+ public:
+  virtual ~Control() = default;
+  // Right after the node is registered, before its markup children are built.
+  virtual void attach(HWND, Node&) {}
+  virtual void applyAttributes(Node&, const Element&) {}
+  virtual void addItem(std::wstring) {}  // an <Item> child of the markup element
+  // After the markup children exist, before the root's owner hears of the window.
+  virtual void onCreated(HWND, Node&) {}
+  // True when the control answered the message itself (in `result`).
+  virtual bool handle(HWND, Node&, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+  // Edits show their hint as a prompt while empty.
+  virtual bool showsPrompt() const { return false; }
+  virtual bool drawsText() const { return true; }
+  virtual UINT defaultTextFormat() const { return 0x8824; }
+  // The control's state on its line of the text rendering, and lines of its items below it.
+  virtual void describe(const Node&, std::wstring&) const {}
+  virtual void renderItems(const Node&, int, std::wstring&) const {}
+  // Painting below the picture and text, and above them.
+  virtual void paintUnder(HWND, Node&, QX::CTuviDC&, const QXRectF&) {}
+  virtual void paintOver(HWND, Node&, QX::CTuviDC&, const QXRectF&, QXPointF) {}
+  // The scrolled length; nullopt for the common content size.
+  virtual std::optional<float> scrollTotal(const Node&) const { return std::nullopt; }
+  virtual float scrollPosition(const Node& n) const;
+  virtual void setScrollPosition(Node& n, float pos);
 };
 
-class TreeModel;
+using ControlFactory = std::unique_ptr<Control> (*)();
+// A control file registers its factory for its kinds with a static of this type.
+struct ControlRegistration {
+  ControlRegistration(std::initializer_list<Kind> kinds, ControlFactory factory);
+};
+// The registered control of a kind; the plain control when none is.
+std::unique_ptr<Control> makeControl(Kind kind);
 
 struct Node {
   HWND hwnd = nullptr;
@@ -149,34 +184,21 @@ struct Node {
   float scrollPos = 0;
   float contentWidth = 0;
   float contentHeight = 0;
-  // edits
-  int textLimit = 0;
-  int selStart = 0;
-  int selEnd = 0;
-  bool editShown = true;
-  // buttons
-  int checked = 0;
-  // progress bars
-  int rangeMin = 0;
-  int rangeMax = 100;
-  int position = 0;
-  // list boxes
-  std::vector<ListRow> rows;
-  int curSel = -1;
-  int hotIndex = -1;
-  float itemHeight = 20;
-  // combos
-  HWND dropList = nullptr;
-  HWND comboOwner = nullptr;  // for a drop-down list: its combo
-  bool droppedDown = false;
   // hosted native window (browser)
   HWND hosted = nullptr;
   std::shared_ptr<TreeModel> tree;
+  std::unique_ptr<Control> control;
   std::vector<MessageMapEntry> maps;
   DisplayList display;
   int invalidations = 0;
   bool redraw = true;
 };
+
+// The control of a window when it is of type T.
+template <class T>
+T* controlOf(Node* n) {
+  return n ? dynamic_cast<T*>(n->control.get()) : nullptr;
+}
 
 Node* node(HWND hwnd);
 inline Node* node(HTUVIWND wnd) { return node(tuviToHwnd(wnd)); }
@@ -200,6 +222,10 @@ HWND buildFromMarkup(const BuildRequest& request);
 // A plain toolkit window of a kind, not from markup (lists' drop-downs, tests).
 HWND createControl(HWND parent, const std::wstring& kind, int id, const QXRectF& rect, DWORD style,
                    HINSTANCE module = nullptr);
+
+// Draws a picture of the window's module (or the module its picture came from) by id.
+void drawPicture(QX::CTuviDC& dc, const Node& n, int id, const QXRectF& where);
+std::wstring windowText(HWND h);
 
 // Sends a notification to the window's parent chain: WM_COMMAND(MAKEWPARAM(id, code), hwnd).
 void notifyParent(HWND hwnd, WORD code);
@@ -234,6 +260,8 @@ class TreeModel {
   bool focused = false;
 
   std::vector<TVItemImpl*> shownItems() const;
+  // Place of an item among the shown rows; the row count when it is not shown.
+  std::size_t shownIndex(const TVItemImpl* item) const;
   float totalHeight() const;
   float extent() const;
   void clampScroll() const;
@@ -247,14 +275,28 @@ class TreeModel {
   void remove(TVItemImpl* item);
   void reset();
   void invalidate();
+  // The shown rows or their heights changed: the layout is made again when next needed.
+  void layoutChanged();
   void forgetPointers(TVItemImpl* item);
   LRESULT handleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled);
   void paint(QX::CTuviDC& dc);
   void render(std::wstring& out, int indent) const;
 
  private:
+  // The shown rows in order and the top of each (one more: the total height). Made once after a
+  // change, so that painting, hit testing and scrolling touch only the rows they need.
+  struct Layout {
+    std::vector<TVItemImpl*> rows;
+    std::vector<float> tops{0.0f};
+    std::uint64_t generation = 0;
+  };
+  const Layout& layout() const;
+  std::size_t firstRowBelow(float y) const;
+
   HWND m_hwnd;
   std::unique_ptr<TVItemImpl> m_root;
+  mutable Layout m_layout;
+  mutable bool m_layoutDirty = true;
 };
 
 TreeModel* treeOf(HWND hwnd);

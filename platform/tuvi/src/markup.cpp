@@ -200,12 +200,9 @@ std::wstring decodeTable(const std::wstring& text) {
   return out;
 }
 
-std::optional<TextTable> readTextTable(const std::wstring& path) {
-  std::optional<std::string> bytes = readFile(path);
-  if (!bytes) return std::nullopt;
+std::optional<TextTable> parseTextTable(const std::string& b) {
   TextTable table;
   std::size_t pos = 0;
-  const std::string& b = *bytes;
   if (b.compare(0, 3, "\xEF\xBB\xBF") == 0) pos = 3;
   bool first = true;
   while (pos < b.size()) {
@@ -312,6 +309,7 @@ namespace {
 
 struct Resources {
   std::map<HINSTANCE, std::wstring> directories;
+  std::map<HINSTANCE, QX::ResourceReader> readers;
   std::map<HINSTANCE, ResourceModule> modules;
 };
 
@@ -343,7 +341,8 @@ ResourceModule* resourceModule(HINSTANCE module) {
 const TextTable* textTable(ResourceModule& module, const std::wstring& language) {
   auto it = module.tables.find(language);
   if (it == module.tables.end()) {
-    it = module.tables.emplace(language, readTextTable(module.directory + L"/TUVIRES_" + language + L".tsv")).first;
+    std::optional<std::string> bytes = QX::readResourceFile(module.instance, L"TUVIRES_" + language + L".tsv");
+    it = module.tables.emplace(language, bytes ? parseTextTable(*bytes) : std::nullopt).first;
   }
   return it->second ? &*it->second : nullptr;
 }
@@ -376,6 +375,24 @@ void setResourceDirectory(HINSTANCE module, const std::wstring& directory) {
   resources().directories[module] = directory;
 }
 
+void setResourceReader(HINSTANCE module, ResourceReader reader) {
+  if (reader) {
+    resources().readers[module] = reader;
+  } else {
+    resources().readers.erase(module);
+  }
+}
+
+std::optional<std::string> readResourceFile(HINSTANCE module, const std::wstring& name) {
+  auto& r = resources();
+  if (auto it = r.readers.find(module); it != r.readers.end()) {
+    std::optional<std::string_view> bytes = it->second(name);
+    if (!bytes || bytes->size() > kMaxResourceFileBytes) return std::nullopt;
+    return std::string(*bytes);
+  }
+  return readFile(resourceDirectoryOf(module) + L"/" + name);
+}
+
 HRESULT CTuviSession::LoadResource(HINSTANCE module, const wchar_t* markupName, const wchar_t* param) {
   if (!markupName) {
     // A skin of the module's loaded markup.
@@ -394,10 +411,9 @@ HRESULT CTuviSession::LoadResource(HINSTANCE module, const wchar_t* markupName, 
     }
     return S_OK;
   }
-  std::wstring directory = resourceDirectoryOf(module);
-  std::optional<std::string> bytes = readFile(directory + L"/" + markupName);
+  std::optional<std::string> bytes = readResourceFile(module, markupName);
   if (!bytes) {
-    logError(L"cannot read " + directory + L"/" + markupName);
+    logError(L"cannot read " + std::wstring(markupName) + L" of the module");
     return E_FAIL;
   }
   std::wstring error;
@@ -407,7 +423,7 @@ HRESULT CTuviSession::LoadResource(HINSTANCE module, const wchar_t* markupName, 
     return E_FAIL;
   }
   ResourceModule m;
-  m.directory = directory;
+  m.instance = module;
   m.markupName = markupName;
   m.param = param ? param : L"";
   m.markup = std::make_unique<Markup>(std::move(*markup));

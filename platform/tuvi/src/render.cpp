@@ -15,14 +15,6 @@ using namespace detail;
 
 namespace {
 
-std::wstring textOf(HWND h) {
-  int len = GetWindowTextLengthW(h);
-  std::wstring s(static_cast<std::size_t>(len) + 1, L'\0');
-  int got = GetWindowTextW(h, s.data(), len + 1);
-  s.resize(static_cast<std::size_t>(std::max(got, 0)));
-  return s;
-}
-
 void renderWindow(HWND h, int indent, std::wstring& out) {
   Node* n = node(h);
   if (!n || !(GetWindowLongW(h, GWL_STYLE) & WS_VISIBLE)) return;
@@ -33,25 +25,14 @@ void renderWindow(HWND h, int indent, std::wstring& out) {
   } else if (n->element) {
     line += L" @" + std::to_wstring(n->element);
   }
-  std::wstring text = textOf(h);
+  std::wstring text = windowText(h);
   if (!text.empty()) line += L" \"" + text + L"\"";
-  if (n->kind == Kind::Edit && text.empty() && !n->hint.empty()) line += L" prompt=\"" + n->hint + L"\"";
+  if (n->control->showsPrompt() && text.empty() && !n->hint.empty()) line += L" prompt=\"" + n->hint + L"\"";
   if (!IsWindowEnabled(h)) line += L" [disabled]";
   if (GetFocus() == h) line += L" [focus]";
-  if (n->checked) line += L" [checked]";
-  if (n->kind == Kind::Progress)
-    line += L" value=" + std::to_wstring(n->position) + L"/" + std::to_wstring(n->rangeMax);
-  if (n->kind == Kind::Combo && n->droppedDown) line += L" [open]";
+  n->control->describe(*n, line);
   out += line + L"\n";
-  std::wstring childIndent(static_cast<std::size_t>(indent + 2), L' ');
-  if (n->tree) n->tree->render(out, indent + 2);
-  if (n->kind == Kind::ListBox) {
-    for (std::size_t i = 0; i < n->rows.size(); ++i) {
-      out += childIndent + L"- " + n->rows[i].text;
-      if (static_cast<int>(i) == n->curSel) out += L" [selected]";
-      out += L"\n";
-    }
-  }
+  n->control->renderItems(*n, indent + 2, out);
   for (HWND c : win32::childWindows(h)) renderWindow(c, indent + 2, out);
 }
 
@@ -59,57 +40,19 @@ void paintOne(HWND h, QX::CTuviDC& dc, QXPointF origin) {
   Node* n = node(h);
   if (!n) return;
   QXRectF r{origin.x, origin.y, origin.x + n->rect.right - n->rect.left, origin.y + n->rect.bottom - n->rect.top};
-  HINSTANCE module = n->pictureModule ? n->pictureModule : n->module;
-  auto drawPicture = [&](int id, const QXRectF& where) {
-    if (!id) return;
-    QX::ITuviPic* pic = QX::CTuviApp::GetCurrentSession()->LoadPicture(module, id, dc.GetDPI());
-    if (pic) {
-      dc.DrawPic(pic, where);
-      pic->Release();
-    } else {
-      dc.DrawPicId(id, where);
-    }
-  };
-  drawPicture(n->bkPicture, r);
-  if (n->kind == Kind::Splitter && !n->bkPicture) dc.FillRect(r, n->textColor);
-  if (n->kind == Kind::Progress) {
-    float done = n->rangeMax > n->rangeMin
-                     ? static_cast<float>(n->position - n->rangeMin) / static_cast<float>(n->rangeMax - n->rangeMin)
-                     : 0.0f;
-    drawPicture(n->barPicture ? n->barPicture : 0, {r.left, r.top, r.left + (r.right - r.left) * done, r.bottom});
-  }
-  drawPicture(n->picture, r);
-  std::wstring text = textOf(h);
+  drawPicture(dc, *n, n->bkPicture, r);
+  n->control->paintUnder(h, *n, dc, r);
+  drawPicture(dc, *n, n->picture, r);
+  std::wstring text = windowText(h);
   DWORD color = n->textColor;
   if (!IsWindowEnabled(h) && n->stateColors.count(2)) color = n->stateColors[2];
-  if (n->kind == Kind::Edit && text.empty() && !n->hint.empty()) {
+  if (n->control->showsPrompt() && text.empty() && !n->hint.empty()) {
     dc.DrawText(n->hint, r, n->font, 0xFF999999, 0x8824);
-  } else if (!text.empty() && n->kind != Kind::Window && n->kind != Kind::Manage && n->kind != Kind::Dialog) {
-    UINT format = n->textFormat ? n->textFormat : (n->kind == Kind::PushButton ? 0x8825u : 0x8824u);
-    dc.DrawText(text, r, n->font, color, format);
+  } else if (!text.empty() && n->control->drawsText()) {
+    dc.DrawText(text, r, n->font, color, n->textFormat ? n->textFormat : n->control->defaultTextFormat());
   }
-  if (n->tree) {
-    tuvi::DisplayList rows;
-    QX::CTuviDC rowDc(rows, dc.GetDPI());
-    n->tree->paint(rowDc);
-    for (auto& c : rows) {
-      c.rect = {c.rect.left + origin.x, c.rect.top + origin.y, c.rect.right + origin.x, c.rect.bottom + origin.y};
-      dc.list().push_back(c);
-    }
-  }
-  if (n->kind == Kind::ListBox) {
-    for (std::size_t i = 0; i < n->rows.size(); ++i) {
-      float top = origin.y + static_cast<float>(i) * n->itemHeight - n->scrollPos;
-      if (top + n->itemHeight <= r.top || top >= r.bottom) continue;
-      TuviOwnerDraw record{
-          TUVI_OWNERDRAW_KIND, 0, static_cast<int>(i), {r.left, top, r.right, top + n->itemHeight}, &dc};
-      if (static_cast<int>(i) == n->curSel) record.state |= TUVI_ODS_SELECTED;
-      if (static_cast<int>(i) == n->hotIndex) record.state |= TUVI_ODS_HOT;
-      if (!SendMessageW(h, TUVIM_OWNERDRAW, 0, reinterpret_cast<LPARAM>(&record)))
-        dc.DrawText(n->rows[i].text, record.rect, n->font, n->textColor, 0x8824);
-    }
-  }
-  if (n->focusState == TUVI_FOCUS_KEYBOARD && n->focusRectPic) drawPicture(n->focusRectPic, r);
+  n->control->paintOver(h, *n, dc, r, origin);
+  if (n->focusState == TUVI_FOCUS_KEYBOARD && n->focusRectPic) drawPicture(dc, *n, n->focusRectPic, r);
 }
 
 void paintTree(HWND h, QX::CTuviDC& dc, QXPointF origin, bool withChildren) {
@@ -135,6 +78,22 @@ QXPointF middle(HTUVIWND wnd) {
 }
 
 }  // namespace
+
+namespace detail {
+
+void drawPicture(QX::CTuviDC& dc, const Node& n, int id, const QXRectF& where) {
+  if (!id) return;
+  HINSTANCE module = n.pictureModule ? n.pictureModule : n.module;
+  QX::ITuviPic* pic = QX::CTuviApp::GetCurrentSession()->LoadPicture(module, id, dc.GetDPI());
+  if (pic) {
+    dc.DrawPic(pic, where);
+    pic->Release();
+  } else {
+    dc.DrawPicId(id, where);
+  }
+}
+
+}  // namespace detail
 
 std::wstring renderText(HWND root) {
   std::wstring out;
@@ -248,7 +207,7 @@ int frameOf(HTUVIWND wnd) {
 float scrollPositionOf(HTUVIWND wnd) {
   Node* n = node(wnd);
   if (!n) return 0;
-  return n->tree ? n->tree->scrollPosition() : n->scrollPos;
+  return n->control->scrollPosition(*n);
 }
 
 }  // namespace tuvi

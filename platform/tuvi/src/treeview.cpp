@@ -25,6 +25,9 @@ class TVItemImpl final : public ITVItem {
   LONG_PTR m_data = 0;
   std::unique_ptr<CViewItem> m_row;
   mutable std::size_t m_index = 0;
+  // Place among the shown rows, valid while the layout's generation is this one.
+  mutable std::size_t m_shownAt = 0;
+  mutable std::uint64_t m_shownGeneration = 0;
 
   bool isRoot() const { return m_parent == nullptr; }
   bool expanded() const { return isRoot() || (m_state & TVIS_TUVI_EXPANDED); }
@@ -76,9 +79,9 @@ class TVItemImpl final : public ITVItem {
   }
   ITVItem* GetPrevVisible() override {
     std::vector<TVItemImpl*> shownList = m_model->shownItems();
-    auto pos = std::find(shownList.begin(), shownList.end(), this);
-    if (pos == shownList.end() || pos == shownList.begin()) return nullptr;
-    return *(pos - 1);
+    std::size_t at = m_model->shownIndex(this);
+    if (at >= shownList.size() || at == 0) return nullptr;
+    return shownList[at - 1];
   }
   ITVItem* GetNext(ITVItem* within) override { return advance(true, static_cast<TVItemImpl*>(within)); }
   ITVItem* AddChild(const wchar_t* text, int where) override {
@@ -89,7 +92,7 @@ class TVItemImpl final : public ITVItem {
     } else {
       m_children.insert(m_children.begin() + where, std::move(child));
     }
-    m_model->invalidate();
+    m_model->layoutChanged();
     return raw;
   }
   const std::wstring& GetText() const override { return m_text; }
@@ -111,7 +114,11 @@ class TVItemImpl final : public ITVItem {
     if (next & TVIS_TUVI_NOTSELECTABLE) next &= ~(TVIS_TUVI_SELECTED | TVIS_TUVI_SELECT);
     if (next == old) return;
     m_state = next;
-    m_model->invalidate();
+    if ((old ^ next) & TVIS_TUVI_EXPANDED) {
+      m_model->layoutChanged();
+    } else {
+      m_model->invalidate();
+    }
     if (m_row && ((old ^ next) & TVIS_TUVI_SELECTED)) m_row->OnSelectedItem((next & TVIS_TUVI_SELECTED) != 0);
     if (m_model->events) m_model->events->OnStateChanged(this, old, next);
   }
@@ -134,12 +141,12 @@ class TVItemImpl final : public ITVItem {
     if (m_hidden == !visible) return;
     m_hidden = !visible;
     m_model->clampScrollLater();
-    m_model->invalidate();
+    m_model->layoutChanged();
   }
   int GetHeight() const override { return m_height; }
   void SetHeight(int height) override {
     m_height = std::max(0, height);
-    m_model->invalidate();
+    m_model->layoutChanged();
   }
   LONG_PTR GetItemData() const override { return m_data; }
   void SetItemData(LONG_PTR data) override { m_data = data; }
@@ -151,20 +158,44 @@ class TVItemImpl final : public ITVItem {
                      [&](const std::unique_ptr<TVItemImpl>& a, const std::unique_ptr<TVItemImpl>& b) {
                        return less(a.get(), b.get());
                      });
-    m_model->invalidate();
+    m_model->layoutChanged();
   }
   BOOL Move(ITVItem* target, int code) override {
     auto* other = static_cast<TVItemImpl*>(target);
     if (!other || other == this || other->m_parent != m_parent || !m_parent) return FALSE;
     if (code != TVMOVE_TUVI_BEFORE && code != TVMOVE_TUVI_AFTER) return FALSE;
-    auto& siblings = m_parent->m_children;
     std::size_t from = indexInParent();
-    std::unique_ptr<TVItemImpl> self = std::move(siblings[from]);
-    siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(from));
     std::size_t to = other->indexInParent() + (code == TVMOVE_TUVI_AFTER ? 1 : 0);
-    siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(to), std::move(self));
-    m_model->invalidate();
+    if (to > from) --to;  // the place once this item has left its own
+    moveWithinSiblings(from, to);
     return TRUE;
+  }
+  int GetChildCount() const override { return static_cast<int>(m_children.size()); }
+  ITVItem* GetChildAt(int index) const override {
+    if (index < 0 || static_cast<std::size_t>(index) >= m_children.size()) return nullptr;
+    return m_children[static_cast<std::size_t>(index)].get();
+  }
+  int GetIndex() const override { return m_parent ? static_cast<int>(indexInParent()) : -1; }
+  BOOL MoveToIndex(int index) override {
+    if (!m_parent) return FALSE;
+    std::size_t last = m_parent->m_children.size() - 1;
+    std::size_t to = index < 0 ? 0 : std::min(static_cast<std::size_t>(index), last);
+    moveWithinSiblings(indexInParent(), to);
+    return TRUE;
+  }
+  // Rotates the siblings between the two places and renews only their cached indices.
+  void moveWithinSiblings(std::size_t from, std::size_t to) {
+    auto& siblings = m_parent->m_children;
+    auto first = siblings.begin();
+    if (from < to) {
+      std::rotate(first + static_cast<std::ptrdiff_t>(from), first + static_cast<std::ptrdiff_t>(from) + 1,
+                  first + static_cast<std::ptrdiff_t>(to) + 1);
+    } else if (to < from) {
+      std::rotate(first + static_cast<std::ptrdiff_t>(to), first + static_cast<std::ptrdiff_t>(from),
+                  first + static_cast<std::ptrdiff_t>(from) + 1);
+    }
+    for (std::size_t i = std::min(from, to); i <= std::max(from, to); ++i) siblings[i]->m_index = i;
+    m_model->layoutChanged();
   }
   void EnsureVisible() override { m_model->ensureVisible(this); }
   void Redraw() override { m_model->invalidate(); }
@@ -205,8 +236,11 @@ TreeModel::~TreeModel() = default;
 
 QX::ITVItem* TreeModel::itemAsInterface(TVItemImpl* item) { return item; }
 
-std::vector<TVItemImpl*> TreeModel::shownItems() const {
-  std::vector<TVItemImpl*> out;
+const TreeModel::Layout& TreeModel::layout() const {
+  if (!m_layoutDirty) return m_layout;
+  m_layout.rows.clear();
+  m_layout.tops.assign(1, 0.0f);
+  ++m_layout.generation;
   TVItemImpl* it = m_root.get();
   bool descend = true;
   while ((it = it->advance(descend, nullptr)) != nullptr) {
@@ -214,17 +248,36 @@ std::vector<TVItemImpl*> TreeModel::shownItems() const {
       descend = false;
       continue;
     }
-    out.push_back(it);
+    it->m_shownAt = m_layout.rows.size();
+    it->m_shownGeneration = m_layout.generation;
+    m_layout.rows.push_back(it);
+    m_layout.tops.push_back(m_layout.tops.back() + static_cast<float>(it->m_height));
     descend = it->expanded();
   }
-  return out;
+  m_layoutDirty = false;
+  return m_layout;
 }
 
-float TreeModel::totalHeight() const {
-  float total = 0;
-  for (TVItemImpl* it : shownItems()) total += static_cast<float>(it->m_height);
-  return total;
+std::size_t TreeModel::shownIndex(const TVItemImpl* item) const {
+  const Layout& l = layout();
+  return item && item->m_shownGeneration == l.generation ? item->m_shownAt : l.rows.size();
 }
+
+std::size_t TreeModel::firstRowBelow(float y) const {
+  // The first row whose bottom lies below y.
+  const Layout& l = layout();
+  auto at = std::upper_bound(l.tops.begin() + 1, l.tops.end(), y);
+  return static_cast<std::size_t>(at - (l.tops.begin() + 1));
+}
+
+void TreeModel::layoutChanged() {
+  m_layoutDirty = true;
+  invalidate();
+}
+
+std::vector<TVItemImpl*> TreeModel::shownItems() const { return layout().rows; }
+
+float TreeModel::totalHeight() const { return layout().tops.back(); }
 
 float TreeModel::extent() const {
   Node* n = node(m_hwnd);
@@ -244,26 +297,22 @@ float TreeModel::scrollPosition() const {
 bool TreeModel::rectOf(const TVItemImpl* item, QXRectF& out) const {
   Node* n = node(m_hwnd);
   float width = n ? n->rect.right - n->rect.left : 0;
-  float y = -scrollPosition();
-  for (TVItemImpl* it : shownItems()) {
-    float h = static_cast<float>(it->m_height);
-    if (it == item) {
-      out = {0, y, width, y + h};
-      return true;
-    }
-    y += h;
-  }
-  return false;
+  float scroll = scrollPosition();
+  const Layout& l = layout();
+  std::size_t at = shownIndex(item);
+  if (at >= l.rows.size()) return false;
+  out = {0, l.tops[at] - scroll, width, l.tops[at + 1] - scroll};
+  return true;
 }
 
 TVItemImpl* TreeModel::itemAt(POINT pt) const {
   Node* n = node(m_hwnd);
   if (!n || pt.x < 0 || pt.x >= n->rect.right - n->rect.left) return nullptr;
-  float y = -scrollPosition();
-  for (TVItemImpl* it : shownItems()) {
-    float h = static_cast<float>(it->m_height);
-    if (static_cast<float>(pt.y) >= y && static_cast<float>(pt.y) < y + h) return it;
-    y += h;
+  float y = static_cast<float>(pt.y) + scrollPosition();
+  const Layout& l = layout();
+  // Rows of no height are never hit, as a point is never inside them.
+  for (std::size_t at = firstRowBelow(y); at < l.rows.size() && l.tops[at] <= y; ++at) {
+    if (y >= l.tops[at] && y < l.tops[at + 1]) return l.rows[at];
   }
   return nullptr;
 }
@@ -327,7 +376,7 @@ void TreeModel::remove(TVItemImpl* item) {
   siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(item->indexInParent()));
   ++removals;
   clampScrollLater();
-  invalidate();
+  layoutChanged();
 }
 
 void TreeModel::reset() {
@@ -337,6 +386,7 @@ void TreeModel::reset() {
   dragging = false;
   dragArmed = false;
   m_root->m_children.clear();
+  m_layoutDirty = true;
   ++removals;
   scrollPos = 0;
   scrollClampPending = false;
@@ -555,11 +605,19 @@ void TreeModel::paint(CTuviDC& dc) {
   Node* n = node(m_hwnd);
   float height = n ? n->rect.bottom - n->rect.top : 0;
   float width = n ? n->rect.right - n->rect.left : 0;
-  float y = -scrollPosition();
-  for (TVItemImpl* it : shownItems()) {
-    QXRectF r{0, y, width, y + static_cast<float>(it->m_height)};
-    y = r.bottom;
-    if (r.bottom <= 0 || r.top >= height) continue;
+  float scroll = scrollPosition();
+  // Only the rows of the visible band; copied, as a row's drawing may change the tree.
+  const Layout& l = layout();
+  std::vector<std::pair<TVItemImpl*, QXRectF>> band;
+  for (std::size_t at = firstRowBelow(scroll); at < l.rows.size(); ++at) {
+    QXRectF r{0, l.tops[at] - scroll, width, l.tops[at + 1] - scroll};
+    if (r.top >= height) break;
+    if (r.bottom <= 0) continue;
+    band.emplace_back(l.rows[at], r);
+  }
+  const std::uint64_t before = removals;
+  for (auto& [it, r] : band) {
+    if (removals != before) break;  // a drawing removed rows: the rest may be gone
     UINT state = (it->m_state & TVIS_TUVI_SELECTED) ? (focused ? 4u : 1u) : (it == hot ? 2u : 0u);
     if (it->m_row) {
       it->m_row->Draw(dc, r, state);

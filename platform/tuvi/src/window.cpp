@@ -65,16 +65,13 @@ void applyAttributes(Node& n, const Element& e) {
   num(L"FocusRectPic", n.focusRectPic);
   num(L"BarPic", n.barPicture);
   num(L"Tag", n.tag);
-  num(L"Limit", n.textLimit);
-  num(L"Max", n.rangeMax);
-  num(L"Checked", n.checked);
   num(L"TextFormat", n.textFormat);
   if (n.picture || n.bkPicture || n.focusRectPic || n.barPicture) n.pictureModule = n.module;
-  if (const std::wstring* a = e.attribute(L"ItemHeight")) n.itemHeight = static_cast<float>(parseNumber(*a, 20));
   if (const std::wstring* a = e.attribute(L"Color")) n.textColor = parseColor(*a);
   if (const std::wstring* a = e.attribute(L"Font")) n.font = parseFont(*a);
   if (const std::wstring* a = e.attribute(L"Margin")) parseRect(*a, n.margins);
   if (const std::wstring* a = e.attribute(L"Padding")) parseRect(*a, n.editMargins);
+  n.control->applyAttributes(n, e);
 }
 
 void registerNode(HWND h, const PendingBuild& p) {
@@ -86,6 +83,8 @@ void registerNode(HWND h, const PendingBuild& p) {
   n->id = p.id;
   n->rect = p.rect;
   n->markupRoot = p.root;
+  if (p.root && p.request && p.request->asDialog) n->kind = Kind::Dialog;
+  n->control = makeControl(n->kind);
   if (p.element) {
     n->element = p.element->element;
     n->hint = localized(n->module, *p.element, L"Hint");
@@ -93,10 +92,8 @@ void registerNode(HWND h, const PendingBuild& p) {
     n->markupStyle = styleOf(p.element, false);
     applyAttributes(*n, *p.element);
   }
-  if (p.root && p.request && p.request->asDialog) n->kind = Kind::Dialog;
-  if (n->kind == Kind::Tree) n->tree = std::make_shared<TreeModel>(h);
-  if (n->kind == Kind::Edit) n->selStart = n->selEnd = 0;
   nodes()[h] = n;
+  n->control->attach(h, *n);
 }
 
 HWND createWindowFor(const PendingBuild& p, HWND parent, const std::wstring& text, DWORD style) {
@@ -140,26 +137,13 @@ void onNcCreate(HWND h, LPARAM lParam) {
   if (p->element) {
     for (const Element& child : p->element->children) {
       if (child.kind == L"Item") {
-        if (const std::wstring* t = child.attribute(L"Text")) n->rows.push_back({tuvi::decodeTableText(*t), 0});
+        if (const std::wstring* t = child.attribute(L"Text")) n->control->addItem(tuvi::decodeTableText(*t));
         continue;
       }
       buildElement(*p->request, child, h, false);
     }
   }
-  if (n->kind == Kind::Combo) {
-    // The drop-down list of a combo: a hidden list owned by the combo.
-    HWND list = createControl(
-        h, L"listbox", 4291,
-        {0, n->rect.bottom - n->rect.top, n->rect.right - n->rect.left, n->rect.bottom - n->rect.top + 160}, WS_CHILD,
-        n->module);
-    if (Node* l = node(list)) {
-      l->comboOwner = h;
-      l->itemHeight = 32;
-      l->rows = n->rows;
-      n->rows.clear();
-    }
-    n->dropList = list;
-  }
+  n->control->onCreated(h, *n);
   if (p->root && p->request && p->request->onRoot) p->request->onRoot(h);
   if (cs) cs->lpCreateParams = p->root && p->request ? p->request->createParam : nullptr;
 }
@@ -183,86 +167,13 @@ void onNcDestroy(HWND h) {
   }
 }
 
-void selectListRow(HWND h, Node& n, int index, bool notify) {
-  if (index < -1 || index >= static_cast<int>(n.rows.size())) return;
-  n.curSel = index;
-  n.invalidations++;
-  if (!notify) return;
-  if (n.comboOwner) {
-    HWND combo = n.comboOwner;
-    if (Node* c = node(combo)) {
-      if (index >= 0) SetWindowTextW(combo, n.rows[static_cast<std::size_t>(index)].text.c_str());
-      c->droppedDown = false;
-      ShowWindow(h, SW_HIDE);
-      notifyParent(combo, CBN_SELENDOK);
-    }
-    return;
-  }
-  notifyParent(h, LBN_SELCHANGE);
-}
-
-bool isButton(Kind k) { return k == Kind::PushButton || k == Kind::Radio || k == Kind::Check; }
-
-void clickButton(HWND h, Node& n) {
-  if (!IsWindowEnabled(h)) return;
-  if (n.kind == Kind::Check) n.checked = n.checked ? 0 : 1;
-  if (n.kind == Kind::Radio) {
-    n.checked = 1;
-    // Radios of one parent are exclusive.
-    for (HWND sibling : win32::childWindows(GetParent(h))) {
-      Node* s = node(sibling);
-      if (s && s != &n && s->kind == Kind::Radio) s->checked = 0;
-    }
-  }
-  notifyParent(h, BN_CLICKED);
-}
-
-void setEditText(HWND h, Node& n, std::wstring text) {
-  if (n.textLimit > 0 && static_cast<int>(text.size()) > n.textLimit)
-    text.resize(static_cast<std::size_t>(n.textLimit));
-  DefWindowProcW(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-  n.selStart = n.selEnd = static_cast<int>(text.size());
-  n.invalidations++;
-  notifyParent(h, EN_CHANGE);
-}
-
-std::wstring windowText(HWND h) {
-  int len = GetWindowTextLengthW(h);
-  std::wstring s(static_cast<std::size_t>(len) + 1, L'\0');
-  int got = GetWindowTextW(h, s.data(), len + 1);
-  s.resize(static_cast<std::size_t>(std::max(got, 0)));
-  return s;
-}
-
-void editChar(HWND h, Node& n, wchar_t c) {
-  std::wstring text = windowText(h);
-  int len = static_cast<int>(text.size());
-  int a = std::clamp(std::min(n.selStart, n.selEnd), 0, len);
-  int b = std::clamp(std::max(n.selStart, n.selEnd), 0, len);
-  if (c == L'\b') {
-    if (a == b && a > 0) --a;
-    text.erase(static_cast<std::size_t>(a), static_cast<std::size_t>(b - a));
-  } else {
-    if (c < 0x20) return;
-    if (n.textLimit > 0 && len - (b - a) >= n.textLimit) return;
-    text.replace(static_cast<std::size_t>(a), static_cast<std::size_t>(b - a), 1, c);
-    ++a;
-  }
-  DefWindowProcW(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-  n.selStart = n.selEnd = a;
-  n.invalidations++;
-  notifyParent(h, EN_CHANGE);
-}
-
 void scrollRange(HWND h, const Node& n, float& extent, float& total) {
   RECT c{};
   GetClientRect(h, &c);
   bool horizontal = n.kind == Kind::ScrollBox && n.contentWidth > 0 && n.contentHeight <= 0;
   extent = horizontal ? n.rect.right - n.rect.left : n.rect.bottom - n.rect.top;
-  if (n.tree) {
-    total = n.tree->totalHeight();
-  } else if (n.kind == Kind::ListBox) {
-    total = n.itemHeight * static_cast<float>(n.rows.size());
+  if (auto own = n.control->scrollTotal(n)) {
+    total = *own;
   } else {
     total = horizontal ? n.contentWidth : std::max(n.contentHeight, n.contentWidth);
   }
@@ -282,11 +193,8 @@ LRESULT toolkitProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (!n) return DefWindowProcW(h, msg, wParam, lParam);
   if (msg >= WM_MOUSEMOVE && msg <= WM_MOUSEWHEEL) QX::CTuviApp::instance().recordMouse(h, msg, wParam, lParam, 0);
 
-  if (n->tree) {
-    bool handled = false;
-    LRESULT r = n->tree->handleMessage(msg, wParam, lParam, handled);
-    if (handled) return r;
-  }
+  LRESULT own = 0;
+  if (n->control->handle(h, *n, msg, wParam, lParam, own)) return own;
 
   switch (msg) {
     case TUVIM_SETACCTEXT:
@@ -318,7 +226,7 @@ LRESULT toolkitProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       auto* out = reinterpret_cast<float*>(lParam);
       if (!out) return FALSE;
       scrollRange(h, *n, out[0], out[1]);
-      out[2] = n->tree ? n->tree->scrollPosition() : n->scrollPos;
+      out[2] = n->control->scrollPosition(*n);
       return TRUE;
     }
     case TUVIM_SETSCROLLPOS: {
@@ -326,11 +234,7 @@ LRESULT toolkitProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       scrollRange(h, *n, extent, total);
       float pos = lParam ? *reinterpret_cast<const float*>(lParam) : 0.0f;
       pos = std::clamp(pos, 0.0f, std::max(0.0f, total - extent));
-      if (n->tree) {
-        n->tree->scrollPos = pos;
-      } else {
-        n->scrollPos = pos;
-      }
+      n->control->setScrollPosition(*n, pos);
       n->invalidations++;
       return TRUE;
     }
@@ -377,31 +281,15 @@ LRESULT toolkitProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         return TRUE;
       }
       return FALSE;
-    case TUVIM_SHOWEDIT:
-      n->editShown = wParam != SW_HIDE;
-      return TRUE;
     case TUVIM_HOSTWINDOW:
       n->hosted = reinterpret_cast<HWND>(lParam);
       return TRUE;
     case TUVIM_RICHCOLOR:
       n->richColor = static_cast<DWORD>(lParam);
       return TRUE;
-    case TUVIM_GETCOMBOLIST:
-      return reinterpret_cast<LRESULT>(n->dropList);
-    case TUVIM_ISDROPPEDDOWN:
-      return n->droppedDown ? TRUE : FALSE;
-    case TUVIM_SHOWDROPDOWN:
-      if (n->kind != Kind::Combo || !n->dropList) return FALSE;
-      n->droppedDown = wParam != 0;
-      ShowWindow(n->dropList, n->droppedDown ? SW_SHOWNA : SW_HIDE);
-      return TRUE;
     case TUVIM_OWNERDRAW:
       return FALSE;  // unhandled: the painter draws the row's text itself
     case WM_SETTEXT:
-      if (n->kind == Kind::Edit) {
-        setEditText(h, *n, lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"");
-        return TRUE;
-      }
       n->invalidations++;
       return DefWindowProcW(h, msg, wParam, lParam);
     case WM_SETREDRAW:
@@ -440,14 +328,11 @@ LRESULT toolkitProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_SETFOCUS:
-      if (n->kind == Kind::Edit) notifyParent(h, EN_SETFOCUS);
-      return 0;
     case WM_KILLFOCUS:
-      if (n->kind == Kind::Edit) notifyParent(h, EN_KILLFOCUS);
       return 0;
     case WM_MOUSEWHEEL: {
-      float pos = (n->tree ? n->tree->scrollPosition() : n->scrollPos) -
-                  static_cast<float>(static_cast<SHORT>(HIWORD(wParam))) / 120.0f * 48.0f;
+      float pos =
+          n->control->scrollPosition(*n) - static_cast<float>(static_cast<SHORT>(HIWORD(wParam))) / 120.0f * 48.0f;
       SendMessageW(h, TUVIM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&pos));
       return 0;
     }
@@ -455,221 +340,18 @@ LRESULT toolkitProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       break;
   }
 
-  if (isButton(n->kind)) {
-    switch (msg) {
-      case WM_LBUTTONDOWN:
-        return 0;
-      case WM_LBUTTONUP:
-      case BM_CLICK:
-        clickButton(h, *n);
-        return 0;
-      case WM_KEYDOWN:
-        if (wParam == VK_SPACE || wParam == VK_RETURN) {
-          clickButton(h, *n);
-          return 0;
-        }
-        break;
-      case BM_GETCHECK:
-        return n->checked;
-      case BM_SETCHECK:
-        n->checked = static_cast<int>(wParam);
-        n->invalidations++;
-        return 0;
-      default:
-        break;
-    }
-  }
-  if (n->kind == Kind::Edit) {
-    switch (msg) {
-      case WM_CHAR:
-        editChar(h, *n, static_cast<wchar_t>(wParam));
-        return 0;
-      case WM_KEYDOWN: {
-        int len = GetWindowTextLengthW(h);
-        if (wParam == VK_DELETE) {
-          if (n->selStart == n->selEnd && n->selEnd < len) ++n->selEnd;
-          editChar(h, *n, L'\b');
-          return 0;
-        }
-        if (wParam == VK_LEFT) n->selStart = n->selEnd = std::max(0, std::min(n->selStart, n->selEnd) - 1);
-        if (wParam == VK_RIGHT) n->selStart = n->selEnd = std::min(len, std::max(n->selStart, n->selEnd) + 1);
-        if (wParam == VK_HOME) n->selStart = n->selEnd = 0;
-        if (wParam == VK_END) n->selStart = n->selEnd = len;
-        return 0;
-      }
-      case EM_SETSEL: {
-        int len = GetWindowTextLengthW(h);
-        int a = static_cast<int>(static_cast<INT_PTR>(wParam));
-        int b = static_cast<int>(lParam);
-        if (a == -1) {
-          n->selStart = n->selEnd = len;  // no selection, caret at the end
-        } else {
-          if (b < 0 || b > len) b = len;
-          n->selStart = std::clamp(a, 0, len);
-          n->selEnd = b;
-        }
-        return 0;
-      }
-      case EM_GETSEL:
-        if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(n->selStart);
-        if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(n->selEnd);
-        return MAKELONG(static_cast<WORD>(n->selStart), static_cast<WORD>(n->selEnd));
-      case EM_LIMITTEXT:
-        n->textLimit = static_cast<int>(wParam);
-        return 0;
-      case EM_GETLIMITTEXT:
-        return n->textLimit;
-      case EM_REPLACESEL: {
-        std::wstring text = windowText(h);
-        int len = static_cast<int>(text.size());
-        int a = std::clamp(std::min(n->selStart, n->selEnd), 0, len);
-        int b = std::clamp(std::max(n->selStart, n->selEnd), 0, len);
-        std::wstring insert = lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"";
-        text.replace(static_cast<std::size_t>(a), static_cast<std::size_t>(b - a), insert);
-        setEditText(h, *n, text);
-        int caret = std::min(a + static_cast<int>(insert.size()), GetWindowTextLengthW(h));
-        n->selStart = n->selEnd = caret;
-        return 0;
-      }
-      default:
-        break;
-    }
-  }
-  if (n->kind == Kind::ListBox) {
-    int count = static_cast<int>(n->rows.size());
-    switch (msg) {
-      case LB_ADDSTRING:
-        n->rows.push_back({lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"", 0});
-        n->invalidations++;
-        return count;
-      case LB_INSERTSTRING: {
-        int at = static_cast<int>(static_cast<INT_PTR>(wParam));
-        if (at < 0 || at > count) at = count;
-        n->rows.insert(n->rows.begin() + at, ListRow{lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"", 0});
-        if (n->curSel >= at) ++n->curSel;
-        n->invalidations++;
-        return at;
-      }
-      case LB_DELETESTRING: {
-        int at = static_cast<int>(wParam);
-        if (at < 0 || at >= count) return LB_ERR;
-        n->rows.erase(n->rows.begin() + at);
-        if (n->curSel == at)
-          n->curSel = -1;
-        else if (n->curSel > at)
-          --n->curSel;
-        n->invalidations++;
-        return count - 1;
-      }
-      case LB_RESETCONTENT:
-        n->rows.clear();
-        n->curSel = -1;
-        n->hotIndex = -1;
-        n->scrollPos = 0;
-        n->invalidations++;
-        return 0;
-      case LB_SETCURSEL: {
-        int at = static_cast<int>(static_cast<INT_PTR>(wParam));
-        if (at >= count) return LB_ERR;
-        selectListRow(h, *n, at < 0 ? -1 : at, false);
-        return at < 0 ? LB_ERR : at;
-      }
-      case LB_GETCURSEL:
-        return n->curSel;
-      case LB_GETCOUNT:
-        return count;
-      case LB_GETTOPINDEX:
-        return n->itemHeight > 0 ? static_cast<LRESULT>(n->scrollPos / n->itemHeight) : 0;
-      case LB_GETTEXTLEN: {
-        int at = static_cast<int>(wParam);
-        return at < 0 || at >= count ? LB_ERR : static_cast<LRESULT>(n->rows[static_cast<std::size_t>(at)].text.size());
-      }
-      case LB_GETTEXT: {
-        int at = static_cast<int>(wParam);
-        if (at < 0 || at >= count || !lParam) return LB_ERR;
-        const std::wstring& t = n->rows[static_cast<std::size_t>(at)].text;
-        std::wmemcpy(reinterpret_cast<wchar_t*>(lParam), t.c_str(), t.size() + 1);
-        return static_cast<LRESULT>(t.size());
-      }
-      case LB_GETITEMDATA: {
-        int at = static_cast<int>(wParam);
-        return at < 0 || at >= count ? LB_ERR : n->rows[static_cast<std::size_t>(at)].data;
-      }
-      case LB_SETITEMDATA: {
-        int at = static_cast<int>(wParam);
-        if (at < 0 || at >= count) return LB_ERR;
-        n->rows[static_cast<std::size_t>(at)].data = lParam;
-        return 0;
-      }
-      case LB_SETITEMHEIGHT:
-        n->itemHeight = static_cast<float>(lParam);
-        return 0;
-      case LB_GETITEMHEIGHT:
-        return static_cast<LRESULT>(n->itemHeight);
-      case WM_MOUSEMOVE:
-      case WM_LBUTTONDOWN: {
-        if (n->itemHeight <= 0) return 0;
-        int at =
-            static_cast<int>(std::floor((static_cast<float>(GET_Y_LPARAM(lParam)) + n->scrollPos) / n->itemHeight));
-        if (at >= count) at = -1;
-        if (msg == WM_MOUSEMOVE) {
-          if (n->hotIndex != at) n->invalidations++;
-          n->hotIndex = at;
-        } else if (at >= 0) {
-          selectListRow(h, *n, at, true);
-        }
-        return 0;
-      }
-      case WM_MOUSELEAVE:
-        n->hotIndex = -1;
-        return 0;
-      case WM_KEYDOWN:
-        if (wParam == VK_DOWN && n->curSel + 1 < count) selectListRow(h, *n, n->curSel + 1, true);
-        if (wParam == VK_UP && n->curSel > 0) selectListRow(h, *n, n->curSel - 1, true);
-        if (wParam == VK_RETURN && n->comboOwner && n->curSel >= 0) selectListRow(h, *n, n->curSel, true);
-        return 0;
-      default:
-        break;
-    }
-  }
-  if (n->kind == Kind::Combo) {
-    switch (msg) {
-      case WM_LBUTTONUP:
-        if (!IsWindowEnabled(h)) return 0;
-        SendMessageW(h, TUVIM_SHOWDROPDOWN, n->droppedDown ? FALSE : TRUE, 0);
-        return 0;
-      case WM_KEYDOWN:
-        if (wParam == VK_SPACE || wParam == VK_F4)
-          SendMessageW(h, TUVIM_SHOWDROPDOWN, n->droppedDown ? FALSE : TRUE, 0);
-        if (n->droppedDown && n->dropList && wParam != VK_SPACE && wParam != VK_F4)
-          return SendMessageW(n->dropList, msg, wParam, lParam);
-        return 0;
-      default:
-        break;
-    }
-  }
-  if (n->kind == Kind::Progress) {
-    switch (msg) {
-      case PBM_SETPOS: {
-        int old = n->position;
-        n->position = std::clamp(static_cast<int>(wParam), n->rangeMin, n->rangeMax);
-        n->invalidations++;
-        return old;
-      }
-      case PBM_GETPOS:
-        return n->position;
-      case PBM_SETRANGE32:
-        n->rangeMin = static_cast<int>(wParam);
-        n->rangeMax = static_cast<int>(lParam);
-        return 0;
-      default:
-        break;
-    }
-  }
   return DefWindowProcW(h, msg, wParam, lParam);
 }
 
 }  // namespace
+
+std::wstring windowText(HWND h) {
+  int len = GetWindowTextLengthW(h);
+  std::wstring s(static_cast<std::size_t>(len) + 1, L'\0');
+  int got = GetWindowTextW(h, s.data(), len + 1);
+  s.resize(static_cast<std::size_t>(std::max(got, 0)));
+  return s;
+}
 
 Kind kindFromName(const std::wstring& name) {
   static const std::map<std::wstring, Kind> kinds{{L"window", Kind::Window},      {L"manage", Kind::Manage},

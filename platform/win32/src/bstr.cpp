@@ -8,6 +8,7 @@
 // the first character, as on Windows.
 namespace {
 std::atomic<int> g_failures{0};
+std::atomic<long> g_live{0};
 
 bool shouldFail() {
   int n = g_failures.load();
@@ -23,12 +24,14 @@ std::uint32_t* header(BSTR b) { return reinterpret_cast<std::uint32_t*>(reinterp
 
 namespace win32 {
 void failNextBstrAllocations(int count) { g_failures = count; }
+long liveBstrCount() { return g_live.load(); }
 }  // namespace win32
 
 BSTR SysAllocStringLen(const OLECHAR* strIn, UINT ui) {
   if (shouldFail()) return nullptr;
   char* raw = static_cast<char*>(std::malloc(kHeader + (static_cast<std::size_t>(ui) + 1) * sizeof(OLECHAR)));
   if (!raw) return nullptr;
+  ++g_live;
   *reinterpret_cast<std::uint32_t*>(raw) = static_cast<std::uint32_t>(ui * sizeof(OLECHAR));
   BSTR b = reinterpret_cast<BSTR>(raw + kHeader);
   if (strIn) {
@@ -46,7 +49,9 @@ BSTR SysAllocString(const OLECHAR* psz) {
 }
 
 void SysFreeString(BSTR bstr) {
-  if (bstr) std::free(reinterpret_cast<char*>(bstr) - kHeader);
+  if (!bstr) return;
+  --g_live;
+  std::free(reinterpret_cast<char*>(bstr) - kHeader);
 }
 
 UINT SysStringByteLen(BSTR bstr) { return bstr ? *header(bstr) : 0; }

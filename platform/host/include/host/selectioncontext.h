@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "win32/oleauto.h"
+#include "win32/scopedbstr.h"
 
 namespace OndraUnified {
 class Contact;
@@ -32,38 +33,9 @@ namespace ondra {
 class SecureString;
 }
 
-// An owned BSTR that may be null; moves, copies by value.
-class SelectionBstr {
- public:
-  SelectionBstr() = default;
-  static SelectionBstr copyOf(const wchar_t* text) {
-    SelectionBstr out;
-    if (text) out.m_text = SysAllocString(text);
-    return out;
-  }
-  static SelectionBstr copyOfBstr(BSTR text) {
-    SelectionBstr out;
-    if (text) out.m_text = SysAllocStringLen(text, SysStringLen(text));
-    return out;
-  }
-  SelectionBstr(const SelectionBstr& other) : m_text(other.m_text ? copyOfBstr(other.m_text).release() : nullptr) {}
-  SelectionBstr(SelectionBstr&& other) noexcept : m_text(other.release()) {}
-  SelectionBstr& operator=(SelectionBstr other) noexcept {
-    std::swap(m_text, other.m_text);
-    return *this;
-  }
-  ~SelectionBstr() { SysFreeString(m_text); }
-
-  BSTR get() const { return m_text; }
-  BSTR release() { return std::exchange(m_text, nullptr); }
-
- private:
-  BSTR m_text = nullptr;
-};
-
 // Key order of the text maps.
 struct SelectionBstrLess {
-  bool operator()(const SelectionBstr& a, const SelectionBstr& b) const {
+  bool operator()(const win32::ScopedBstr& a, const win32::ScopedBstr& b) const {
     return VarBstrCmp(a.get(), b.get(), LOCALE_USER_DEFAULT, 0) == VARCMP_LT;
   }
 };
@@ -71,13 +43,13 @@ struct SelectionBstrLess {
 namespace selectioncontext_detail {
 
 template <class Value>
-using BstrMap = std::map<SelectionBstr, Value, SelectionBstrLess>;
+using BstrMap = std::map<win32::ScopedBstr, Value, SelectionBstrLess>;
 
 // Answers the stored value of `key`, or null; an empty map answers at once.
 template <class Value>
 const Value* find(const BstrMap<Value>& map, const wchar_t* key) {
   if (map.empty() || !key) return nullptr;
-  SelectionBstr probe = SelectionBstr::copyOf(key);
+  win32::ScopedBstr probe = win32::ScopedBstr::copyOf(key);
   if (!probe.get()) return nullptr;
   auto it = map.find(probe);
   return it == map.end() ? nullptr : &it->second;
@@ -86,7 +58,7 @@ const Value* find(const BstrMap<Value>& map, const wchar_t* key) {
 template <class Value>
 void store(BstrMap<Value>& map, const wchar_t* key, Value value) {
   if (!key) return;
-  SelectionBstr owned = SelectionBstr::copyOf(key);
+  win32::ScopedBstr owned = win32::ScopedBstr::copyOf(key);
   if (!owned.get()) return;
   map.insert_or_assign(std::move(owned), std::move(value));
 }
@@ -113,7 +85,7 @@ struct QuilloSelectionContextEntry {
   BSTR voicemailDetail1 = nullptr;
   BSTR voicemailDetail2 = nullptr;
   BSTR voicemailDetail3 = nullptr;
-  selectioncontext_detail::BstrMap<SelectionBstr> attributes;
+  selectioncontext_detail::BstrMap<win32::ScopedBstr> attributes;
   // Shared with whoever set them, never re-encrypted.
   selectioncontext_detail::BstrMap<std::shared_ptr<const ondra::SecureString>> secureAttributes;
   std::shared_ptr<OndraUnified::Contact> contact;
@@ -128,12 +100,12 @@ struct QuilloSelectionContextEntry {
 
   void SetAddress(const wchar_t* text) { selectioncontext_detail::replace(address, text); }
   void SetAttribute(const wchar_t* key, const wchar_t* value) {
-    SelectionBstr owned = SelectionBstr::copyOf(value);
+    win32::ScopedBstr owned = win32::ScopedBstr::copyOf(value);
     if (value && !owned.get()) return;
     selectioncontext_detail::store(attributes, key, std::move(owned));
   }
   BSTR GetAttribute(const wchar_t* key) const {
-    const SelectionBstr* value = selectioncontext_detail::find(attributes, key);
+    const win32::ScopedBstr* value = selectioncontext_detail::find(attributes, key);
     return value ? value->get() : nullptr;
   }
   // `Secure` is ondra::SecureString; the entry keeps a copy, which shares the encrypted data.
@@ -173,7 +145,7 @@ struct QuilloSelectionContextEntry {
 };
 
 struct QuilloSelectionContextStruct {
-  selectioncontext_detail::BstrMap<SelectionBstr> properties;
+  selectioncontext_detail::BstrMap<win32::ScopedBstr> properties;
   // Window handles are kept as 32-bit values, as the host stores them.
   std::map<std::wstring, std::int32_t> windowHandles;
   // In the order they were added.
@@ -191,11 +163,11 @@ struct QuilloSelectionContextStruct {
   QuilloSelectionContextStruct& operator=(const QuilloSelectionContextStruct&) = delete;
 
   BSTR GetProperty(const wchar_t* key) const {
-    const SelectionBstr* value = selectioncontext_detail::find(properties, key);
+    const win32::ScopedBstr* value = selectioncontext_detail::find(properties, key);
     return value ? value->get() : nullptr;
   }
   void SetProperty(const wchar_t* key, const wchar_t* value) {
-    SelectionBstr owned = SelectionBstr::copyOf(value);
+    win32::ScopedBstr owned = win32::ScopedBstr::copyOf(value);
     if (value && !owned.get()) return;
     selectioncontext_detail::store(properties, key, std::move(owned));
   }

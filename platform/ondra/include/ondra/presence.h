@@ -8,9 +8,10 @@
 
 namespace OndraUnified {
 
-// Presence states as the framework reports them (0 to 6; other values may appear).
+// Presence states as the framework reports them (0 to 6; other values may appear). Busy reads as
+// do not disturb in the system mode.
 namespace PresenceStateEnum {
-enum PresenceState { Unknown = 0, Available = 1, Away = 2, Offline = 3, Busy = 4, DoNotDisturb = 5, InMeeting = 6 };
+enum PresenceState { Available = 0, Away = 1, Busy = 2, Offline = 3, Idle = 4, OutOfOffice = 5, InMeeting = 6 };
 }
 
 class Location {

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
+#include "ondra/sim/presencestates.h"
+#include "ondra/sim/simcontactservice.h"
 #include "ondra/sim/simframework.h"
-#include "ondra/sim/simservices.h"
 #include "simutil.h"
 
 namespace ondrasim {
@@ -15,25 +17,6 @@ namespace P = ContactPropertyTypeEnum;
 
 namespace {
 bool validProperty(int t) { return t >= 0 && t < P::kPropertyCount; }
-
-const char* stateName(int state) {
-  switch (state) {
-    case 1:
-      return "Available";
-    case 2:
-      return "Away";
-    case 3:
-      return "Offline";
-    case 4:
-      return "Busy";
-    case 5:
-      return "Do not disturb";
-    case 6:
-      return "In a meeting";
-    default:
-      return "Unknown";
-  }
-}
 }  // namespace
 
 // --- SimPhoneNumber ---------------------------------------------------------------------------
@@ -68,7 +51,7 @@ SimPresence::SimPresence() : m_notifiers(std::make_shared<PresenceNotifiers>()) 
 
 std::string SimPresence::getStatusText(bool custom) const {
   if (custom && !m_customText.empty()) return m_customText;
-  return m_statusText.empty() ? stateName(m_state) : m_statusText;
+  return m_statusText.empty() ? presenceStateText(m_state) : m_statusText;
 }
 
 void SimPresence::seed(int state, const std::string& statusText, const std::string& customText) {
@@ -380,7 +363,12 @@ void SimContact::CommitChanges(const std::shared_ptr<ContactGroup>& group) {
 
 void SimContact::update(int propertyType, const std::string& value) {
   if (!validProperty(propertyType) || m_properties[propertyType] == value) return;
-  m_properties[propertyType] = value;
+  std::string before = std::exchange(m_properties[propertyType], value);
+  if (propertyType == P::EmailAddress || propertyType == P::ChatAddress) {
+    if (auto s = service())
+      s->addressChanged(*this, propertyType == P::EmailAddress ? AddressIndex::Email : AddressIndex::Chat, before,
+                        value);
+  }
   m_notifiers->property(propertyType).notify();
   switch (propertyType) {
     case P::DisplayName:
@@ -401,6 +389,12 @@ void SimContact::update(int propertyType, const std::string& value) {
     default:
       break;
   }
+}
+
+void SimContact::setUri(const std::string& uri) {
+  if (uri == m_uri) return;
+  std::string before = std::exchange(m_uri, uri);
+  if (auto s = service()) s->addressChanged(*this, AddressIndex::Uri, before, uri);
 }
 
 void SimContact::setType(int type) {

@@ -1,8 +1,8 @@
 #include <algorithm>
 
 #include "ondra/sim/simcontact.h"
+#include "ondra/sim/simcontactservice.h"
 #include "ondra/sim/simframework.h"
-#include "ondra/sim/simservices.h"
 #include "simutil.h"
 
 namespace ondrasim {
@@ -31,23 +31,21 @@ SharedList<Contact> SimContactGroup::getContacts() const {
   return m_list;
 }
 
-bool SimContactGroup::contains(const SimContact* contact) const {
-  return std::any_of(m_members.begin(), m_members.end(), [&](auto& m) { return m.get() == contact; });
-}
+bool SimContactGroup::contains(const SimContact* contact) const { return m_memberSet.count(contact) != 0; }
 
 void SimContactGroup::seedMember(const std::shared_ptr<SimContact>& contact) { insertMember(contact); }
 
 bool SimContactGroup::insertMember(const std::shared_ptr<SimContact>& contact) {
   if (!contact || contains(contact.get())) return false;
   m_members.push_back(contact);
+  m_memberSet.insert(contact.get());
   m_list.reset();
   return true;
 }
 
 bool SimContactGroup::eraseMember(const SimContact* contact) {
-  const auto before = m_members.size();
+  if (!m_memberSet.erase(contact)) return false;
   std::erase_if(m_members, [&](auto& m) { return m.get() == contact; });
-  if (m_members.size() == before) return false;
   m_list.reset();
   return true;
 }

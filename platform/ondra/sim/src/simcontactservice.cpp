@@ -1,8 +1,9 @@
+#include "ondra/sim/simcontactservice.h"
+
 #include <algorithm>
 #include <cctype>
 
 #include "ondra/sim/simframework.h"
-#include "ondra/sim/simservices.h"
 #include "simutil.h"
 
 namespace ondrasim {
@@ -28,6 +29,8 @@ SimContactService::SimContactService(std::weak_ptr<SimFramework> framework)
 void SimContactService::clear() {
   m_people.clear();
   m_byId.clear();
+  m_addresses.clear();
+  m_positions.clear();
   m_self.reset();
   m_groups.clear();
   m_groupless = std::make_shared<SimContactGroup>(m_framework, std::string(), std::string(), GroupKind::Groupless);
@@ -39,9 +42,32 @@ void SimContactService::clear() {
 std::shared_ptr<SimContact> SimContactService::addPerson(const std::string& id) {
   if (auto existing = person(id)) return existing;
   auto contact = std::make_shared<SimContact>(m_framework, id);
-  m_people.push_back(contact);
-  if (!id.empty()) m_byId[lowerAscii(id)] = contact;
+  enlist(contact);
   return contact;
+}
+
+void SimContactService::enlist(const std::shared_ptr<SimContact>& contact) {
+  const std::size_t position = m_people.size();
+  m_people.push_back(contact);
+  m_positions[contact.get()] = position;
+  if (!contact->getId().empty()) m_byId[lowerAscii(contact->getId())] = contact;
+  m_addresses.add(AddressIndex::Uri, contact->getUri(), position);
+  m_addresses.add(AddressIndex::Email, contact->getEmail(), position);
+  m_addresses.add(AddressIndex::Chat, contact->getChatAddress(), position);
+}
+
+void SimContactService::addressChanged(const SimContact& contact, AddressIndex::Kind kind, const std::string& before,
+                                       const std::string& after) {
+  auto it = m_positions.find(&contact);
+  if (it == m_positions.end()) return;  // not in the directory yet
+  m_addresses.remove(kind, before, it->second);
+  m_addresses.add(kind, after, it->second);
+}
+
+std::shared_ptr<SimContact> SimContactService::firstByAddress(AddressIndex::Kind kind,
+                                                              const std::string& address) const {
+  std::size_t at = m_addresses.first(kind, address);
+  return at == AddressIndex::npos ? nullptr : m_people[at];
 }
 
 std::shared_ptr<SimContact> SimContactService::person(const std::string& id) const {
@@ -88,18 +114,15 @@ std::shared_ptr<Contact> SimContactService::getContactById(const std::string& id
 std::shared_ptr<Contact> SimContactService::getContactByAddress(const std::string& address) {
   if (address.empty()) return nullptr;
   if (auto c = person(address)) return c;
-  for (const auto& c : m_people) {
-    if (equalsIgnoreCase(c->getUri(), address) || equalsIgnoreCase(c->getEmail(), address)) return c;
-  }
-  return nullptr;
+  // The earlier of the first holders of the address as a URI and as an e-mail.
+  std::size_t uri = m_addresses.first(AddressIndex::Uri, address);
+  std::size_t email = m_addresses.first(AddressIndex::Email, address);
+  std::size_t at = std::min(uri, email);
+  return at == AddressIndex::npos ? nullptr : m_people[at];
 }
 
 std::shared_ptr<Contact> SimContactService::getContactByEmail(const std::string& email) {
-  if (email.empty()) return nullptr;
-  for (const auto& c : m_people) {
-    if (equalsIgnoreCase(c->getEmail(), email)) return c;
-  }
-  return nullptr;
+  return firstByAddress(AddressIndex::Email, email);
 }
 
 std::shared_ptr<Contact> SimContactService::findOrCreateContact(const std::string& address) {
@@ -300,27 +323,31 @@ std::shared_ptr<SimContactGroup> SimContactService::toSim(const std::shared_ptr<
 
 bool SimContactService::hasDuplicate(const SimContact* except, const std::string& value, int kind) const {
   if (value.empty()) return false;
-  const std::string digits = digitsOf(value);
-  for (const auto& c : m_people) {
-    if (c.get() == except || !isInRoster(c.get())) continue;
-    switch (kind) {
-      case DuplicateKindEnum::ChatAddress:
-        if (equalsIgnoreCase(c->getId(), value) || equalsIgnoreCase(c->getChatAddress(), value)) return true;
-        break;
-      case DuplicateKindEnum::EmailAddress:
-        if (equalsIgnoreCase(c->getEmail(), value)) return true;
-        break;
-      case DuplicateKindEnum::PhoneNumber:
-        if (digits.empty()) break;
+  auto other = [&](const SimContact* c) { return c && c != except && isInRoster(c); };
+  auto anyHolder = [&](AddressIndex::Kind k) {
+    for (std::size_t at : m_addresses.holders(k, value))
+      if (other(m_people[at].get())) return true;
+    return false;
+  };
+  switch (kind) {
+    case DuplicateKindEnum::ChatAddress:
+      return other(person(value).get()) || anyHolder(AddressIndex::Chat);
+    case DuplicateKindEnum::EmailAddress:
+      return anyHolder(AddressIndex::Email);
+    case DuplicateKindEnum::PhoneNumber: {
+      const std::string digits = digitsOf(value);
+      if (digits.empty()) return false;
+      for (const auto& c : m_people) {
+        if (!other(c.get())) continue;
         for (const auto& phone : *c->getPhoneNumbers()) {
           if (digitsOf(phone->getNumber()) == digits) return true;
         }
-        break;
-      default:
-        break;
+      }
+      return false;
     }
+    default:
+      return false;
   }
-  return false;
 }
 
 // --- Contacts ---------------------------------------------------------------------------------
@@ -374,10 +401,7 @@ void SimContactService::commitCustomContact(const std::shared_ptr<SimContact>& c
     contact->assignId(id);
     contact->update(P::ChatAddress, id);
   }
-  if (!person(contact->getId())) {
-    m_people.push_back(contact);
-    m_byId[lowerAscii(contact->getId())] = contact;
-  }
+  if (!person(contact->getId())) enlist(contact);
   auto group = target && !target->isReadOnly() ? target : m_groupless;
   auto framework = m_framework.lock();
   if (!framework) return;

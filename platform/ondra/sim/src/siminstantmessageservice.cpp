@@ -1,7 +1,8 @@
+#include "ondra/sim/siminstantmessageservice.h"
+
 #include <algorithm>
 
 #include "ondra/sim/simframework.h"
-#include "ondra/sim/simservices.h"
 #include "simutil.h"
 
 namespace ondrasim {

@@ -1,5 +1,7 @@
+#include "ondra/sim/simpresenceservice.h"
+
+#include "ondra/sim/simcontactservice.h"
 #include "ondra/sim/simframework.h"
-#include "ondra/sim/simservices.h"
 
 namespace ondrasim {
 
@@ -84,39 +86,6 @@ void SimPresenceService::clear() {
   m_watchCounts.clear();
   m_subscribed.clear();
   m_alerts.clear();
-}
-
-// --- Configuration ----------------------------------------------------------------------------
-
-std::shared_ptr<SimConfigValue> SimConfigService::entry(const std::wstring& key) {
-  auto& value = m_values[key];
-  if (!value) value = std::make_shared<SimConfigValue>(key);
-  return value;
-}
-
-void SimConfigService::setConfigValue(const std::wstring& key, const std::wstring& value) {
-  setValueFromStore(key, value, kUserStore);
-}
-
-void SimConfigService::setValueFromStore(const std::wstring& key, const std::wstring& value, const std::string& store) {
-  auto e = entry(key);
-  ++m_writes;
-  const bool changed = !e->isSet() || e->getValue() != value || e->getStoreName() != store;
-  e->assign(value, store);
-  if (changed) e->getNotifiers()->valueChanged.notify();
-}
-
-void SimConfigService::removeConfigValue(const std::wstring& key) {
-  auto it = m_values.find(key);
-  if (it == m_values.end() || !it->second->isSet()) return;
-  ++m_writes;
-  auto e = it->second;
-  e->unset();
-  e->getNotifiers()->valueChanged.notify();
-}
-
-void SimConfigService::seed(const std::wstring& key, const std::wstring& value, const std::string& store) {
-  entry(key)->assign(value, store);
 }
 
 }  // namespace ondrasim

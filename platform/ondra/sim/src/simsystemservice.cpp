@@ -1,5 +1,6 @@
+#include "ondra/sim/simsystemservice.h"
+
 #include "ondra/sim/simframework.h"
-#include "ondra/sim/simservices.h"
 #include "simutil.h"
 
 namespace ondrasim {
@@ -78,53 +79,6 @@ void SimFeatureSetManager::unregisterFeatureSets(const IdList& ids,
   for (int id : list) {
     if (auto it = m_registered.find(id); it != m_registered.end()) m_registered.erase(it);
   }
-}
-
-// --- Telephony, voicemail, telemetry ------------------------------------------------------------
-
-bool SimTelephonyService::isMeetingAddress(const std::string& text) const {
-  for (const auto& address : m_meetingAddresses) {
-    if (equalsIgnoreCase(address, text)) return true;
-  }
-  return false;
-}
-
-void SimVoicemailService::searchVoicemailContacts(const std::string& query, int count) {
-  auto framework = m_framework.lock();
-  if (!framework) return;
-  if (framework->takeInjectedError("searchVoicemailContacts")) return;
-  auto results = makeList<VoicemailContact>();
-  for (const auto& c : m_contacts) {
-    if (count > 0 && static_cast<int>(results->size()) >= count) break;
-    if (containsIgnoreCase(c->getName(), query) || containsIgnoreCase(c->getDetail1(), query)) results->push_back(c);
-  }
-  auto callbacks = m_callbacks.live();
-  std::vector<std::weak_ptr<VoicemailContactSearchCompletionCallback>> weak(callbacks.begin(), callbacks.end());
-  framework->deliver([weak, results] {
-    for (const auto& w : weak) {
-      if (auto callback = w.lock()) callback->OnVoicemailContactSearchResultsAdded(results);
-    }
-  });
-}
-
-namespace {
-class SimTelemetryEventRecord : public TelemetryEventRecord {
- public:
-  void setEventName(const std::string& name, bool) override { m_name = name; }
-  std::string getEventName() const override { return m_name; }
-
- private:
-  std::string m_name;
-};
-}  // namespace
-
-std::shared_ptr<TelemetryEventRecord> SimTelemetryService::createEventRecord() {
-  return std::make_shared<SimTelemetryEventRecord>();
-}
-
-void SimTelemetryService::submitEvent(const std::string& category,
-                                      const std::shared_ptr<TelemetryEventRecord>& record) {
-  if (record) m_submitted.emplace_back(category, record->getEventName());
 }
 
 }  // namespace ondrasim

@@ -13,4 +13,10 @@ namespace quilloutils {
 // local parts, comments, address literals or white space.
 bool isValidEmail(const std::string& address);
 
+// An IM address (JID) node@domain[/resource]: a node of 1 to 1023 bytes without white space,
+// control characters or any of " & ' / : < > @; a domain of dot-separated labels as for e-mail
+// (one label is enough: "localhost"), at most 1023 bytes; an optional resource after the first
+// "/" of 1 to 1023 bytes without control characters. A bare domain is not an address here.
+bool isValidJid(const std::string& jid);
+
 }  // namespace quilloutils

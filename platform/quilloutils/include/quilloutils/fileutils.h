@@ -1,7 +1,9 @@
-// Folders of the host's user data.
+// Folders of the host's user data, and the framework's photo representations.
 #pragma once
 
 #include <string>
+
+#include "win32/types.h"
 
 namespace quilloutils {
 
@@ -11,6 +13,21 @@ class FileUtils {
   // one, else "<home>/.quillo/Contacts" ("$HOME"), else the relative "Contacts". The folder is
   // not created.
   static std::wstring getContactsFolder();
+  // The user's desktop folder (the name is the host library's own): the host setting
+  // "DesktopFolder" when the host has one (tests point it under their own root), else
+  // "<home>/Desktop", else the relative "Desktop". The folder is not created.
+  static std::wstring getDektopPath();
+
+  // Photo representations are named "avatar_<side>x<side>" after their pixel side.
+  static std::string getSmallAvatar32Identifier();
+  static std::string getMediumAvatar64Identifier();
+  // The pixel side of an avatar of size class 32 or 100 (any class scales the same way) on a
+  // display of `dpi` (0 counts as 96): the class scaled by dpi / 96, rounded.
+  static UINT getDpiAppropriateAvatarSize(UINT dpi, UINT sizeClass);
+  // The representation of that side.
+  static std::string getDpiAppropriateAvatarIdentifier(UINT dpi, UINT sizeClass);
+  // The pixel side a representation names; 0 for a name that is not "avatar_<n>x<n>".
+  static UINT getImageSizeFromRepresentation(const std::string& representationId);
 };
 
 }  // namespace quilloutils

@@ -35,6 +35,10 @@ bool toBool(const std::string& text, bool defaultValue);
 unsigned long toUnsignedLong(const std::wstring& text);
 unsigned long toUnsignedLong(const std::string& text);
 
+// `text` with `escape` put before every `character` ("&" escaped by "&": "a&b" gives "a&&b",
+// the form menus need to show an ampersand rather than underline the next letter).
+std::wstring escapeCharacter(const std::wstring& text, wchar_t character, wchar_t escape);
+
 // Splits at every separator and keeps empty pieces ("a;;b" gives "a", "", "b"; "a;" gives "a",
 // ""); an empty text gives no piece at all.
 template <typename Char>

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tuvi/types.h"
@@ -75,8 +77,8 @@ using TuviSubclassCallback = std::function<void(HTUVIWND)>;
 
 class CTuviSession {
  public:
-  // Loads `markupName` ("TUVIRES.XML") from the module's resource folder with the host's markup
-  // parameter (kept; the text tables follow the session language). A null markup name with a
+  // Loads `markupName` ("TUVIRES.XML") from the module's resources (readResourceFile) with the
+  // host's markup parameter (kept; the text tables follow the session language). A null markup name with a
   // skin name as parameter applies that skin of the module's loaded markup instead. S_OK, or
   // E_FAIL with nothing changed.
   HRESULT LoadResource(HINSTANCE module, const wchar_t* markupName, const wchar_t* param);
@@ -107,5 +109,15 @@ class CTuviSession {
 // Where a module's resources live (the folder holding TUVIRES.XML, the text tables and
 // pictures/). A module without a registered folder uses "resources" beside its file.
 void setResourceDirectory(HINSTANCE module, const std::wstring& directory);
+
+// Resources a module carries in its binary: the reader answers the bytes of a file by its name
+// relative to the resource folder ("TUVIRES.XML", "TUVIRES_en.tsv", "pictures/x.svg"), or
+// nullopt. A module with a reader never reads its folder. A plain function: the toolkit outlives
+// the module, and no destructor of the module's code may run after it is unloaded.
+using ResourceReader = std::optional<std::string_view> (*)(const std::wstring& name);
+void setResourceReader(HINSTANCE module, ResourceReader reader);
+
+// A resource file of the module, from its reader or else its folder; nullopt when it has none.
+std::optional<std::string> readResourceFile(HINSTANCE module, const std::wstring& name);
 
 }  // namespace QX

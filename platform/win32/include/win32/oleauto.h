@@ -1,6 +1,8 @@
 // BSTR: a length-prefixed wchar_t buffer, and the comparisons the module uses.
 #pragma once
 
+#include <string>
+
 #include "win32/types.h"
 
 using BSTR = wchar_t*;
@@ -33,9 +35,22 @@ inline constexpr int CSTR_GREATER_THAN = 3;
 // With NORM_IGNORECASE, texts that differ only in case compare equal. Answers 0 on failure.
 int CompareStringW(LCID locale, DWORD flags, LPCWSTR s1, int len1, LPCWSTR s2, int len2);
 
+inline constexpr DWORD LCMAP_SORTKEY = 0x00000400;
+// With LCMAP_SORTKEY (and optionally NORM_IGNORECASE): writes the text's sort key, whose bytes
+// compare (memcmp, shorter prefix first) as CompareStringW with the same flags compares the
+// texts. `dest` is a byte buffer of `destLen` bytes; a `destLen` of 0 answers the size needed.
+// Answers the bytes written, terminating zero included; 0 on failure or a buffer too small.
+// Other mappings are not made (answer 0).
+int LCMapStringW(LCID locale, DWORD flags, LPCWSTR src, int srcLen, LPWSTR dest, int destLen);
+
 int MulDiv(int number, int numerator, int denominator);
 
 namespace win32 {
+// The sort key of LCMapStringW(LCMAP_SORTKEY | flags) as bytes, without the terminating zero;
+// empty on failure.
+std::string sortKey(DWORD flags, const wchar_t* text, int length = -1);
 // Test control: the next `count` BSTR allocations fail (answer null).
 void failNextBstrAllocations(int count);
+// BSTRs allocated and not yet freed, so that tests can check that owners free what they hold.
+long liveBstrCount();
 }  // namespace win32

@@ -189,6 +189,9 @@ class ContactTree : public IContactTree,
   // The first row of the key (a text or a framework object) under the top-level rows in order.
   template <class Key>
   QX::ITVItem* FirstUnderTopLevelRows(const Key& key);
+  // A contact row directly under the root (a typed address), by the contact, else by its
+  // unified id as FindContactItemInGroup does; never a row inside a group.
+  ContactViewItem* FindContactRowUnderRoot(const std::shared_ptr<OndraUnified::Contact>& contact);
   // False when the toolkit kept the item; the neighbour is then not selected.
   bool RemoveAndSelectNeighbour(QX::ITVItem* item);
 

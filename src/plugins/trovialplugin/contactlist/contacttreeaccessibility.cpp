@@ -3,7 +3,6 @@
 #include "core/rowhelpers.h"
 #include "core/ztcontext.h"
 #include "tuvi/tuvi.h"
-#include "win32/window.h"
 
 namespace {
 
@@ -38,11 +37,8 @@ std::wstring ContactTree::AccessibleNameOf(QX::ITVItem* item) {
 
 IPluginRuntime* ContactTree::GetAutomationRuntime() { return m_context ? m_context->getPluginRuntime() : nullptr; }
 
-HWND ContactTree::GetAutomationStartWindow() {
-  HWND top = GetTreeWindow() ? tuviToHwnd(GetTreeWindow()) : nullptr;
-  while (top && GetParent(top)) top = GetParent(top);
-  return top;
-}
+// The tree's own window: a command addressed to the tree names its path up to the tree only.
+HWND ContactTree::GetAutomationStartWindow() { return GetTreeWindow() ? tuviToHwnd(GetTreeWindow()) : nullptr; }
 
 void ContactTree::PostAutomationClick(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (HTUVIWND wnd = GetTreeWindow()) plexa::postAutomationClickWhileWindowExists(tuviToHwnd(wnd), msg, wParam, lParam);

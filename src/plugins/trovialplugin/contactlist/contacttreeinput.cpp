@@ -348,15 +348,24 @@ LRESULT ContactTree::HandleKeyDown(UINT msg, WPARAM key, LPARAM lParam, BOOL& ha
       }
       const std::wstring& groupId = row->GetGroupID();
       bool expanded = (item->GetState() & QX::TVIS_TUVI_EXPANDED) != 0;
+      // What the toolkit's own Right and Left do. The toolkit announces a change it makes; a
+      // group already in that state still gets its notice, once.
       if (key == VK_RIGHT) {
         if (events && events->OnGroupExpandedByKey(groupId)) return 0;
-        // What the toolkit's own Right does; the toolkit announces the expansion.
-        if (!expanded) item->Expand(QX::TVIS_TUVI_EXPANDED, QX::TVIS_TUVI_EXPANDED);
+        if (expanded) {
+          SendExpandNotice(groupId);
+        } else {
+          item->Expand(QX::TVIS_TUVI_EXPANDED, QX::TVIS_TUVI_EXPANDED);
+        }
         handled = TRUE;
         return 0;
       }
       if (!events || !events->OnGroupCollapsedByKey(groupId)) {
-        if (expanded) item->Expand(0, QX::TVIS_TUVI_EXPANDED);
+        if (expanded) {
+          item->Expand(0, QX::TVIS_TUVI_EXPANDED);
+        } else {
+          SendCollapseNotice(groupId);
+        }
         handled = TRUE;
         return 0;
       }

@@ -45,6 +45,12 @@ ITVItem* neighbourOf(ITVItem* item) {
   return parent && parent->GetParent() ? parent : nullptr;
 }
 
+// The unified-id key of a contact's rows; empty for a contact without an address, as an empty key
+// would match rows without ids, such as voicemail rows.
+std::wstring unifiedIdKeyOf(const OndraUnified::Contact& contact) {
+  return contact.getId().empty() ? std::wstring() : toWideString(contact.getUnifiedId());
+}
+
 void setExpandedSilently(ITVItem* item, bool expanded) {
   item->SetState(expanded ? QX::TVIS_TUVI_EXPANDED : 0, QX::TVIS_TUVI_EXPANDED);
 }
@@ -310,8 +316,10 @@ int ContactTree::SetRowLayout(bool largeRows, int rowHeight) {
 int ContactTree::UpdateContactItem(const std::wstring& groupId, int, const std::shared_ptr<tagBuddyItemInfo>& record,
                                    bool redraw) {
   if (!record) return -1;
-  ContactViewItem* row = FindContactItemInGroup(record->contact, groupId);
-  if (!row) row = FindContactItemInGroup(record->contact, L"");
+  // The empty id means the rows under the root, as the fallback does: a search from the root
+  // would also reach every group's rows and update a row of another group.
+  ContactViewItem* row = groupId.empty() ? nullptr : FindContactItemInGroup(record->contact, groupId);
+  if (!row) row = FindContactRowUnderRoot(record->contact);
   if (!row) return -1;
   BuddyItemUpdatePlan plan = planBuddyItemUpdate(record->updateMask);
   if (plan.name && record->displayName != row->m_displayName) {
@@ -410,13 +418,23 @@ ContactViewItem* ContactTree::FindContactItemInGroup(const std::shared_ptr<Ondra
   ITVItem* group = GroupItemOf(groupId);
   if (!group || !contact) return nullptr;
   ITVItem* item = GetItemByObject(contact.get(), group);
-  // The unified-id key only for a contact that has one: an empty key would match rows without
-  // ids, such as voicemail rows.
-  if (!item && !contact->getId().empty()) {
-    std::wstring unifiedId = toWideString(contact->getUnifiedId());
-    if (!unifiedId.empty()) item = GetItem(unifiedId, group);
-  }
+  std::wstring key = unifiedIdKeyOf(*contact);
+  if (!item && !key.empty()) item = GetItem(key, group);
   return contactViewItemOf(item);
+}
+
+ContactViewItem* ContactTree::FindContactRowUnderRoot(const std::shared_ptr<OndraUnified::Contact>& contact) {
+  ITVItem* root = QX::CTuviTreeView::GetRootItem();
+  if (!root || !contact) return nullptr;
+  ContactTreeWalk rows = TopLevelRows();
+  auto byObject = std::find_if(rows.begin(), rows.end(), [&](ITVItem* item) {
+    CViewItem* row = item->GetViewItem();
+    return row && row->GetObject() == contact.get();
+  });
+  if (byObject != rows.end()) return contactViewItemOf(*byObject);
+  for (ITVItem* item : GetItems(unifiedIdKeyOf(*contact), root))
+    if (item->GetParent() == root) return contactViewItemOf(item);
+  return nullptr;
 }
 
 std::vector<ContactViewItem*> ContactTree::FindItemsByJid(const std::wstring& key) {

@@ -10,7 +10,7 @@
 //
 // The owner T provides:
 //   IPluginRuntime* GetAutomationRuntime();
-//   HWND GetAutomationStartWindow();                      // the owner's top window
+//   HWND GetAutomationStartWindow();                      // the owner's top window; the tree's own window
 //   void PostAutomationClick(UINT msg, WPARAM, LPARAM);   // LEFTCLICK delivery, see below
 // and may override OnTopKeyboard. LEFTCLICK goes to the owner window, by one of the two helpers
 // postAutomationClickToWindow (dialogs, overlay) or postAutomationClickWhileWindowExists (search

@@ -10,6 +10,9 @@ CCallWndProc::CCallWndProc(DWORD threadId, IHookProcedure* procedure) : m_proced
 CCallWndProc::~CCallWndProc() { Uninstall(); }
 
 LRESULT CCallWndProc::HookProc(int code, WPARAM wParam, LPARAM lParam) {
+  // The procedure may remove or replace this hook, which deletes this object: the handle is taken
+  // first, and the call is passed on with it, so older hooks of the thread still see the message.
+  const HHOOK hook = m_hHook;
   if (code == HC_ACTION && m_procedure && lParam) {
     const auto* cwp = reinterpret_cast<const CWPSTRUCT*>(lParam);
     MSG msg{cwp->hwnd, cwp->message, cwp->wParam, cwp->lParam, 0, {0, 0}};
@@ -21,7 +24,7 @@ LRESULT CCallWndProc::HookProc(int code, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     });
   }
-  return CallNext(code, wParam, lParam);
+  return CallNext(hook, code, wParam, lParam);
 }
 
 CHookMgr::CHookMgr() { InitializeCriticalSection(&m_lock); }

@@ -36,7 +36,8 @@ class CHookT : public IHook {
   void Install(DWORD threadId) override {
     if (m_hHook) return;
     // The system calls back into this object; the callback is bound to it directly (there is no
-    // machine-code thunk on this platform). Safe: the hook is removed before the object ends.
+    // machine-code thunk on this platform). Safe: the hook is removed before the object ends, and
+    // HookProc touches nothing of the object once its procedure has run (the procedure may end it).
     m_hHook = win32::setWindowsHook(
         HookType, [this](int code, WPARAM wParam, LPARAM lParam) { return HookProc(code, wParam, lParam); },
         getModuleBaseAddress(), threadId);
@@ -49,8 +50,9 @@ class CHookT : public IHook {
   bool IsInstalled() const override { return m_hHook != nullptr; }
 
  protected:
-  LRESULT CallNext(int code, WPARAM wParam, LPARAM lParam) {
-    return m_hHook ? CallNextHookEx(m_hHook, code, wParam, lParam) : 0;
+  // Passes the call on from the hook `hook` (0 when it was not installed: nothing to pass on to).
+  static LRESULT CallNext(HHOOK hook, int code, WPARAM wParam, LPARAM lParam) {
+    return hook ? CallNextHookEx(hook, code, wParam, lParam) : 0;
   }
   HHOOK m_hHook = nullptr;
 };

@@ -1,11 +1,12 @@
 #include "core/messageformat.h"
 
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <sstream>
 
+#include "core/embeddedresources.h"
 #include "quilloutils/stringutils.h"
+#include "tuvi/localization.h"
 
 MessageArg::MessageArg(const std::string& text) : m_text(quilloutils::toWideString(text)) {}
 
@@ -115,12 +116,12 @@ std::wstring formatMessage(const std::wstring& format, const MessageArgs& args) 
 
 namespace {
 
-// The English string table, read once per process from the module's resources.
+// The English string table, read once per process from the resources built into the module.
 const std::map<UINT, std::wstring>& stringTable() {
   static std::map<UINT, std::wstring> table;
   static std::once_flag once;
   std::call_once(once, [] {
-    std::ifstream in(std::string(QUILLO_RESOURCES_DIR) + "/stringtable.tsv", std::ios::binary);
+    std::istringstream in(std::string(trovialresources::findResource("stringtable.tsv").value_or("")));
     std::string line;
     while (std::getline(in, line)) {
       if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -136,10 +137,14 @@ const std::map<UINT, std::wstring>& stringTable() {
 
 }  // namespace
 
-std::wstring loadResourceString(HINSTANCE /*module*/, UINT id, const MessageArgs& args) {
-  const auto& table = stringTable();
-  auto it = table.find(id);
-  if (it == table.end() || it->second.empty()) return {};
-  if (args.empty()) return it->second;
-  return formatMessage(it->second, args);
+std::wstring loadResourceString(HINSTANCE module, UINT id, const MessageArgs& args) {
+  // The toolkit answers the text in the session's language, falling back to English; before the
+  // module's resources are loaded, the module's own English string table answers.
+  std::wstring text = QX::TuviLocalizationHelper::GetLocalizedCString(module, id);
+  if (text.empty()) {
+    const auto& table = stringTable();
+    if (auto it = table.find(id); it != table.end()) text = it->second;
+  }
+  if (text.empty() || args.empty()) return text;
+  return formatMessage(text, args);
 }

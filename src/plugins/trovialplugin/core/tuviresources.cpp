@@ -2,9 +2,16 @@
 
 #include <string>
 
+#include "core/embeddedresources.h"
+#include "quilloutils/stringutils.h"
 #include "tuvi/app.h"
 
-void registerTuviResources(HINSTANCE module) {
-  std::string dir = QUILLO_RESOURCES_DIR;
-  QX::setResourceDirectory(module, std::wstring(dir.begin(), dir.end()));
+namespace {
+
+std::optional<std::string_view> readEmbedded(const std::wstring& name) {
+  return trovialresources::findResource(quilloutils::toString(name).c_str());
 }
+
+}  // namespace
+
+void registerTuviResources(HINSTANCE module) { QX::setResourceReader(module, readEmbedded); }

@@ -1,7 +1,7 @@
-// Where the toolkit finds the module's resources (markup, text tables, pictures).
+// How the toolkit finds the module's resources (markup, text tables, pictures): in its binary.
 #pragma once
 
 #include "win32/types.h"
 
-// Registers the module's resource folder with the toolkit for `module` (the module instance).
+// Hands the toolkit the resources built into the module, for `module` (the module instance).
 void registerTuviResources(HINSTANCE module);

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "ondra/ondra.h"
@@ -69,7 +70,7 @@ class SimPresence : public OndraUnified::Presence {
   void setLocation(std::shared_ptr<const OndraUnified::Location> location);
 
  private:
-  int m_state = 1;
+  int m_state = OndraUnified::PresenceStateEnum::Available;
   bool m_stateFlag = false;
   std::string m_statusText;
   std::string m_customText;
@@ -138,7 +139,7 @@ class SimContact : public OndraUnified::Contact, public std::enable_shared_from_
   // Sim controls (outside an edit session; each fires its notifiers).
   void update(int propertyType, const std::string& value);
   void setUnifiedId(const std::string& unifiedId) { m_unifiedId = unifiedId; }
-  void setUri(const std::string& uri) { m_uri = uri; }
+  void setUri(const std::string& uri);
   void setType(int type);
   void setCustom(bool custom) { m_custom = custom; }
   void setBot(bool bot) { m_bot = bot; }
@@ -242,6 +243,7 @@ class SimContactGroup : public OndraUnified::ContactGroup, public std::enable_sh
   std::string m_name;
   GroupKind m_kind;
   std::vector<std::shared_ptr<SimContact>> m_members;
+  std::unordered_set<const SimContact*> m_memberSet;  // the same members, for contains()
   mutable OndraUnified::SharedList<OndraUnified::Contact> m_list;
   std::shared_ptr<OndraUnified::ContactGroupNotifiers> m_notifiers;
 };

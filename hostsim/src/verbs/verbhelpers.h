@@ -1,0 +1,17 @@
+// Small helpers the verb files share.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "win32/types.h"
+
+namespace hostsim::verbs {
+
+std::string narrow(const std::wstring& s);
+std::string hex(HRESULT h);
+bool equalsIgnoringCase(const std::string& a, const std::string& b);
+// A decimal number of at most `digits` digits (a leading "-" when `allowNegative`).
+std::optional<long long> parseNumber(const std::string& text, std::size_t digits = 9, bool allowNegative = false);
+
+}  // namespace hostsim::verbs

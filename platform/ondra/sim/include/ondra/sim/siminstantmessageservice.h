@@ -1,0 +1,119 @@
+// The sim's conversations: chats started, spaces with their bookmarks, and room, message and
+// file searches.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ondra/ondra.h"
+#include "ondra/sim/callbacklist.h"
+
+namespace ondrasim {
+
+class SimFramework;
+
+class SimBookmark : public OndraUnified::PersistentChatBookmark {
+ public:
+  SimBookmark(std::string roomId, std::string title, std::vector<std::uint8_t> picture);
+  std::string getRoomId() const override { return m_roomId; }
+  std::string getTitle() const override { return m_title; }
+  std::string getDetailId() const override { return "detail:" + m_roomId; }
+  std::shared_ptr<OndraUnified::SpaceAvatar> getAvatar() const override { return m_avatar; }
+  std::shared_ptr<OndraUnified::PersistentChatBookmarkNotifiers> getNotifiers() const override { return m_notifiers; }
+  void setTitle(const std::string& title) {
+    m_title = title;
+    m_notifiers->properties.notify();
+  }
+
+ private:
+  std::string m_roomId;
+  std::string m_title;
+  std::shared_ptr<OndraUnified::SpaceAvatar> m_avatar;
+  std::shared_ptr<OndraUnified::PersistentChatBookmarkNotifiers> m_notifiers;
+};
+
+struct SpaceSeed {
+  std::string roomId;
+  std::string title;
+  std::string subtitle;
+  std::vector<std::uint8_t> picture;
+  struct Message {
+    std::string text;
+    std::string senderId;
+    std::string senderName;
+    std::int64_t timeMicros = 0;
+  };
+  std::vector<Message> messages;
+  struct File {
+    std::string fileName;
+    std::string senderName;
+    std::int64_t timeMicros = 0;
+  };
+  std::vector<File> files;
+};
+
+class SimInstantMessageService : public OndraUnified::InstantMessageConversationService {
+ public:
+  explicit SimInstantMessageService(std::weak_ptr<SimFramework> framework) : m_framework(std::move(framework)) {}
+
+  void startChat(const std::string& contactId) override { m_startedChats.push_back(contactId); }
+  void startChatWithContact(const std::shared_ptr<OndraUnified::Contact>& contact) override {
+    m_startedChats.push_back(contact ? contact->getId() : std::string());
+  }
+  void searchConversations(int kind, const std::string& text, int count) override;
+  void searchMoreConversations(int kind, int count) override;
+  void addRoomSearchResultsCallback(const std::shared_ptr<OndraUnified::RoomSearchResultsCallback>& c) override {
+    m_roomCallbacks.add(c);
+  }
+  void removeRoomSearchResultsCallback(const std::shared_ptr<OndraUnified::RoomSearchResultsCallback>& c) override {
+    m_roomCallbacks.remove(c);
+  }
+  void addMessageSearchResultsCallback(const std::shared_ptr<OndraUnified::MessageSearchResultsCallback>& c) override {
+    m_messageCallbacks.add(c);
+  }
+  void removeMessageSearchResultsCallback(
+      const std::shared_ptr<OndraUnified::MessageSearchResultsCallback>& c) override {
+    m_messageCallbacks.remove(c);
+  }
+  void addFileSearchResultsCallback(const std::shared_ptr<OndraUnified::FileSearchResultsCallback>& c) override {
+    m_fileCallbacks.add(c);
+  }
+  void removeFileSearchResultsCallback(const std::shared_ptr<OndraUnified::FileSearchResultsCallback>& c) override {
+    m_fileCallbacks.remove(c);
+  }
+  std::shared_ptr<OndraUnified::PersistentChatBookmark> getPersistentChatBookmark(const std::string& roomId) override;
+  void requestSpaceDetails(const std::string& detailId) override;
+  void openSpace(const std::string& roomId, int flags, const std::string& password) override;
+  std::shared_ptr<OndraUnified::Conversation> getCurrentConversation(std::int64_t windowValue) override;
+
+  // --- Sim controls -------------------------------------------------------------------------
+  void clear();
+  void addSpace(SpaceSeed space);
+  void setCurrentRoom(const std::string& roomId) { m_currentRoom = roomId; }
+  const std::vector<std::string>& startedChats() const { return m_startedChats; }
+  const std::vector<std::string>& openedSpaces() const { return m_openedSpaces; }
+
+ private:
+  void runSearch(int kind, int count);
+
+  std::weak_ptr<SimFramework> m_framework;
+  std::vector<SpaceSeed> m_spaces;
+  std::map<std::string, std::shared_ptr<SimBookmark>> m_bookmarks;
+  CallbackList<OndraUnified::RoomSearchResultsCallback> m_roomCallbacks;
+  CallbackList<OndraUnified::MessageSearchResultsCallback> m_messageCallbacks;
+  CallbackList<OndraUnified::FileSearchResultsCallback> m_fileCallbacks;
+  struct SearchState {
+    std::string text;
+    std::size_t offset = 0;
+  };
+  std::map<int, SearchState> m_searchState;
+  std::string m_currentRoom;
+  std::vector<std::string> m_startedChats;
+  std::vector<std::string> m_openedSpaces;
+};
+
+}  // namespace ondrasim

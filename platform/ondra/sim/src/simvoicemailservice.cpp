@@ -1,0 +1,28 @@
+#include "ondra/sim/simvoicemailservice.h"
+
+#include "ondra/sim/simframework.h"
+#include "simutil.h"
+
+namespace ondrasim {
+
+using namespace OndraUnified;
+
+void SimVoicemailService::searchVoicemailContacts(const std::string& query, int count) {
+  auto framework = m_framework.lock();
+  if (!framework) return;
+  if (framework->takeInjectedError("searchVoicemailContacts")) return;
+  auto results = makeList<VoicemailContact>();
+  for (const auto& c : m_contacts) {
+    if (count > 0 && static_cast<int>(results->size()) >= count) break;
+    if (containsIgnoreCase(c->getName(), query) || containsIgnoreCase(c->getDetail1(), query)) results->push_back(c);
+  }
+  auto callbacks = m_callbacks.live();
+  std::vector<std::weak_ptr<VoicemailContactSearchCompletionCallback>> weak(callbacks.begin(), callbacks.end());
+  framework->deliver([weak, results] {
+    for (const auto& w : weak) {
+      if (auto callback = w.lock()) callback->OnVoicemailContactSearchResultsAdded(results);
+    }
+  });
+}
+
+}  // namespace ondrasim

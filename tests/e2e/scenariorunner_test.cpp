@@ -1,0 +1,245 @@
+// The scenario runner over a session on the real shared object: every verb's happy path and its
+// bad-argument error, checks that fail, error lines, a line acting inside a modal dialog, a
+// scripted prompt answer, and the same run giving the same output.
+#include "hostsim/shell/scenariorunner.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "hostprogram.h"
+#include "plexa/commandmanager.h"
+#include "win32/messages.h"
+#include "win32/uiloop.h"
+#include "win32/window.h"
+
+namespace {
+
+using hostsim::ScenarioRunner;
+
+struct RunOutput {
+  int status = -1;
+  std::string out;
+};
+
+RunOutput runScript(const std::string& text, ScenarioRunner::Mode mode = ScenarioRunner::Mode::Run,
+                    const hostsim::VerbTable& verbs = hostsim::VerbTable::standard()) {
+  win32::UiLoop::instance().reset();
+  plexa::CommandManager::instance().reset();
+  RunOutput run;
+  {
+    hostsim::ScenarioSession session;
+    hostsim::SessionOptions options;
+    options.directoryJson = hostsim::SimHost::embeddedDirectoryJson();
+    std::string error;
+    if (!session.start(options, error)) {
+      ADD_FAILURE() << error;
+      return run;
+    }
+    ScenarioRunner runner(session, verbs, mode, [&](const std::string& s) { run.out += s; });
+    hostsim::LinesSource lines = hostsim::LinesSource::fromText(text);
+    run.status = runner.run(lines);
+  }
+  win32::UiLoop::instance().reset();
+  return run;
+}
+
+bool has(const std::string& out, const std::string& text) { return out.find(text) != std::string::npos; }
+
+TEST(ScenarioRunner, EachVerbDoesItsWorkAndRefusesBadArguments) {
+  const std::string anna = "anna.berg@quillo.example";
+  const struct {
+    const char* verb;
+    std::string before;  // lines run first
+    std::string line;
+    std::string printed;
+    std::string bad;  // a bad use of the verb
+    std::string error;
+  } cases[] = {
+      {"signin", "", "signin", "signed in as Quinn Demo\ntab ContactList \"Contacts\" in the hub\n", "signin now",
+       "signin: wrong number of arguments (usage: signin)"},
+      {"signout", "signin", "signout", "signed out; tabs left in the hub: 0", "signout\nsignout",
+       "signout: not signed in"},
+      {"destroy", "signin", "destroy", "plug-in destroyed", "destroy 1",
+       "destroy: wrong number of arguments (usage: destroy)"},
+      {"show", "signin", "show Contacts", "tab ContactList shown", "show Nowhere",
+       "show: no tab \"Nowhere\" (usage: show TAB)"},
+      {"hide", "signin", "hide contactlist", "tab ContactList hidden", "hide", "hide: wrong number of arguments"},
+      {"advance", "", "advance 10000\nroster", "group Team (6)", "advance soon",
+       "advance: \"soon\" is not a number of milliseconds (usage: advance MS)"},
+      {"person", "", "person zed@quillo.example \"Zed Zorn\" busy",
+       "new person zed@quillo.example \"Zed Zorn\"\nzed@quillo.example is busy", "person zed@quillo.example Zed sleepy",
+       "person: \"sleepy\" is not a presence (available, away, busy, offline, dnd, meeting or a number)"},
+      {"presence", "", "presence " + anna + " away \"Back at two\"", anna + " is away \"Back at two\"",
+       "presence nobody@quillo.example away", "presence: nobody has the address nobody@quillo.example"},
+      {"add", "", "add sam.turner@quillo.example to Team", "sam.turner@quillo.example added to Team",
+       "add sam.turner@quillo.example into Team", "add: expected \"to\" (usage: add ADDRESS to GROUP)"},
+      {"remove", "", "remove " + anna + " from Friends\nroster", "group Friends (3)", "remove " + anna + " from Nobody",
+       "remove: no group \"Nobody\""},
+      {"newgroup", "", "newgroup Climbers\nroster", "group Climbers (0)", "newgroup Team",
+       "newgroup: a group \"Team\" exists"},
+      {"renamegroup", "", "renamegroup Friends Pals\nroster", "group Pals (4)", "renamegroup Nobody Pals",
+       "renamegroup: no group \"Nobody\""},
+      {"roster", "", "roster", "group Support Desk (3)\n  daniel.eriksen", "roster all",
+       "roster: wrong number of arguments"},
+      {"config", "", "config sortPreference sortByName", "sortPreference=sortByName", "config", "config: wrong number"},
+      {"import", "signin", "import buddylist.xml", "4 contacts successfully imported", "import a b",
+       "import: wrong number of arguments (usage: import FILE)"},
+      {"windows", "signin", "windows", "tab  QuilloHubTabArea", "windows all", "windows: wrong number"},
+      {"render", "signin", "render tab", "QuilloHubTabArea\n  window #", "render nowhere",
+       "render: no window \"nowhere\" (windows lists them) (usage: render NAME)"},
+      {"click", "signin", "click list", "clicked tree #", "click 99999", "click: no open window #99999"},
+      {"type", "signin", "type list abc", "typed into tree #", "type 99999 abc", "type: no open window #99999"},
+      {"press", "signin\nfocus list", "press Ctrl+Down", "pressed Ctrl+Down in tree #", "press Hyper+Q",
+       "press: no key \"Hyper+Q\""},
+      {"focus", "signin", "focus list", "focus in tree #", "focus", "focus: wrong number"},
+      {"answer", "", "answer 1", "the next prompt is answered 1", "answer yes", "answer: \"yes\" is not a number"},
+      {"prompts", "", "prompts", "no prompts", "prompts all", "prompts: wrong number"},
+      {"log", "signin", "log info", "[4] TrovialPlugin::loggedIn: LoggedIn TrovialPlugin", "log loud",
+       "log: \"loud\" is not a level"},
+      {"expect", "roster", "expect \"group Team\"", "", "expect", "expect: wrong number"},
+      {"expect-not", "roster", "expect-not Nobody", "", "expect-not", "expect-not: wrong number"},
+      {"fault", "fault addContacts error 5\nfault ContactService missing\nfault any slow 250",
+       "fault any after-signout", "answers pending at sign-out are still delivered", "fault ContactService broken",
+       "fault: no fault \"broken\""},
+      {"help", "", "help show", "usage: show TAB\n  show a hub tab", "help nothing", "help: no verb \"nothing\""},
+      {"quit", "", "quit\nroster", "", "quit now", "quit: wrong number"},
+  };
+  std::set<std::string> covered;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.verb);
+    covered.insert(c.verb);
+    std::string before = c.before.empty() ? "" : c.before + "\n";
+    RunOutput good = runScript(before + c.line);
+    EXPECT_EQ(good.status, 0) << good.out;
+    EXPECT_TRUE(has(good.out, c.printed)) << good.out;
+    EXPECT_FALSE(has(good.out, "error line")) << good.out;
+    RunOutput bad = runScript(before + c.bad + "\nconfig after error");
+    EXPECT_EQ(bad.status, 2) << bad.out;
+    EXPECT_TRUE(has(bad.out, c.error)) << bad.out;
+    EXPECT_FALSE(has(bad.out, "> config after")) << "the run stops at the error line\n" << bad.out;
+  }
+  for (const auto& verb : hostsim::VerbTable::standard().verbs()) EXPECT_TRUE(covered.count(verb.name)) << verb.name;
+  // quit leaves before the next line.
+  EXPECT_FALSE(has(runScript("quit\nroster").out, "group Team"));
+}
+
+TEST(ScenarioRunner, AFailingExpectIsReportedAndTheRunGoesOn) {
+  RunOutput run =
+      runScript("roster\nexpect \"Nobody Here\"\nexpect-not \"group Team\"\nexpect \"group Team\"\nconfig a b");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(has(run.out, "FAIL line 2: expected \"Nobody Here\" in the output of the verb before\n")) << run.out;
+  EXPECT_TRUE(has(run.out, "FAIL line 3: did not expect \"group Team\"")) << run.out;
+  EXPECT_FALSE(has(run.out, "FAIL line 4")) << run.out;
+  EXPECT_TRUE(has(run.out, "> config a b\na=b\n")) << run.out;
+}
+
+TEST(ScenarioRunner, LinesAreEchoedCommentsSkippedAndQuotesKeptTogether) {
+  RunOutput run =
+      runScript("# a comment\n\n  person zed@quillo.example \"Zed  Zorn\" # trailing\nexpect \"Zed  Zorn\"");
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(run.out,
+            "> # a comment\n"
+            "> person zed@quillo.example \"Zed  Zorn\" # trailing\n"
+            "new person zed@quillo.example \"Zed  Zorn\"\n"
+            "> expect \"Zed  Zorn\"\n");
+  RunOutput open = runScript("person zed@quillo.example \"Zed");
+  EXPECT_EQ(open.status, 2);
+  EXPECT_TRUE(has(open.out, "error line 1: unterminated quote")) << open.out;
+}
+
+TEST(ScenarioRunner, AnErrorLineStopsARunButNotTheShell) {
+  RunOutput run = runScript("roster\nfly away\nroster");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_TRUE(has(run.out, "error line 2: unknown verb \"fly\" (help lists the verbs)\n")) << run.out;
+  EXPECT_EQ(run.out.find("> roster", run.out.find("fly")), std::string::npos) << run.out;
+
+  RunOutput shell = runScript("fly away\nroster", ScenarioRunner::Mode::Shell);
+  EXPECT_EQ(shell.status, 0);
+  EXPECT_TRUE(has(shell.out, "error: unknown verb \"fly\"")) << shell.out;
+  EXPECT_TRUE(has(shell.out, "group Team (6)")) << shell.out;
+  EXPECT_FALSE(has(shell.out, "> ")) << "the shell echoes nothing\n" << shell.out;
+}
+
+// A verb of the test's own opens a modal dialog with one button; the lines after it act inside.
+TEST(ScenarioRunner, LinesAfterOneThatOpensADialogActInsideIt) {
+  hostsim::VerbTable verbs = hostsim::VerbTable::standard();
+  verbs.add({"askme", "askme", "open a test dialog", 0, 0, [](hostsim::VerbCall& call) {
+               win32::ModalLoop modal;
+               win32::WindowCreateInfo info;
+               info.className = L"dialog";
+               info.text = L"Ask me";
+               info.style = WS_VISIBLE;
+               info.rect = {0, 0, 200, 100};
+               HWND dialog = win32::createWindow(info);
+               info.parent = dialog;
+               info.className = L"button";
+               info.text = L"OK";
+               info.style = WS_VISIBLE | WS_CHILD;
+               info.id = 7;
+               win32::createWindow(info, [&modal](HWND h, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
+                 if (msg == WM_LBUTTONUP) modal.end(7);
+                 return DefWindowProcW(h, msg, w, l);
+               });
+               int result = win32::UiLoop::instance().runModal(modal);
+               DestroyWindow(dialog);
+               call.print("the dialog ended with " + std::to_string(result));
+               return hostsim::VerbResult::ok();
+             }});
+  RunOutput run = runScript("askme\nrender dialog\nclick 7\nrender dialog", ScenarioRunner::Mode::Run, verbs);
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(run.out,
+            "> askme\n"
+            "> render dialog\n"
+            "dialog \"Ask me\"\n"
+            "  button #7 \"OK\"\n"
+            "> click 7\n"
+            "clicked button #7 \"OK\"\n"
+            "the dialog ended with 7\n"
+            "> render dialog\n"
+            "no dialog\n");
+}
+
+TEST(ScenarioRunner, APromptTakesTheScriptedAnswerElseItsDefault) {
+  const std::string big = std::string(::testing::TempDir()) + "quillo-runner-big.csv";
+  {
+    std::FILE* f = std::fopen(big.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::string bytes(81920, ' ');
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+  RunOutput run = runScript("signin\nanswer 1\nimport \"" + big + "\"\nimport buddylist.xml\nprompts");
+  std::remove(big.c_str());
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_TRUE(
+      has(run.out,
+          "prompt error: Quillo\n  There was an error with the import.\n  Your file exceeds the limit of 80 KB.\n"
+          "  answer 1 (scripted)\nthe import failed: the module showed an error prompt\n"))
+      << run.out;
+  EXPECT_TRUE(has(run.out,
+                  "prompt information: Quillo\n  4 contacts successfully imported into Quillo.\n"
+                  "  answer 0 (default)\n"))
+      << run.out;
+  // prompts lists both, in order.
+  std::size_t listed = run.out.find("> prompts\n");
+  ASSERT_NE(listed, std::string::npos);
+  EXPECT_LT(run.out.find("prompt error", listed), run.out.find("prompt information", listed)) << run.out;
+}
+
+TEST(ScenarioRunner, TheSameRunPrintsTheSame) {
+  // Two runs of quillo-host, each a fresh process as a user starts it: timer and window ids count
+  // on through one process, so only separate runs can be compared line for line.
+  const std::string script = e2e::writeTempFile(
+      "same_run.txt",
+      "signin\nshow Contacts\nwindows\nrender tab\npresence anna.berg@quillo.example busy\nadvance 15000\n"
+      "import buddylist.xml\nlog\nsignout\nlog\n");
+  e2e::HostRun first = e2e::runHost({"run", script});
+  e2e::HostRun second = e2e::runHost({"run", script});
+  EXPECT_EQ(first.exitCode, 0) << first.output;
+  EXPECT_EQ(first.output, second.output);
+  EXPECT_FALSE(has(first.output, "0x")) << "no addresses or raw codes without tracing\n" << first.output;
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+#include "quilloutils/addressutils.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(JidTest, AcceptsNodeAtDomainWithAnOptionalResource) {
+  for (const std::string& jid : std::vector<std::string>{
+           "ada@test.example", "ada@localhost", "a.b-c_d+e@chat.example.org", "ada@test.example/desk top",
+           "gr\xC3\xBC\xC3\x9F@b\xC3\xBCro.example", std::string(1023, 'n') + "@x.example"}) {
+    EXPECT_TRUE(quilloutils::isValidJid(jid)) << jid;
+  }
+}
+
+TEST(JidTest, RefusesWhatIsNotAnAddress) {
+  for (const std::string& jid : std::vector<std::string>{"",
+                                                         "abc",
+                                                         "test.example",
+                                                         "@test.example",
+                                                         "ada@",
+                                                         "ada@@test.example",
+                                                         "a@b@test.example",
+                                                         "ada smith@test.example",
+                                                         "ada\t@test.example",
+                                                         "a:da@test.example",
+                                                         "a<d>a@test.example",
+                                                         "a'da@test.example",
+                                                         "a\"da@test.example",
+                                                         "a&da@test.example",
+                                                         "ada@test..example",
+                                                         "ada@-test.example",
+                                                         "ada@test.example/",
+                                                         "ada@test.example/\x01",
+                                                         "ada/x@test.example",
+                                                         std::string(1024, 'n') + "@x.example",
+                                                         "ada@" + std::string(64, 'd') + ".example"}) {
+    EXPECT_FALSE(quilloutils::isValidJid(jid)) << jid;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+#include "quilloutils/fileutils.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "quilloutils/hostsettings.h"
+
+namespace {
+
+using quilloutils::FileUtils;
+
+class FileUtilsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    const char* home = std::getenv("HOME");
+    if (home) m_home = home;
+  }
+  void TearDown() override {
+    quilloutils::installHostSettingsReader({});
+    if (m_home) {
+      setenv("HOME", m_home->c_str(), 1);
+    } else {
+      unsetenv("HOME");
+    }
+  }
+  void useSettings(std::map<std::string, std::string> settings) {
+    quilloutils::installHostSettingsReader([settings](const std::string& name) -> std::optional<std::string> {
+      auto it = settings.find(name);
+      return it == settings.end() ? std::nullopt : std::optional<std::string>(it->second);
+    });
+  }
+
+ private:
+  std::optional<std::string> m_home;
+};
+
+TEST_F(FileUtilsTest, DesktopIsTheHostSettingThenUnderHomeThenRelative) {
+  useSettings({{"DesktopFolder", "/tmp/test-root/Desktop"}});
+  EXPECT_EQ(FileUtils::getDektopPath(), L"/tmp/test-root/Desktop");
+  useSettings({{"DesktopFolder", ""}});
+  setenv("HOME", "/home/ada", 1);
+  EXPECT_EQ(FileUtils::getDektopPath(), L"/home/ada/Desktop");
+  EXPECT_EQ(FileUtils::getContactsFolder(), L"/home/ada/.quillo/Contacts");
+  unsetenv("HOME");
+  EXPECT_EQ(FileUtils::getDektopPath(), L"Desktop");
+}
+
+TEST_F(FileUtilsTest, AvatarSizesScaleWithDpiAndNameTheirRepresentation) {
+  struct Case {
+    UINT dpi, sizeClass, size;
+  } cases[] = {{96, 32, 32},   {0, 32, 32},     {120, 32, 40},   {144, 32, 48}, {192, 32, 64},
+               {96, 100, 100}, {144, 100, 150}, {168, 100, 175}, {72, 32, 24}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(FileUtils::getDpiAppropriateAvatarSize(c.dpi, c.sizeClass), c.size) << c.dpi << " " << c.sizeClass;
+    std::string id = FileUtils::getDpiAppropriateAvatarIdentifier(c.dpi, c.sizeClass);
+    EXPECT_EQ(FileUtils::getImageSizeFromRepresentation(id), c.size) << id;
+  }
+  EXPECT_EQ(FileUtils::getSmallAvatar32Identifier(), FileUtils::getDpiAppropriateAvatarIdentifier(96, 32));
+  EXPECT_EQ(FileUtils::getImageSizeFromRepresentation(FileUtils::getMediumAvatar64Identifier()), 64u);
+  EXPECT_NE(FileUtils::getDpiAppropriateAvatarIdentifier(144, 32), FileUtils::getSmallAvatar32Identifier());
+}
+
+TEST_F(FileUtilsTest, UnknownRepresentationsHaveNoSize) {
+  for (const char* id : {"", "avatar_", "avatar_32", "avatar_32x31", "avatar_x32", "avatar_-1x-1", "avatar_32x32x",
+                         "photo_32x32", "avatar_99999x99999", "avatar_ 32x 32"}) {
+    EXPECT_EQ(FileUtils::getImageSizeFromRepresentation(id), 0u) << id;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,228 @@
+#include "win32/imaging.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "imagefixtures.h"
+
+namespace {
+
+using imagefixtures::encodeJpeg;
+using imagefixtures::encodePng;
+using Bytes = std::vector<std::uint8_t>;
+
+// A stream over bytes that may fail its Nth read, or report the end with S_FALSE.
+class TestStream : public IStream {
+ public:
+  explicit TestStream(Bytes bytes, ULONG chunk = 0x7FFFFFFF) : m_bytes(std::move(bytes)), m_chunk(chunk) {}
+  int failOnRead = -1;
+  bool endWithSFalse = false;
+
+  HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
+  ULONG AddRef() override { return 1; }
+  ULONG Release() override { return 1; }
+  HRESULT Read(void* pv, ULONG cb, ULONG* read) override {
+    if (m_reads++ == failOnRead) return STG_E_INVALIDPOINTER;
+    ULONG n = static_cast<ULONG>(std::min<std::size_t>({cb, m_chunk, m_bytes.size() - m_position}));
+    if (n) std::memcpy(pv, m_bytes.data() + m_position, n);
+    m_position += n;
+    *read = n;
+    return endWithSFalse && n < cb ? S_FALSE : S_OK;
+  }
+  HRESULT Write(const void*, ULONG, ULONG*) override { return E_FAIL; }
+  HRESULT Seek(LARGE_INTEGER, DWORD, ULARGE_INTEGER*) override { return E_FAIL; }
+  HRESULT SetSize(ULARGE_INTEGER) override { return E_FAIL; }
+  HRESULT CopyTo(IStream*, ULARGE_INTEGER, ULARGE_INTEGER*, ULARGE_INTEGER*) override { return E_FAIL; }
+  HRESULT Commit(DWORD) override { return E_FAIL; }
+  HRESULT Revert() override { return E_FAIL; }
+  HRESULT LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return E_FAIL; }
+  HRESULT UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return E_FAIL; }
+  HRESULT Stat(STATSTG*, DWORD) override { return E_FAIL; }
+  HRESULT Clone(IStream**) override { return E_FAIL; }
+
+ private:
+  Bytes m_bytes;
+  std::size_t m_chunk;
+  std::size_t m_position = 0;
+  int m_reads = 0;
+};
+
+// Pixels as 0xRRGGBBAA, rows top to bottom.
+Bytes rgba(const std::vector<std::uint32_t>& pixels) {
+  Bytes out;
+  for (std::uint32_t p : pixels)
+    for (int shift : {24, 16, 8, 0}) out.push_back(static_cast<std::uint8_t>(p >> shift));
+  return out;
+}
+
+std::vector<std::uint32_t> pixelsOf(const CWicBitmap& bitmap) {
+  std::vector<std::uint32_t> out;
+  for (UINT y = 0; y < bitmap.getHeight(); ++y)
+    for (UINT x = 0; x < bitmap.getWidth(); ++x) out.push_back(bitmap.pixelAt(x, y));
+  return out;
+}
+
+HRESULT load(CWicBitmap& bitmap, const Bytes& bytes) {
+  TestStream stream(bytes, 1000);  // several reads for all but the smallest files
+  return bitmap.createFromStream(&stream);
+}
+
+class ImagingTest : public testing::Test {
+ protected:
+  void TearDown() override { win32::resetImagingFailures(); }
+};
+
+const std::vector<std::uint32_t> kFourByTwo = {0xFF0000FF, 0x00FF00FF, 0x0000FFFF, 0xFFFFFF80,
+                                               0x000000FF, 0x0A141EFF, 0xC86432FF, 0x80808000};
+
+TEST_F(ImagingTest, DecodesPngExactlyFromAStream) {
+  Bytes file = encodePng(4, 2, rgba(kFourByTwo));
+  CWicBitmap bitmap;
+  bitmap.setSourceByteCount(file.size());
+  ASSERT_EQ(load(bitmap, file), S_OK);
+  EXPECT_TRUE(bitmap.isLoaded());
+  EXPECT_EQ(bitmap.getWidth(), 4u);
+  EXPECT_EQ(bitmap.getHeight(), 2u);
+  EXPECT_EQ(pixelsOf(bitmap), kFourByTwo);
+  EXPECT_EQ(bitmap.getSourceByteCount(), file.size());
+}
+
+TEST_F(ImagingTest, DecodesJpegFromAStream) {
+  CWicBitmap bitmap;
+  ASSERT_EQ(load(bitmap, encodeJpeg(6, 4, 40, 160, 220)), S_OK);
+  ASSERT_EQ(bitmap.getWidth(), 6u);
+  ASSERT_EQ(bitmap.getHeight(), 4u);
+  for (std::uint32_t p : pixelsOf(bitmap)) {
+    EXPECT_NEAR(static_cast<int>(p >> 24), 40, 3);
+    EXPECT_NEAR(static_cast<int>((p >> 16) & 0xFF), 160, 3);
+    EXPECT_NEAR(static_cast<int>((p >> 8) & 0xFF), 220, 3);
+    EXPECT_EQ(p & 0xFF, 0xFFu);
+  }
+}
+
+TEST_F(ImagingTest, RefusesOtherAndDamagedBytesAndStaysEmpty) {
+  Bytes png = encodePng(4, 2, rgba(kFourByTwo));
+  Bytes jpeg = encodeJpeg(16, 16, 1, 2, 3);
+  Bytes gif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, ';'};
+  Bytes text = {'h', 'e', 'l', 'l', 'o'};
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    HRESULT expected;
+  } cases[] = {
+      {"empty", {}, WINCODEC_ERR_COMPONENTNOTFOUND},
+      {"gif", gif, WINCODEC_ERR_COMPONENTNOTFOUND},
+      {"text", text, WINCODEC_ERR_COMPONENTNOTFOUND},
+      {"png signature only", Bytes(png.begin(), png.begin() + 8), WINCODEC_ERR_BADIMAGE},
+      {"png cut in its data", Bytes(png.begin(), png.end() - 20), WINCODEC_ERR_BADIMAGE},
+      {"jpeg marker only", {0xFF, 0xD8, 0xFF}, WINCODEC_ERR_BADIMAGE},
+      {"jpeg cut in its data", Bytes(jpeg.begin(), jpeg.begin() + static_cast<long>(jpeg.size() * 2 / 3)),
+       WINCODEC_ERR_BADIMAGE},
+      {"png wider than allowed", encodePng(CWicBitmap::kMaxSide + 1, 1, Bytes((CWicBitmap::kMaxSide + 1) * 4)),
+       WINCODEC_ERR_IMAGESIZEOUTOFRANGE},
+  };
+  for (const Case& c : cases) {
+    CWicBitmap bitmap;
+    ASSERT_EQ(load(bitmap, png), S_OK);  // a failed load also drops what was there
+    EXPECT_EQ(load(bitmap, c.bytes), c.expected) << c.name;
+    EXPECT_FALSE(bitmap.isLoaded()) << c.name;
+    EXPECT_TRUE(bitmap.pixels().empty()) << c.name;
+    EXPECT_EQ(bitmap.cropImageByCenterIfNotSquare(), WINCODEC_ERR_WRONGSTATE) << c.name;
+    EXPECT_EQ(bitmap.resize(2, 2), WINCODEC_ERR_WRONGSTATE) << c.name;
+  }
+}
+
+TEST_F(ImagingTest, StreamErrorsAndEndsAreHonoured) {
+  Bytes png = encodePng(4, 2, rgba(kFourByTwo));
+  CWicBitmap bitmap;
+  EXPECT_EQ(bitmap.createFromStream(nullptr), E_POINTER);
+  TestStream failing(png, 16);
+  failing.failOnRead = 1;
+  EXPECT_EQ(bitmap.createFromStream(&failing), STG_E_INVALIDPOINTER);
+  EXPECT_FALSE(bitmap.isLoaded());
+  TestStream sFalse(png, 100);
+  sFalse.endWithSFalse = true;
+  EXPECT_EQ(bitmap.createFromStream(&sFalse), S_OK);
+  EXPECT_EQ(pixelsOf(bitmap), kFourByTwo);
+}
+
+TEST_F(ImagingTest, LoadsFilesByWidePathAndRefusesMissingOnes) {
+  // The folder name is not ASCII: the wide path reaches the file system as UTF-8.
+  std::string base = testing::TempDir();  // ASCII
+  std::string dir = base + "imaging \xC3\xA9t\xC3\xA9";
+  std::wstring wideDir = std::wstring(base.begin(), base.end()) + L"imaging \u00e9t\u00e9";
+  std::filesystem::create_directories(dir);
+  Bytes png = encodePng(4, 2, rgba(kFourByTwo));
+  std::ofstream(dir + "/photo.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+  CWicBitmap bitmap;
+  EXPECT_EQ(bitmap.createFromFile(wideDir + L"/photo.png"), S_OK);
+  EXPECT_EQ(pixelsOf(bitmap), kFourByTwo);
+  CWicBitmap missing;
+  EXPECT_EQ(missing.createFromFile(wideDir + L"/none.png"), E_FAIL);
+  EXPECT_FALSE(missing.isLoaded());
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(ImagingTest, CropsToTheCentredSquare) {
+  // 6 x 2: columns 2 and 3 are the middle; 1 x 3: the middle row.
+  std::vector<std::uint32_t> wide;
+  for (std::uint32_t y = 0; y < 2; ++y)
+    for (std::uint32_t x = 0; x < 6; ++x) wide.push_back((x << 24) | (y << 16) | 0xFF);
+  CWicBitmap bitmap;
+  ASSERT_EQ(load(bitmap, encodePng(6, 2, rgba(wide))), S_OK);
+  EXPECT_EQ(bitmap.cropImageByCenterIfNotSquare(), S_OK);
+  EXPECT_EQ(pixelsOf(bitmap), (std::vector<std::uint32_t>{0x020000FF, 0x030000FF, 0x020100FF, 0x030100FF}));
+
+  CWicBitmap tall;
+  ASSERT_EQ(load(tall, encodePng(1, 3, rgba({0x000000FF, 0x111111FF, 0x222222FF}))), S_OK);
+  EXPECT_EQ(tall.cropImageByCenterIfNotSquare(), S_OK);
+  EXPECT_EQ(pixelsOf(tall), (std::vector<std::uint32_t>{0x111111FF}));
+  EXPECT_EQ(tall.cropImageByCenterIfNotSquare(), S_OK);  // already square
+  EXPECT_EQ(pixelsOf(tall), (std::vector<std::uint32_t>{0x111111FF}));
+}
+
+TEST_F(ImagingTest, ResizesAndRefusesEmptySizes) {
+  CWicBitmap bitmap;
+  ASSERT_EQ(load(bitmap, encodePng(4, 4, rgba(std::vector<std::uint32_t>(16, 0x3366CCFF)))), S_OK);
+  ASSERT_EQ(bitmap.resize(2, 3), S_OK);
+  EXPECT_EQ(pixelsOf(bitmap), std::vector<std::uint32_t>(6, 0x3366CCFF));
+  EXPECT_EQ(bitmap.resize(0, 3), E_INVALIDARG);
+  EXPECT_EQ(bitmap.resize(3, CWicBitmap::kMaxSide + 1), E_INVALIDARG);
+  EXPECT_EQ(bitmap.getWidth(), 2u);
+
+  // Growing black-to-white blends between the two and keeps the ends.
+  CWicBitmap ramp;
+  ASSERT_EQ(load(ramp, encodePng(2, 1, rgba({0x000000FF, 0xFFFFFFFF}))), S_OK);
+  ASSERT_EQ(ramp.resize(8, 1), S_OK);
+  auto row = pixelsOf(ramp);
+  EXPECT_EQ(row.front(), 0x000000FFu);
+  EXPECT_EQ(row.back(), 0xFFFFFFFFu);
+  EXPECT_TRUE(std::is_sorted(row.begin(), row.end()));
+}
+
+TEST_F(ImagingTest, InjectedFailuresChangeNothingAndWearOff) {
+  Bytes png = encodePng(4, 2, rgba(kFourByTwo));
+  CWicBitmap bitmap;
+  win32::failNextImagingOperations(win32::ImagingOperation::Decode, 1);
+  EXPECT_EQ(load(bitmap, png), E_FAIL);
+  EXPECT_FALSE(bitmap.isLoaded());
+  ASSERT_EQ(load(bitmap, png), S_OK);
+
+  win32::failNextImagingOperations(win32::ImagingOperation::Crop, 1);
+  win32::failNextImagingOperations(win32::ImagingOperation::Resize, 2);
+  EXPECT_EQ(bitmap.cropImageByCenterIfNotSquare(), E_FAIL);
+  EXPECT_EQ(bitmap.resize(1, 1), E_FAIL);
+  EXPECT_EQ(bitmap.resize(1, 1), E_FAIL);
+  EXPECT_EQ(pixelsOf(bitmap), kFourByTwo);
+  EXPECT_EQ(bitmap.cropImageByCenterIfNotSquare(), S_OK);
+  EXPECT_EQ(bitmap.resize(1, 1), S_OK);
+}
+
+}  // namespace
