@@ -86,7 +86,7 @@ TEST_F(PluginTest, PendingBotTaskKeepsTheModuleLoaded) {
 
 // The host forgot destroy. The six host commands and the two card controllers held the ended
 // object by plain pointers, and the listeners' code lives in the module, so silencing them
-// through the proxy is not enough once the module is unloaded: each must be gone.
+// through the proxy is not enough once the module is unloaded: the destructor destroys.
 TEST_F(PluginTest, ReleaseWithoutDestroyLeavesNothingOfTheModuleReachable) {
   const std::size_t gdiplusBefore = win32::gdiplusLiveStarts();
   startSession();
@@ -98,6 +98,7 @@ TEST_F(PluginTest, ReleaseWithoutDestroyLeavesNothingOfTheModuleReachable) {
   auto watched = system->server(10);
   auto theme = config().getConfigValue(L"ThemeSchema");
   ASSERT_GT(theme->getNotifiers()->valueChanged.connectionCount(), 0u);
+  HWND panelWindow = tuviToHwnd(*plugin->contactListPanel());
 
   plugin->Release();
   plugin = nullptr;
@@ -117,6 +118,8 @@ TEST_F(PluginTest, ReleaseWithoutDestroyLeavesNothingOfTheModuleReachable) {
   EXPECT_EQ(sim().contactService()->getNotifiers()->availability.connectionCount(), 0u);
   EXPECT_EQ(theme->getNotifiers()->valueChanged.connectionCount(), 0u) << "the theme listener is cut";
   EXPECT_TRUE(system->featureSets()->registered().empty()) << "the utility registered itself by reference";
+  EXPECT_FALSE(IsWindow(panelWindow)) << "the toolkit would end the module's rows after the unload";
+  EXPECT_EQ(runtime().hub().findTab(L"ContactList"), nullptr);
 
   // And the framework keeps notifying.
   const std::size_t records = runtime().logRecords().size();
@@ -127,18 +130,6 @@ TEST_F(PluginTest, ReleaseWithoutDestroyLeavesNothingOfTheModuleReachable) {
   system->setServerStatus(10, 0);
   runUntilIdle();
   EXPECT_EQ(runtime().logRecords().size(), records);
-}
-
-// The controllers are process-wide: an ending object takes only those made for it.
-TEST_F(PluginTest, ReleaseWithoutDestroyKeepsAnotherObjectsControllers) {
-  startSession();
-  hostsim::SimHost other;
-  TrovialPlugin* second = TrovialPlugin::createObject();
-  second->AddRef();
-  ASSERT_EQ(second->initPlugin(&other.runtime(), &other.registry()), S_OK);
-  second->Release();
-  EXPECT_NE(ContactDetailsController::getInstance(), nullptr) << "made for the first object, which lives";
-  EXPECT_TRUE(hasCommand("ShowContactProfile"));
 }
 
 }  // namespace

@@ -34,7 +34,4 @@ void createHoverCard(IViewProfileWindowManager* viewProfileManager, IQuilloToolb
                      IQuilloToolbarEvents* toolbarEvents, std::shared_ptr<ZTContext> context);
 // Destroys the windows of the hover card and of the details pane, and lets both controllers go.
 void destroyControllers();
-// The same for the controllers made for `viewProfileManager` only: a plug-in object that ends
-// without destroy takes its own, which hold it by a plain pointer.
-void destroyControllersOf(const IViewProfileWindowManager* viewProfileManager);
 }  // namespace ContactCards

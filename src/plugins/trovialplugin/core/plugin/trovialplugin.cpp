@@ -5,7 +5,6 @@
 #include "contactcard/contactcardcommands.h"
 #include "contactcard/contactcardcontroller.h"
 #include "contactcard/contactdetailscontroller.h"
-#include "contactcard/icontactcardcontroller.h"
 #include "contactlist/contactlistpanel.h"
 #include "contactlist/contacttree.h"
 #include "core/comboundary.h"
@@ -81,22 +80,13 @@ TrovialPlugin::TrovialPlugin() : m_listenerProxy(std::make_shared<plexa::Notifie
 TrovialPlugin::~TrovialPlugin() {
   InterlockedDecrement(&g_liveObjectCount);
   if (s_instance == this) s_instance = nullptr;
-  // After destroy these find nothing left. A host that never called destroy: the listeners'
-  // code and the commands live in the module, so silencing them through the proxy is not enough
-  // once it is unloaded, and the commands and controllers hold this object by plain pointers.
-  // Release is a host call, so nothing may escape.
-  guardedCall(m_runtime, L"TrovialPlugin::~TrovialPlugin", [&]() -> HRESULT {
-    ResetListenerHandles();
-    ResetListenerHandle(m_themeHandle);
-    // Still logged in: the framework holds the alert manager and the feature-set utility, and
-    // even the weak references it keeps end in the module's code.
-    if (m_context && m_context->isLoggedIn()) RemoveAlertCallback();
-    UnregisterFeatureSets();
-    RemoveOwnHostCommands();
-    ContactCards::destroyControllersOf(static_cast<IViewProfileWindowManager*>(this));
-    return S_OK;
-  });
-  // Such a host still gets its GDI+ start back.
+  // A host that let the object go without destroy: the host commands and the card controllers
+  // hold it by plain pointers, and what the framework, the command manager and the toolkit keep
+  // of the module (listeners, callbacks, commands, windows and their rows) ends in its code, which
+  // goes at the unload. destroy takes all of that back, doing only what applies; destroy itself
+  // lets go of the context, so it runs once.
+  if (m_context) destroy(0);
+  // A destroy that failed part-way still gives the GDI+ start back.
   if (m_gdiplusToken) Gdiplus::GdiplusShutdown(m_gdiplusToken);
   if (m_hub) m_hub->Release();
   m_hub = nullptr;
@@ -355,35 +345,18 @@ HRESULT TrovialPlugin::loggedIn() {
       AddBotThread();
     }
 
-    AddHostCommands();
+    auto& commands = plexa::CommandManager::instance();
+    commands.addCommand(std::make_shared<HideContactCard>());
+    commands.addCommand(std::make_shared<OpenContactCard>(m_context));
+    commands.addCommand(std::make_shared<ToggleContactCard>(m_context));
+    commands.addCommand(std::make_shared<AddContact>(m_context, m_contactListPanel,
+                                                     static_cast<IAddContactWindowManager*>(this),
+                                                     static_cast<IViewProfileWindowManager*>(this)));
+    commands.addCommand(std::make_shared<ShowContactProfile>(static_cast<IViewProfileWindowManager*>(this)));
+    commands.addCommand(std::make_shared<ViewMarvisto>(
+        ApiWrappers::getService<OndraUnified::TelemetryService>(m_serviceFactory), m_runtime));
     return S_OK;
   });
-}
-
-void TrovialPlugin::AddHostCommands() {
-  const std::shared_ptr<plexa::Command> made[] = {
-      std::make_shared<HideContactCard>(),
-      std::make_shared<OpenContactCard>(m_context),
-      std::make_shared<ToggleContactCard>(m_context),
-      std::make_shared<AddContact>(m_context, m_contactListPanel, static_cast<IAddContactWindowManager*>(this),
-                                   static_cast<IViewProfileWindowManager*>(this)),
-      std::make_shared<ShowContactProfile>(static_cast<IViewProfileWindowManager*>(this)),
-      std::make_shared<ViewMarvisto>(ApiWrappers::getService<OndraUnified::TelemetryService>(m_serviceFactory),
-                                     m_runtime)};
-  auto& commands = plexa::CommandManager::instance();
-  m_hostCommands.clear();
-  for (const auto& command : made) {
-    m_hostCommands.push_back(command);
-    commands.addCommand(command);
-  }
-}
-
-void TrovialPlugin::RemoveOwnHostCommands() {
-  auto& commands = plexa::CommandManager::instance();
-  for (const auto& held : m_hostCommands) {
-    if (std::shared_ptr<plexa::Command> command = held.lock()) commands.removeCommandByName(command->getName());
-  }
-  m_hostCommands.clear();
 }
 
 HRESULT TrovialPlugin::loggedOut() {
@@ -403,7 +376,9 @@ void TrovialPlugin::LogOutSteps() {
     if (box) box->ResetOverlayContent();
   }
   if (m_contactListPanel) m_contactListPanel->Logout();
-  RemoveAlertCallback();
+  if (auto presence = ApiWrappers::getService<OndraUnified::PresenceService>(m_serviceFactory)) {
+    if (m_alertManager) presence->removeAlertOnAvailableCallback(m_alertManager);
+  }
   if (m_alertManager) m_alertManager->Unregister();
   for (const auto& box : GetSearchBoxes()) {
     std::shared_ptr<ContactTreePanel> panel = box ? box->GetSearchOverlayPanel() : nullptr;
@@ -418,13 +393,6 @@ void TrovialPlugin::LogOutSteps() {
   RemoveHubTab();
   auto& commands = plexa::CommandManager::instance();
   for (const char* name : CardCommandNames::kAll) commands.removeCommandByName(name);
-  m_hostCommands.clear();
-}
-
-void TrovialPlugin::RemoveAlertCallback() {
-  if (!m_alertManager) return;
-  if (auto presence = ApiWrappers::getService<OndraUnified::PresenceService>(m_serviceFactory))
-    presence->removeAlertOnAvailableCallback(m_alertManager);
 }
 
 void TrovialPlugin::RemoveHubTab() {

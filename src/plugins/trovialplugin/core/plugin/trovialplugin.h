@@ -6,10 +6,8 @@
 // times, hub and tab events while initialised, destroy, and the last Release. The object lives by
 // its COM reference count (starting at 0); constructing it raises the module's live-object count
 // and records it as the process-wide instance, destroying it undoes both. A host that lets the
-// object go without destroy still gets, from the destructor, every listener disconnected, the
-// alert manager and the feature sets withdrawn from the framework, the host commands the object
-// added removed and the card controllers made for it let go: nothing of the module runs after
-// the object ends or after the unload. UI thread only.
+// object go without destroy gets it from the destructor, so nothing of the module runs after the
+// object ends or after the unload. UI thread only.
 #pragma once
 
 #include <memory>
@@ -39,9 +37,6 @@ class ContactSearchShortcuts;
 class ContactTreePanel;
 class HubInterface;
 class PluginServicesUtility;
-namespace plexa {
-class Command;
-}
 
 // The toolbar, search-area, add-contact and view-profile mix-ins share one virtual context getter
 // and the shell-menu manager has its own; the plug-in answers both, so neither is named directly.
@@ -135,15 +130,11 @@ class TrovialPlugin : public IQuilloPlugin,
   using ConnectionHandle = std::weak_ptr<OndraUnified::Connection>;
 
   void DeclarePhoneModeHubItems();
-  void AddHostCommands();
-  // Removes those of the object's host commands that the command manager still holds.
-  void RemoveOwnHostCommands();
   void ResetListenerHandles();
   static void ResetListenerHandle(ConnectionHandle& handle);
   // The log-out steps, shared by loggedOut and by destroy while still logged in.
   void LogOutSteps();
   void UnregisterFeatureSets();
-  void RemoveAlertCallback();
   void RemoveHubTab();
   void ConnectAccessiblePresenceListener();
 
@@ -195,9 +186,6 @@ class TrovialPlugin : public IQuilloPlugin,
   std::shared_ptr<AlertWhenAvailableManager> m_alertManager;
   std::shared_ptr<OndraUnified::ServerHealthInformation> m_watchedServer;
   std::vector<std::wstring> m_pendingBotAddresses;
-  // The host commands of the current log-in, as added: a command of the same name added by
-  // another object replaces ours, which then expires.
-  std::vector<std::weak_ptr<plexa::Command>> m_hostCommands;
   // The details controller already among the list panel's tab listeners.
   std::weak_ptr<ContactDetailsController> m_detailsTabListener;
   // A "_BotGroup" creation was asked for and not yet reported.
