@@ -81,7 +81,7 @@ struct TreeHarness {
     }
     return tree->GetGroupItemByGroupID(nullptr, group);
   }
-  static std::wstring nameOf(int i) { return L"Person " + std::to_wstring((i * 7919) % 100000); }
+  static std::wstring nameOf(int i) { return L"Person " + std::to_wstring((i * 7919LL) % 100000); }
 
   std::filesystem::path dir;
   std::shared_ptr<ondrasim::SimFramework> sim;
@@ -130,7 +130,7 @@ void BM_PresenceChange(benchmark::State& state) {
   int next = 0;
   g_comparisons = 0;
   for (auto _ : state) {
-    const int i = (next * 104729) % n;
+    const int i = static_cast<int>((static_cast<long long>(next) * 104729) % n);
     const auto& contact = h.contacts[static_cast<std::size_t>(i)];
     auto record = std::make_shared<tagBuddyItemInfo>();
     record->contact = contact;
@@ -166,11 +166,11 @@ void BM_RenameReSortsOneRow(benchmark::State& state) {
   int next = 0;
   g_comparisons = 0;
   for (auto _ : state) {
-    const int i = (next * 104729) % n;
+    const int i = static_cast<int>((static_cast<long long>(next) * 104729) % n);
     auto record = std::make_shared<tagBuddyItemInfo>();
     record->contact = h.contacts[static_cast<std::size_t>(i)];
     record->updateMask = kBuddyUpdateName;
-    record->displayName = TreeHarness::nameOf((i + next) * 13);
+    record->displayName = TreeHarness::nameOf(i * 13 + next % 1000);
     h.tree->UpdateContactItem(group, 0, record, true);
     h.tree->RepositionItem(groupItem, h.address(i), countingLessByName);
     ++next;
