@@ -12,7 +12,7 @@
 
 #include "contactlist/contactviewitem.h"
 
-class ContactRowIndex : public ContactRowObserver {
+class ContactRowIndex final : public ContactRowObserver {
  public:
   // A row the index does not hold yet; rows without an object or address are not held.
   void Add(QX::ITVItem* item);
