@@ -58,6 +58,8 @@ class ContactListPanelTest : public ModuleUiTest {
     ModuleUiTest::TearDown();
   }
 
+  static HINSTANCE module() { return resourceModule(); }
+
   void createWindow() { ASSERT_EQ(panel->CreatePanelWindow(host, 1, 2), 0); }
   void signIn() {
     createWindow();

@@ -10,4 +10,5 @@ class ModuleTuviTest : public ModuleUiTest {
     m_makeHostWindow = true;
     m_withServices = false;
   }
+  static HINSTANCE module() { return resourceModule(); }
 };

@@ -20,7 +20,7 @@ class ModuleUiTest : public UiTestBase {
  protected:
   ModuleUiTest() {
     m_loadMarkup = true;
-    m_markupModule = module();
+    m_markupModule = resourceModule();
   }
   void SetUp() override {
     resetModuleRegistries();
@@ -46,12 +46,13 @@ class ModuleUiTest : public UiTestBase {
     ContactDetailsController::s_instance.reset();
   }
 
-  static HINSTANCE module() { return trovialModule().GetResourceInstance(); }
+  // The module's resource instance (the markup and the context are made for it).
+  static HINSTANCE resourceModule() { return trovialModule().GetResourceInstance(); }
   ondrasim::SimConfigService& config() { return *sim->configService(); }
 
   // What SetUp builds, beside UiTestBase's settings.
   bool m_withServices = true;
-  HINSTANCE m_contextModule = module();
+  HINSTANCE m_contextModule = resourceModule();
 
   hostsim::PluginRuntime runtime;
   std::shared_ptr<ondrasim::SimFramework> sim;
