@@ -1,17 +1,16 @@
-// The module's entry points check, in debug builds, that they are called on the UI thread.
+// The class factory and the import entry points check, in debug builds, that they are called on
+// the UI thread (DllGetClassObject is checked through the shared object, in the e2e tests).
 #include <gtest/gtest.h>
 
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "host/pluginclassids.h"
+#include "core/plugin/pluginfactory.h"
 #include "import/importexports.h"
 #include "win32/com.h"
 #include "win32/comptr.h"
 #include "win32/uithread.h"
-
-extern "C" HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv);
 
 namespace {
 
@@ -35,26 +34,24 @@ class EntryPointThreadTest : public testing::Test {
   win32::UiThreadViolationHandler m_previous;
 };
 
-TEST_F(EntryPointThreadTest, ComAndImportEntryPointsReportCallsOffTheUiThread) {
+TEST_F(EntryPointThreadTest, FactoryAndImportEntryPointsReportCallsOffTheUiThread) {
 #ifdef NDEBUG
   GTEST_SKIP() << "the check is compiled in debug builds only";
-#endif
+#else
   win32::ComPtr<IClassFactory> factory;
-  ASSERT_EQ(DllGetClassObject(CLSID_TrovialPlugin, IID_IClassFactory, factory.ReceiveVoid()), S_OK);
+  ASSERT_EQ(CPluginFactory::create(IID_IClassFactory, factory.ReceiveVoid()), S_OK);
+  win32::ComPtr<IUnknown> object;
+  EXPECT_EQ(factory->CreateInstance(factory.Get(), IID_IUnknown, object.ReceiveVoid()), CLASS_E_NOAGGREGATION);
   EXPECT_TRUE(violations.empty());
 
-  offUiThread([] {
-    win32::ComPtr<IClassFactory> other;
-    EXPECT_EQ(DllGetClassObject(CLSID_TrovialPlugin, IID_IClassFactory, other.ReceiveVoid()), S_OK);
-  });
   offUiThread([&factory] {
     win32::ComPtr<IUnknown> object;
     // Aggregation is refused before anything is made.
     EXPECT_EQ(factory->CreateInstance(factory.Get(), IID_IUnknown, object.ReceiveVoid()), CLASS_E_NOAGGREGATION);
   });
   offUiThread([] { ImportContactsFromFile_importFile(nullptr, nullptr); });
-  EXPECT_EQ(violations,
-            (std::vector<std::string>{"DllGetClassObject", "CreateInstance", "ImportContactsFromFile_importFile"}));
+  EXPECT_EQ(violations, (std::vector<std::string>{"CreateInstance", "ImportContactsFromFile_importFile"}));
+#endif
 }
 
 }  // namespace
