@@ -1,6 +1,7 @@
 // The contact list under a large roster: filling it through Login from the framework sim (the
 // real panel, tree and window, the pool in manual mode, run until idle) per contact, in one group
-// and over ten; and one presence change at 1,000 and 25,000 rows, sorted by name and by presence.
+// and over ten; and one presence change at 1,000, 5,000 and 25,000 rows, sorted by name and by
+// presence.
 // Goals: the fill cost per contact stays flat; a presence change does not grow with the roster.
 #include <benchmark/benchmark.h>
 
@@ -122,7 +123,7 @@ void BM_PresenceChange(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PresenceChange)
-    ->ArgsProduct({{1000, 25000}, {0, 1}})
+    ->ArgsProduct({{1000, 5000, 25000}, {0, 1}})
     ->ArgNames({"rows", "byPresence"})
     ->Unit(benchmark::kMicrosecond);
 
