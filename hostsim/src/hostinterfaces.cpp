@@ -1,5 +1,7 @@
 #include "hostsim/hostinterfaces.h"
 
+#include "host/menuitemsstruct.h"
+
 namespace hostsim {
 
 namespace {
@@ -75,28 +77,37 @@ HRESULT HostToolbarEvents::onToolbarButtonClicked(ULONG buttonId, ULONG toolbarI
   return S_OK;
 }
 
+plexa::MenuHost& HostShellMenu::menu(LONG menuId, const std::wstring& name) {
+  return m_menus.try_emplace(menuId, menuId, name).first->second;
+}
+
 HRESULT HostShellMenu::addUpdateMenuItem(LONG menuId, BSTR menuName, LONG itemId, BSTR commandName, BSTR label,
                                          BOOL checked, BOOL enabled, LONG, BSTR, LONG) {
   record(L"addUpdateMenuItem " + num(menuId) + L" " + text(menuName) + L" " + num(itemId) + L" " + text(commandName) +
          L" " + text(label) + L" " + num(checked) + L" " + num(enabled));
+  menu(menuId).AddUpdateMenuItem(itemId, label, commandName, 0, plexa::kDefaultGroup, enabled != 0, checked != 0);
   return S_OK;
 }
 HRESULT HostShellMenu::addUpdateMenuItems(LONG menuId, BSTR menuName, BSTR commandName, BSTR label, BOOL, BOOL,
-                                          std::shared_ptr<MenuItemsStruct>, LONG, BSTR, LONG) {
+                                          std::shared_ptr<MenuItemsStruct> items, LONG, BSTR, LONG) {
   record(L"addUpdateMenuItems " + num(menuId) + L" " + text(menuName) + L" " + text(commandName) + L" " + text(label));
+  if (items) menu(menuId).AddUpdateMenuItems(label, commandName, items->items, 0, plexa::kDefaultGroup, true, false);
   return S_OK;
 }
 HRESULT HostShellMenu::refreshMenuItem(LONG menuId, LONG itemId, BSTR label, BOOL checked, BOOL enabled) {
   record(L"refreshMenuItem " + num(menuId) + L" " + num(itemId) + L" " + text(label) + L" " + num(checked) + L" " +
          num(enabled));
+  menu(menuId).RefreshItem(itemId, label, enabled != 0, checked != 0);
   return S_OK;
 }
 HRESULT HostShellMenu::refreshMenuItemState(LONG menuId, LONG itemId, BOOL checked, BOOL enabled) {
   record(L"refreshMenuItemState " + num(menuId) + L" " + num(itemId) + L" " + num(checked) + L" " + num(enabled));
+  menu(menuId).RefreshItem(itemId, nullptr, enabled != 0, checked != 0);
   return S_OK;
 }
 HRESULT HostShellMenu::removeMenuItem(LONG menuId, LONG itemId) {
   record(L"removeMenuItem " + num(menuId) + L" " + num(itemId));
+  menu(menuId).RemoveMenuItem(itemId);
   return S_OK;
 }
 

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "host/pluginclassids.h"
+#include "host/selectioncontext.h"
+#include "host/shellmenu.h"
 #include "peltocoreutils/threadutils.h"
 #include "plexa/commandmanager.h"
 #include "tuvi/app.h"
@@ -69,7 +71,17 @@ HRESULT PluginSession::signIn() {
 
 HRESULT PluginSession::loadHub() {
   if (!m_hubEvents) return step("onHubLoaded", E_UNEXPECTED);
-  return step("onHubLoaded", m_hubEvents->onHubLoaded(kHubId, 0, m_host.runtime().hub().hubWindow()));
+  HRESULT hr = step("onHubLoaded", m_hubEvents->onHubLoaded(kHubId, 0, m_host.runtime().hub().hubWindow()));
+  // The hub window's menu is the first menu the host announces.
+  IQuilloShellMenuEvents* menus = nullptr;
+  if (m_plugin && SUCCEEDED(m_plugin->QueryInterface(IID_IQuilloShellMenuEvents, reinterpret_cast<void**>(&menus))) &&
+      menus) {
+    BSTR name = SysAllocString(L"HubWindowMenu");
+    menus->onShellMenuCreated(kHubMenuId, name, std::make_shared<QuilloSelectionContextStruct>(false));
+    SysFreeString(name);
+    menus->Release();
+  }
+  return hr;
 }
 
 HRESULT PluginSession::registerTabAreas() {

@@ -12,6 +12,7 @@
 #include "host/shellmenu.h"
 #include "host/toolbar.h"
 #include "hostsim/comobject.h"
+#include "plexa/popupmenuhost.h"
 
 namespace hostsim {
 
@@ -95,6 +96,15 @@ class HostShellMenu : public IQuilloShellMenu, public CallRecorder {
   HRESULT reservedMenuOperation(LONG, LONG, LONG) override { return S_OK; }
   HRESULT refreshMenuItemState(LONG menuId, LONG itemId, BOOL checked, BOOL enabled) override;
   HRESULT removeMenuItem(LONG menuId, LONG itemId) override;
+
+  // The host's menus as the plug-ins fill them, by menu id (made on first use).
+  plexa::MenuHost& menu(LONG menuId, const std::wstring& name = {});
+  bool hasMenu(LONG menuId) const { return m_menus.count(menuId) != 0; }
+  // A menu about to open starts from nothing: the plug-ins add their items again.
+  void resetMenu(LONG menuId) { m_menus.erase(menuId); }
+
+ private:
+  std::map<LONG, plexa::MenuHost> m_menus;
 };
 
 class HostShellMenuEvents : public IQuilloShellMenuEvents, public CallRecorder {

@@ -53,6 +53,8 @@ class PluginSession {
   const std::vector<std::string>& steps() const { return m_steps; }
 
   static constexpr ULONG kHubId = 1;
+  // The hub window menu's id, announced to the plug-in at hub load.
+  static constexpr LONG kHubMenuId = 1000;
 
  private:
   HRESULT step(const std::string& name, HRESULT result);

@@ -70,6 +70,7 @@ void registerRosterVerbs(VerbTable& table);
 void registerWindowVerbs(VerbTable& table);
 void registerImportVerbs(VerbTable& table);
 void registerFaultVerbs(VerbTable& table);
+void registerMenuVerbs(VerbTable& table);
 void registerCheckVerbs(VerbTable& table);
 
 }  // namespace hostsim
