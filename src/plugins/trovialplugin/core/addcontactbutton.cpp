@@ -1,18 +1,14 @@
 #include "core/addcontactbutton.h"
 
 #include "host/selectioncontext.h"
+#include "win32/comptr.h"
 
 namespace {
 
-struct ToolbarReleaser {
-  void operator()(IQuilloToolbar* toolbar) const { toolbar->Release(); }
-};
-
-std::unique_ptr<IQuilloToolbar, ToolbarReleaser> hostToolbar(IUnknown* host) {
-  IQuilloToolbar* toolbar = nullptr;
-  if (!host || FAILED(host->QueryInterface(IID_IQuilloToolbar, reinterpret_cast<void**>(&toolbar))) || !toolbar)
-    return nullptr;
-  return std::unique_ptr<IQuilloToolbar, ToolbarReleaser>(toolbar);
+win32::ComPtr<IQuilloToolbar> hostToolbar(IUnknown* host) {
+  win32::ComPtr<IQuilloToolbar> toolbar;
+  if (!host || FAILED(host->QueryInterface(IID_IQuilloToolbar, toolbar.ReceiveVoid()))) return nullptr;
+  return toolbar;
 }
 
 }  // namespace

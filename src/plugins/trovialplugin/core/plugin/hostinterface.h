@@ -3,23 +3,16 @@
 // expects, and never keep them.
 #pragma once
 
-#include <memory>
-
 #include "host/pluginruntime.h"
-
-struct ComReleaser {
-  void operator()(IUnknown* object) const {
-    if (object) object->Release();
-  }
-};
+#include "win32/comptr.h"
 
 template <class Interface>
-using HostInterfacePtr = std::unique_ptr<Interface, ComReleaser>;
+using HostInterfacePtr = win32::ComPtr<Interface>;
 
 // Null for a null runtime or when the runtime does not give the interface.
 template <class Interface>
 HostInterfacePtr<Interface> queryHostInterface(IUnknown* runtime, REFIID iid) {
-  Interface* found = nullptr;
-  if (!runtime || FAILED(runtime->QueryInterface(iid, reinterpret_cast<void**>(&found)))) return nullptr;
-  return HostInterfacePtr<Interface>(found);
+  HostInterfacePtr<Interface> found;
+  if (!runtime || FAILED(runtime->QueryInterface(iid, found.ReceiveVoid()))) return nullptr;
+  return found;
 }

@@ -40,7 +40,7 @@ HRESULT ShellMenuManager::onShellMenuCommandExecuted(LONG itemId, LONG menuId,
     std::shared_ptr<ZTContext> context = getContext();
     if (!panel || !context || !context->isLoggedIn()) return S_OK;
     auto hostMenu = hostShellMenu();
-    executeCommand(itemId, menuId, selection, text ? std::wstring(text) : std::wstring(), panel, hostMenu.get());
+    executeCommand(itemId, menuId, selection, text ? std::wstring(text) : std::wstring(), panel, hostMenu.Get());
     // Ids are unique: the import is compared after the others, whatever matched.
     if (command(MenuCommand::ImportFromXML).matches(itemId)) importFromFile();
     return S_OK;

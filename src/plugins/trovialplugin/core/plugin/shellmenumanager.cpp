@@ -96,7 +96,7 @@ void ShellMenuManager::registerCommands() {
   }
   if (auto events = queryHostInterface<IQuilloShellMenuEvents>(runtime, IID_IQuilloShellMenuEvents)) {
     if (m_shellMenuEvents) m_shellMenuEvents->Release();
-    m_shellMenuEvents = events.release();
+    m_shellMenuEvents = events.Detach();
   }
 }
 

@@ -2,6 +2,7 @@
 // import, "New" and own-profile items go to the hub menu; the selection's items to the menu being
 // updated. Nothing is cleared here: the items go when the menu closes.
 #include <algorithm>
+#include <set>
 
 #include "contactlist/rowcomparators.h"
 #include "core/comboundary.h"
@@ -90,10 +91,10 @@ HRESULT ShellMenuManager::onShellMenuUpdate(LONG menuId, BSTR menuName,
     bool modeFlag = system->getModeFlag();
     bool phoneMode = runtimeProductMode(context->getPluginRuntime()) == kPhoneModeValue;
     auto contacts = ApiWrappers::getContactService(context);
-    if (!phoneMode) addHubItems(hostMenu.get(), menuName, modeFlag, contacts);
+    if (!phoneMode) addHubItems(hostMenu.Get(), menuName, modeFlag, contacts);
     // Without the contact service the update ends at the "New" items; what came before stays.
     if (!contacts || !selection) return S_OK;
-    addSelectionItems(hostMenu.get(), menuId, menuName, selection, modeFlag, contacts);
+    addSelectionItems(hostMenu.Get(), menuId, menuName, selection, modeFlag, contacts);
     return S_OK;
   });
 }
@@ -267,12 +268,15 @@ std::vector<ShellMenuCommand> ShellMenuManager::collectTargetGroups(
   if (!groups) return out;
   std::vector<std::shared_ptr<OndraUnified::ContactGroup>> ordered(groups->begin(), groups->end());
   std::stable_sort(ordered.begin(), ordered.end(), compareGroupsByName);
+  // The selection's own groups, once: the cost stays that of the entries plus the groups.
+  std::set<std::wstring> ownGroups;
+  if (selection) {
+    for (const auto& entry : selection->entries) ownGroups.insert(textOf(entry->groupId));
+  }
   for (const auto& group : ordered) {
     if (!isSelectableGroup(group)) continue;
     std::wstring id = quilloutils::toWideString(group->getId());
-    bool fromThisGroup = selection && std::any_of(selection->entries.begin(), selection->entries.end(),
-                                                  [&](const auto& entry) { return textOf(entry->groupId) == id; });
-    if (fromThisGroup) continue;
+    if (ownGroups.count(id)) continue;
     out.emplace_back(static_cast<LONG>(runtime->allocateId()), commandName, id);
   }
   return out;
