@@ -22,22 +22,6 @@ class RecordingOverlayPanel : public ContactTreePanel {
   Lines focused;
 };
 
-class OverlayBox : public SearchBoxPanel {
- public:
-  explicit OverlayBox(std::shared_ptr<ContactTreePanel> panel) : m_panel(std::move(panel)) {}
-  ULONG GetAreaId() const override { return 4; }
-  void HideOverlay() override {}
-  void ResetOverlayContent() override {}
-  void ClearSearchBox() override {}
-  void UpdatePromptText() override {}
-  std::shared_ptr<ContactTreePanel> GetSearchOverlayPanel() const override { return m_panel; }
-  std::shared_ptr<ContactTreePanel> GetBotsOverlayPanel() const override { return m_panel; }
-  void DestroyBox() override {}
-
- private:
-  std::shared_ptr<ContactTreePanel> m_panel;
-};
-
 class ShortcutsTest : public ShellMenuTest {
  protected:
   void makeShortcuts() {
@@ -96,7 +80,7 @@ TEST_F(ShortcutsTest, OfflineContactsToggleAndAddContactIsPosted) {
 TEST_F(ShortcutsTest, OverlayButtonsAreFocusedOnlyWhileTheHubOverlayShows) {
   makeShortcuts();
   auto overlay = std::make_shared<RecordingOverlayPanel>();
-  plugin->AppendSearchBox(std::make_shared<OverlayBox>(overlay));
+  plugin->AppendSearchBox(std::make_shared<FakeSearchBox>(overlay));
   for (std::size_t i = 3; i < 6; ++i) fire(i);
   EXPECT_TRUE(overlay->focused.empty()) << "hidden overlay";
   overlay->visible = true;

@@ -43,6 +43,24 @@ class RecordingListPanel : public ContactListPanel {
   std::vector<std::wstring> calls;
 };
 
+// A search box with an overlay list and a second list (the same panel when given one).
+class FakeSearchBox : public SearchBoxPanel {
+ public:
+  FakeSearchBox(std::shared_ptr<ContactTreePanel> first, std::shared_ptr<ContactTreePanel> second = nullptr)
+      : m_first(std::move(first)), m_second(second ? std::move(second) : m_first) {}
+  ULONG GetAreaId() const override { return 3; }
+  void HideOverlay() override {}
+  void ResetOverlayContent() override {}
+  void ClearSearchBox() override {}
+  void UpdatePromptText() override {}
+  std::shared_ptr<ContactTreePanel> GetSearchOverlayPanel() const override { return m_first; }
+  std::shared_ptr<ContactTreePanel> GetBotsOverlayPanel() const override { return m_second; }
+  void DestroyBox() override {}
+
+  std::shared_ptr<ContactTreePanel> m_first;
+  std::shared_ptr<ContactTreePanel> m_second;
+};
+
 class ShellMenuTest : public PluginTest {
  protected:
   static constexpr LONG kHubMenu = 900;

@@ -82,32 +82,19 @@ TEST_F(ShellMenuTest, FirstAnnouncedMenuIsTheHubMenuForGood) {
   EXPECT_EQ(plugin->hubMenuName(), L"HubWindowMenu");
 }
 
-// A search box with an overlay list and a second list, each with a popup menu.
-class TwoListSearchBox : public SearchBoxPanel {
- public:
-  TwoListSearchBox()
-      : m_first(std::make_shared<ContactTreePanel>(nullptr, nullptr)),
-        m_second(std::make_shared<ContactTreePanel>(nullptr, nullptr)) {
-    m_first->CreatePopupMenuHost(nullptr, 301, L"HubSearchArea");
-    m_second->CreatePopupMenuHost(nullptr, 302, L"BotsMenu");
-  }
-  ULONG GetAreaId() const override { return 3; }
-  void HideOverlay() override {}
-  void ResetOverlayContent() override {}
-  void ClearSearchBox() override {}
-  void UpdatePromptText() override {}
-  std::shared_ptr<ContactTreePanel> GetSearchOverlayPanel() const override { return m_first; }
-  std::shared_ptr<ContactTreePanel> GetBotsOverlayPanel() const override { return m_second; }
-  void DestroyBox() override {}
-
-  std::shared_ptr<ContactTreePanel> m_first;
-  std::shared_ptr<ContactTreePanel> m_second;
-};
+// An overlay list and a second list, each with a popup menu.
+std::shared_ptr<FakeSearchBox> twoListBox() {
+  auto first = std::make_shared<ContactTreePanel>(nullptr, nullptr);
+  auto second = std::make_shared<ContactTreePanel>(nullptr, nullptr);
+  first->CreatePopupMenuHost(nullptr, 301, L"HubSearchArea");
+  second->CreatePopupMenuHost(nullptr, 302, L"BotsMenu");
+  return std::make_shared<FakeSearchBox>(first, second);
+}
 
 TEST_F(ShellMenuTest, HostItemEditsReachThePanelThatOwnsTheMenu) {
   startSession();
   auto list = plugin->contactListPanel();
-  auto box = std::make_shared<TwoListSearchBox>();
+  auto box = twoListBox();
   plugin->AppendSearchBox(box);
   struct Case {
     const char* name;

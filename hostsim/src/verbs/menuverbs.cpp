@@ -10,6 +10,7 @@
 #include "hostsim/pluginsession.h"
 #include "hostsim/shell/scenariosession.h"
 #include "hostsim/shell/verbtable.h"
+#include "hostsim/simhost.h"
 #include "ondra/sim/simcontact.h"
 #include "ondra/sim/simservices.h"
 #include "plexa/windowutils.h"
@@ -27,6 +28,7 @@ constexpr LONG kHubMenuId = PluginSession::kHubMenuId;
 
 // What the host keeps between lines: menu and toolbar ids by name, the open menu.
 struct HostMenuState {
+  const SimHost* host = nullptr;
   std::map<std::wstring, LONG> menuIds{{L"HubWindowMenu", kHubMenuId}};
   std::map<std::wstring, ULONG> toolbarIds;
   std::map<std::wstring, Selection> toolbarSelections;
@@ -34,8 +36,13 @@ struct HostMenuState {
   Selection openSelection;
 };
 
-HostMenuState& state() {
+// One state per session: a new session's host starts from nothing.
+HostMenuState& stateOf(ScenarioSession& session) {
   static HostMenuState s;
+  if (s.host != &session.host()) {
+    s = HostMenuState();
+    s.host = &session.host();
+  }
   return s;
 }
 
@@ -113,7 +120,7 @@ std::optional<Selection> parseSelection(ScenarioSession& s, const std::vector<st
 }
 
 LONG menuIdFor(ScenarioSession& s, const std::wstring& name) {
-  auto& ids = state().menuIds;
+  auto& ids = stateOf(s).menuIds;
   auto it = ids.find(name);
   if (it != ids.end()) return it->second;
   LONG id = kHubMenuId + static_cast<LONG>(ids.size());
@@ -142,8 +149,8 @@ VerbResult menuVerb(VerbCall& call) {
   events->onShellMenuUpdate(id, text, *selection);
   SysFreeString(text);
   events->Release();
-  state().openMenu = name;
-  state().openSelection = *selection;
+  stateOf(call.session).openMenu = name;
+  stateOf(call.session).openSelection = *selection;
   std::string rendered = narrow(call.session.host().runtime().shellMenu().menu(id, name).Render());
   call.out += rendered.empty() ? "empty menu\n" : rendered;
   return VerbResult::ok();
@@ -166,7 +173,7 @@ LONG findItem(const plexa::MenuHost& menu, const std::wstring& item) {
 
 VerbResult invokeVerb(VerbCall& call) {
   std::wstring item = quilloutils::toWideString(call.args[0]);
-  std::wstring name = state().openMenu;
+  std::wstring name = stateOf(call.session).openMenu;
   if (call.args.size() == 3) {
     if (call.args[1] != "in") return VerbResult::badArguments("expected \"in NAME\"");
     name = quilloutils::toWideString(call.args[2]);
@@ -180,15 +187,15 @@ VerbResult invokeVerb(VerbCall& call) {
   if (!itemId) return VerbResult::badArguments("no item \"" + call.args[0] + "\" in " + narrow(name));
   auto* events = pluginInterface<IQuilloShellMenuEvents>(call.session, IID_IQuilloShellMenuEvents);
   if (!events) return VerbResult::badArguments("the plug-in has no shell-menu events");
-  events->onShellMenuCommandExecuted(itemId, menuId, state().openSelection, nullptr);
+  events->onShellMenuCommandExecuted(itemId, menuId, stateOf(call.session).openSelection, nullptr);
   events->onShellMenuClosed(menuId);
   events->Release();
   call.print("invoked " + call.args[0]);
   return VerbResult::ok();
 }
 
-ULONG toolbarIdFor(const std::wstring& name) {
-  auto& ids = state().toolbarIds;
+ULONG toolbarIdFor(ScenarioSession& s, const std::wstring& name) {
+  auto& ids = stateOf(s).toolbarIds;
   auto [it, added] = ids.try_emplace(name, 2000 + static_cast<ULONG>(ids.size()));
   return it->second;
 }
@@ -197,7 +204,7 @@ VerbResult toolbarVerb(VerbCall& call) {
   const std::string& action = call.args[0];
   if (call.args.size() < 2) return VerbResult::badArguments("toolbar needs a name");
   std::wstring name = quilloutils::toWideString(call.args[1]);
-  ULONG id = toolbarIdFor(name);
+  ULONG id = toolbarIdFor(call.session, name);
   auto* events = pluginInterface<IQuilloToolbarEvents>(call.session, IID_IQuilloToolbarEvents);
   if (!events) return VerbResult::badArguments("the plug-in has no toolbar events");
   BSTR text = SysAllocString(name.c_str());
@@ -208,7 +215,7 @@ VerbResult toolbarVerb(VerbCall& call) {
     if (!selection) {
       result = VerbResult::badArguments(error);
     } else {
-      Selection& previous = state().toolbarSelections[name];
+      Selection& previous = stateOf(call.session).toolbarSelections[name];
       if (action == "load")
         events->onToolbarLoaded(id, *selection, 0, text, 0);
       else
@@ -226,7 +233,8 @@ VerbResult toolbarVerb(VerbCall& call) {
     if (!buttonId) {
       result = VerbResult::badArguments("no button \"" + call.args[2] + "\" on " + call.args[1]);
     } else {
-      events->onToolbarButtonClicked(buttonId, id, state().toolbarSelections[name], 0, 0, 0, 0, nullptr, nullptr);
+      events->onToolbarButtonClicked(buttonId, id, stateOf(call.session).toolbarSelections[name], 0, 0, 0, 0, nullptr,
+                                     nullptr);
       call.print("clicked " + call.args[2]);
     }
   } else {
@@ -239,7 +247,7 @@ VerbResult toolbarVerb(VerbCall& call) {
 
 void renderToolbar(VerbCall& call, const std::string& name) {
   const auto& all = call.session.host().runtime().toolbar().buttons();
-  auto it = all.find(toolbarIdFor(quilloutils::toWideString(name)));
+  auto it = all.find(toolbarIdFor(call.session, quilloutils::toWideString(name)));
   if (it == all.end() || it->second.empty()) {
     call.print("no buttons");
     return;

@@ -25,7 +25,11 @@ std::shared_ptr<NotificationInfo> makeAlertNotificationInfo(const std::shared_pt
 
 }  // namespace
 
-AlertWhenAvailableManager::~AlertWhenAvailableManager() = default;
+AlertWhenAvailableManager::~AlertWhenAvailableManager() {
+  // The framework's notifiers may outlive the module; a callable of ours left in one would run
+  // (or be destroyed) after the module's code is gone.
+  for (auto& handle : m_allListeners) ApiWrappers::disconnectListenerHandle(handle);
+}
 
 std::shared_ptr<AlertOnAvailableInstance> AlertWhenAvailableManager::findInstance(const std::string& contactId) const {
   for (const auto& instance : m_instances) {
@@ -50,9 +54,16 @@ std::shared_ptr<AlertOnAvailableInstance> AlertWhenAvailableManager::makeInstanc
   if (!presence) return nullptr;
   if (auto notifiers = presence->getNotifiers()) {
     std::weak_ptr<AlertWhenAvailableManager> self = weak_from_this();
-    m_presenceListeners[contactId].push_back(notifiers->alertOnAvailable.connect([self, contact]() {
-      if (auto manager = self.lock()) manager->OnAlertSettingChanged(contact);
-    }));
+    // The contact's own presence keeps this callable: holding the contact weakly avoids a cycle
+    // that would keep the contact for ever.
+    std::weak_ptr<OndraUnified::Contact> weakContact = contact;
+    std::weak_ptr<OndraUnified::Connection> handle = notifiers->alertOnAvailable.connect([self, weakContact]() {
+      auto manager = self.lock();
+      auto watched = weakContact.lock();
+      if (manager && watched) manager->OnAlertSettingChanged(watched);
+    });
+    m_presenceListeners[contactId].push_back(handle);
+    m_allListeners.push_back(handle);
   }
   auto instance = std::make_shared<AlertOnAvailableInstance>(contact, weak_from_this());
   instance->CreatePhotoSetter();
@@ -84,12 +95,19 @@ void AlertWhenAvailableManager::ShowNotification(const std::shared_ptr<AlertOnAv
   info->photo = instance->photoSetter ? instance->photoSetter->photo() : nullptr;
   info->statusText = statusTextOf(instance->contact);
   std::weak_ptr<AlertWhenAvailableManager> self = weak_from_this();
+  // The instance keeps its callback, so the handlers hold the instance weakly (the manager's
+  // list keeps it alive).
+  std::weak_ptr<AlertOnAvailableInstance> weakInstance = instance;
   auto callback = std::make_shared<AlertOnAvailableNotificationButtonCallback>(
-      [self, instance]() {
-        if (auto manager = self.lock()) manager->OnChatButton(instance);
+      [self, weakInstance]() {
+        auto manager = self.lock();
+        auto target = weakInstance.lock();
+        if (manager && target) manager->OnChatButton(target);
       },
-      [self, instance]() {
-        if (auto manager = self.lock()) manager->OnDismissButton(instance);
+      [self, weakInstance]() {
+        auto manager = self.lock();
+        auto target = weakInstance.lock();
+        if (manager && target) manager->OnDismissButton(target);
       });
   info->buttonCallback = callback;
   instance->buttonCallback = callback;

@@ -54,4 +54,6 @@ class AlertWhenAvailableManager : public OndraUnified::AlertOnAvailableCallback,
   std::vector<std::shared_ptr<AlertOnAvailableInstance>> m_instances;
   // The presence listeners attached per contact id; kept weakly, the framework owns them.
   std::map<std::string, std::vector<std::weak_ptr<OndraUnified::Connection>>> m_presenceListeners;
+  // Every listener attached, also those whose map entry was dropped: cut when the manager ends.
+  std::vector<std::weak_ptr<OndraUnified::Connection>> m_allListeners;
 };
