@@ -127,6 +127,8 @@ LRESULT ContactListPanel::OnCreate() {
   m_groupHeaderFont = std::make_shared<GXFont>(tuvi::makeFont(L"Segoe UI", 14));
   m_groupTextFont = std::make_shared<GXFont>(tuvi::makeFont(L"Segoe UI", 12));
   if (m_hWnd) tuviGetClientRect(m_hWnd, &m_clientRect);
+  // Later photo requests use the window's size class.
+  SetPhotoListenersDpi(PanelDpi());
 
   // A log-in before the window found no tree window to build rows in: build them now.
   if (m_isFillPending && HasTreeWindow()) {
@@ -151,7 +153,7 @@ void ContactListPanel::OnSize() {
 LRESULT ContactListPanel::onZoomed() {
   const UINT dpi = m_hWnd ? GetDPI() : 96;
   PLEXA_LOG_DETAIL(m_runtime, L"ContactListPanel::onZoomed", L"OnDpiChanged new dpi = " << dpi);
-  // The photos of the new size class come with the photo listeners.
+  RequestPhotosForDpi(dpi);
   return 0;
 }
 
