@@ -11,6 +11,7 @@
 #include "host/selectioncontext.h"
 #include "ondra/contactservice.h"
 #include "ondra/systemservice.h"
+#include "plexa/fontutils.h"
 #include "plexa/log.h"
 #include "plexa/timerutils.h"
 #include "quilloutils/windowsmessagequeuehelper.h"
@@ -124,8 +125,9 @@ LRESULT ContactListPanel::OnCreate() {
     m_tree->SetOwnerPanel(std::weak_ptr<ContactTreePanel>(shared_from_this()));
   }
   m_modeFlag = modeFlag;
-  m_groupHeaderFont = std::make_shared<GXFont>(tuvi::makeFont(L"Segoe UI", 14));
-  m_groupTextFont = std::make_shared<GXFont>(tuvi::makeFont(L"Segoe UI", 12));
+  m_groupHeaderFont = plexa::FontUtils::createGXFont(L"Segoe UI", 14, false, true, false);
+  m_groupTextFont =
+      plexa::FontUtils::createGXFont(L"Segoe UI", plexa::FontUtils::GetValidateFontHeight(12), false, false, false);
   if (m_hWnd) tuviGetClientRect(m_hWnd, &m_clientRect);
   // Later photo requests use the window's size class.
   SetPhotoListenersDpi(PanelDpi());
