@@ -3,10 +3,10 @@
 // framework lets the readers be tested, fuzzed and measured on their own.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 // What a reader needs from the outside world: the name of the default group and the address
@@ -33,7 +33,7 @@ struct ImportContact {
 class ImportContacts {
  public:
   // The contact with this address ignoring case (the contact service matches addresses so), or
-  // null. Found through an index: a file's contacts are checked in linear time.
+  // null. Found through a flat hash index: a file's contacts are checked in linear time.
   ImportContact* findContact(const std::string& address);
   bool groupExists(const std::string& group) const;
 
@@ -51,7 +51,15 @@ class ImportContacts {
   bool empty() const { return m_contacts.empty(); }
 
  private:
-  std::vector<ImportContact> m_contacts;                           // file order
-  std::vector<std::string> m_groupNames;                           // file order
-  std::unordered_map<std::string, std::size_t> m_byFoldedAddress;  // index into m_contacts
+  // The slot of the contact whose folded address is this one's, or the free slot where it goes.
+  std::size_t slotOf(std::string_view address, std::uint64_t hash) const;
+  // Room in the index for this many contacts at most half full.
+  void growIndex(std::size_t contacts);
+
+  std::vector<ImportContact> m_contacts;  // file order
+  std::vector<std::string> m_groupNames;  // file order
+  std::vector<std::uint64_t> m_hashes;    // of each contact's folded address, in file order
+  // Open addressing, each slot the high half of the hash over the index into m_contacts + 1 (0
+  // when free), so that a probe reads a contact only when the hashes agree.
+  std::vector<std::uint64_t> m_slots;
 };
