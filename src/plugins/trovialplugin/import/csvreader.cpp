@@ -220,13 +220,16 @@ void readCsvContacts(const std::vector<CsvRecord>& records, const ImportRules& r
   if (records.empty()) return;
   const CsvColumns columns = findCsvColumns(records.front());
   if (columns.email < 0) return;
-  contacts.reserve(records.size() - 1);
+  std::vector<ImportEntry> entries;
+  entries.reserve(records.size() - 1);
   for (std::size_t i = 1; i < records.size(); ++i) {
-    const std::string address = trimAddress(fieldAt(records[i], columns.email));
+    std::string address = trimAddress(fieldAt(records[i], columns.email));
     if (!rules.acceptsAddress(address)) continue;
-    contacts.addGroupName(rules.defaultGroupName);
-    contacts.addContact(address, buildCsvDisplayName(records[i], columns), rules.defaultGroupName);
+    entries.push_back({std::move(address), buildCsvDisplayName(records[i], columns)});
   }
+  if (entries.empty()) return;
+  contacts.addGroupName(rules.defaultGroupName);
+  contacts.addContacts(std::move(entries), rules.defaultGroupName);
 }
 
 ParseResult readCsvContactsFile(const std::wstring& path, const ImportRules& rules, ImportContacts& contacts) {

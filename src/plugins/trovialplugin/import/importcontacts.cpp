@@ -112,7 +112,24 @@ void ImportContacts::addGroupName(const std::string& group) {
 
 void ImportContacts::addContact(const std::string& address, const std::string& displayName, const std::string& group) {
   growIndex(m_contacts.size() + 1);
-  const std::uint64_t hash = foldedHash(address);
+  addHashed(address, displayName, group, foldedHash(address));
+}
+
+void ImportContacts::addContacts(std::vector<ImportEntry> entries, const std::string& group) {
+  reserve(entries.size());
+  std::vector<std::uint64_t> hashes(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) hashes[i] = foldedHash(entries[i].address);
+  // A large file's index is far bigger than the caches: its slots are fetched a few entries ahead.
+  constexpr std::size_t kAhead = 16;
+  const std::size_t mask = m_slots.size() - 1;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (i + kAhead < entries.size()) __builtin_prefetch(&m_slots[hashes[i + kAhead] & mask]);
+    addHashed(std::move(entries[i].address), std::move(entries[i].displayName), group, hashes[i]);
+  }
+}
+
+void ImportContacts::addHashed(std::string address, std::string displayName, const std::string& group,
+                               std::uint64_t hash) {
   const std::size_t slot = slotOf(address, hash);
   if (m_slots[slot] != 0) {
     m_contacts[entryIndex(m_slots[slot])].addGroup(group);
@@ -120,7 +137,7 @@ void ImportContacts::addContact(const std::string& address, const std::string& d
   }
   if (m_contacts.size() >= UINT32_MAX - 1) throw std::length_error("too many contacts");
   m_slots[slot] = slotEntry(hash, m_contacts.size());
-  m_contacts.push_back(ImportContact{address, displayName, {group}});
+  m_contacts.push_back(ImportContact{std::move(address), std::move(displayName), {group}});
   m_hashes.push_back(hash);
 }
 

@@ -30,6 +30,12 @@ struct ImportContact {
   void addGroup(const std::string& group);
 };
 
+// A contact as a reader hands it over in a batch.
+struct ImportEntry {
+  std::string address;
+  std::string displayName;
+};
+
 class ImportContacts {
  public:
   // The contact with this address ignoring case (the contact service matches addresses so), or
@@ -45,6 +51,9 @@ class ImportContacts {
   // this address and display name in that group. A later display name or spelling of a known
   // address is not used.
   void addContact(const std::string& address, const std::string& displayName, const std::string& group);
+  // Each entry in order as addContact would add it, all in one group. Faster for many: the index
+  // is sized once and looked ahead into while the entries go in.
+  void addContacts(std::vector<ImportEntry> entries, const std::string& group);
 
   const std::vector<ImportContact>& contacts() const { return m_contacts; }
   const std::vector<std::string>& groupNames() const { return m_groupNames; }
@@ -55,6 +64,8 @@ class ImportContacts {
   std::size_t slotOf(std::string_view address, std::uint64_t hash) const;
   // Room in the index for this many contacts at most half full.
   void growIndex(std::size_t contacts);
+  // addContact once the index has room and the hash is known.
+  void addHashed(std::string address, std::string displayName, const std::string& group, std::uint64_t hash);
 
   std::vector<ImportContact> m_contacts;  // file order
   std::vector<std::string> m_groupNames;  // file order

@@ -61,15 +61,18 @@ std::vector<std::string> splitVCards(const std::string& text) {
 
 void readVCardContacts(const std::string& text, const ImportRules& rules, ImportContacts& contacts) {
   const std::vector<std::string_view> cards = splitVCardViews(text);
-  contacts.reserve(cards.size());
+  std::vector<ImportEntry> entries;
+  entries.reserve(cards.size());
   for (const auto& card : cards) {
     VCardDocumentPtr document = parseVCard(card.data(), card.size());
     if (!document) continue;
-    const std::string address = trimAddress(getPropertyValue(*document, "EMAIL", 0));
+    std::string address = trimAddress(getPropertyValue(*document, "EMAIL", 0));
     if (!rules.acceptsAddress(address)) continue;
-    contacts.addGroupName(rules.defaultGroupName);
-    contacts.addContact(address, getFormattedName(*document), rules.defaultGroupName);
+    entries.push_back({std::move(address), getFormattedName(*document)});
   }
+  if (entries.empty()) return;
+  contacts.addGroupName(rules.defaultGroupName);
+  contacts.addContacts(std::move(entries), rules.defaultGroupName);
 }
 
 ParseResult readVCardContactsFile(const std::wstring& path, const ImportRules& rules, ImportContacts& contacts) {
