@@ -181,6 +181,15 @@ std::string_view fieldAt(const CsvRecord& record, int column) {
 
 ParseResult parseCsvText(const std::string& text, std::vector<CsvRecord>& records) {
   records.clear();
+  // Every line feed outside quotes ends a record: counting them sizes the list once, so that a
+  // large file's records are not moved while it is read.
+  std::size_t lineFeeds = 0;
+  for (const char* at = text.data();
+       (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(text.data() + text.size() - at))));
+       ++at) {
+    ++lineFeeds;
+  }
+  records.reserve(lineFeeds + 1);
   CsvSplitter splitter(records);
   splitter.split(text);
   splitter.finish();
