@@ -31,6 +31,14 @@ std::vector<unsigned char> bytesOf(const unsigned char* bytes, std::uint32_t len
   return bytes ? std::vector<unsigned char>(bytes, bytes + length) : std::vector<unsigned char>{};
 }
 
+// Host settings whose only value is this secure-string key.
+quilloutils::HostSettingsReader keyReader(const std::string& hexKey) {
+  return [hexKey](const std::string& name) -> std::optional<std::string> {
+    if (name == quilloutils::kSecureStringKeySetting) return hexKey;
+    return std::nullopt;
+  };
+}
+
 class SecureStringTest : public testing::Test {
  protected:
   void TearDown() override { SecureStringTestApi::clearInjectedFailures(); }
@@ -147,13 +155,8 @@ TEST_F(SecureStringTest, EverySecretBufferIsWipedAndFreed) {
 
 // A text whose padding is wrong (only a damaged or foreign value has one) is not handed out.
 TEST_F(SecureStringTest, WrongPaddingLeavesTheBufferAsItWas) {
-  quilloutils::ScopedHostSettings settings([](const std::string& name) -> std::optional<std::string> {
-    if (name == quilloutils::kSecureStringKeySetting) return std::string(64, 'a');
-    return std::nullopt;
-  });
-  const unsigned char key[32] = {0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA,
-                                 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA,
-                                 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA};
+  quilloutils::ScopedHostSettings settings(keyReader(std::string(64, 'a')));
+  const std::vector<unsigned char> key(32, 0xAA);  // the setting's key
   for (unsigned char last : {0x00, 0x11, 0x05}) {
     SCOPED_TRACE(static_cast<int>(last));
     const SecureString value("short");
@@ -162,7 +165,7 @@ TEST_F(SecureStringTest, WrongPaddingLeavesTheBufferAsItWas) {
     unsigned char block[16] = {'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', last};
     EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
     int written = 0;
-    ASSERT_EQ(EVP_EncryptInit_ex(context, EVP_aes_256_cbc(), nullptr, key, form(value).iv), 1);
+    ASSERT_EQ(EVP_EncryptInit_ex(context, EVP_aes_256_cbc(), nullptr, key.data(), form(value).iv), 1);
     EVP_CIPHER_CTX_set_padding(context, 0);
     ASSERT_EQ(EVP_EncryptUpdate(context, form(value).ciphertext, &written, block, 16), 1);
     EVP_CIPHER_CTX_free(context);
@@ -216,18 +219,13 @@ TEST_F(SecureStringTest, EraseGuardsEraseOnEveryExit) {
 // The key is the host utility library's setting: a value made under it decrypts with that key.
 TEST_F(SecureStringTest, UsesTheKeyFromTheHostSettings) {
   const std::string hexKey(64, 'a');
-  quilloutils::ScopedHostSettings settings([&](const std::string& name) -> std::optional<std::string> {
-    if (name == quilloutils::kSecureStringKeySetting) return hexKey;
-    return std::nullopt;
-  });
+  quilloutils::ScopedHostSettings settings(keyReader(hexKey));
   const SecureString value("from the setting");
-  const unsigned char key[32] = {0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA,
-                                 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA,
-                                 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA};
+  const std::vector<unsigned char> key(32, 0xAA);  // the setting's key
   EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
   std::vector<unsigned char> plain(form(value).ciphertextLength);
   int updated = 0, finished = 0;
-  ASSERT_EQ(EVP_DecryptInit_ex(context, EVP_aes_256_cbc(), nullptr, key, form(value).iv), 1);
+  ASSERT_EQ(EVP_DecryptInit_ex(context, EVP_aes_256_cbc(), nullptr, key.data(), form(value).iv), 1);
   ASSERT_EQ(EVP_DecryptUpdate(context, plain.data(), &updated, form(value).ciphertext,
                               static_cast<int>(form(value).ciphertextLength)),
             1);
@@ -241,10 +239,7 @@ TEST_F(SecureStringTest, UsesTheKeyFromTheHostSettings) {
 TEST_F(SecureStringTest, FollowsTheKeyWhenItChanges) {
   EXPECT_EQ(plainOf(SecureString("before")), "before");
   for (const std::string& hexKey : {std::string(64, 'b'), std::string(64, 'c')}) {
-    quilloutils::ScopedHostSettings settings([&](const std::string& name) -> std::optional<std::string> {
-      if (name == quilloutils::kSecureStringKeySetting) return hexKey;
-      return std::nullopt;
-    });
+    quilloutils::ScopedHostSettings settings(keyReader(hexKey));
     const SecureString value("under " + hexKey.substr(0, 1));
     EXPECT_EQ(quilloutils::SecureStringUtils::getUnsecureString(value), "under " + hexKey.substr(0, 1));
     EXPECT_EQ(plainOf(value), "under " + hexKey.substr(0, 1));
