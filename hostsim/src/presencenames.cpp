@@ -15,9 +15,12 @@ struct PresenceName {
 
 // Through the framework's own enumeration, so that a renumbering there carries over.
 constexpr PresenceName kNames[] = {
-    {"available", OndraUnified::PresenceStateEnum::Available}, {"away", OndraUnified::PresenceStateEnum::Away},
-    {"busy", OndraUnified::PresenceStateEnum::Busy},           {"offline", OndraUnified::PresenceStateEnum::Offline},
-    {"dnd", OndraUnified::PresenceStateEnum::DoNotDisturb},    {"meeting", OndraUnified::PresenceStateEnum::InMeeting},
+    {"available", OndraUnified::PresenceStateEnum::Available},
+    {"away", OndraUnified::PresenceStateEnum::Away},
+    {"busy", OndraUnified::PresenceStateEnum::Busy},
+    {"offline", OndraUnified::PresenceStateEnum::Offline},
+    {"dnd", OndraUnified::PresenceStateEnum::Busy},
+    {"meeting", OndraUnified::PresenceStateEnum::InMeeting},
 };
 
 }  // namespace

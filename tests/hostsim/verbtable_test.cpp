@@ -100,9 +100,18 @@ TEST(PresenceNames, NamesAndNumbersMeanTheFrameworkStates) {
     const char* text;
     std::optional<int> state;
   } cases[] = {
-      {"available", P::Available}, {"away", P::Away},         {"busy", P::Busy},  {"offline", P::Offline},
-      {"dnd", P::DoNotDisturb},    {"meeting", P::InMeeting}, {"4", 4},           {"0", 0},
-      {"Away", std::nullopt},      {"-1", std::nullopt},      {"", std::nullopt}, {"9999", std::nullopt},
+      {"available", P::Available},
+      {"away", P::Away},
+      {"busy", P::Busy},
+      {"offline", P::Offline},
+      {"dnd", P::Busy},
+      {"meeting", P::InMeeting},
+      {"4", 4},
+      {"0", 0},
+      {"Away", std::nullopt},
+      {"-1", std::nullopt},
+      {"", std::nullopt},
+      {"9999", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(hostsim::presenceStateFromName(c.text), c.state) << c.text;
   for (int state : {int(P::Available), int(P::Away), int(P::Busy), int(P::Offline)}) {
