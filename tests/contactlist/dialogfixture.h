@@ -16,6 +16,7 @@
 #include "ondra/sim/simframework.h"
 #include "rasmo/iconsutils.h"
 #include "tuvi/render.h"
+#include "win32/gdiplus.h"
 
 class DialogTest : public ModuleTuviTest {
  protected:
@@ -27,10 +28,14 @@ class DialogTest : public ModuleTuviTest {
     context = std::make_shared<ZTContextImpl>(sim.get(), &runtime, module());
     context->setHubWindow(host);
     rasmo::clearIconLoads();
+    // The picker measures its entries with GDI+, which the plug-in starts at initialisation.
+    Gdiplus::GdiplusStartupInput input;
+    Gdiplus::GdiplusStartup(&m_gdiplus, &input, nullptr);
   }
   void TearDown() override {
     context->closeAllWindows();
     runUntilIdle();
+    Gdiplus::GdiplusShutdown(m_gdiplus);
     context.reset();
     sim.reset();
     ModuleTuviTest::TearDown();
@@ -71,4 +76,7 @@ class DialogTest : public ModuleTuviTest {
   hostsim::PluginRuntime runtime;
   std::shared_ptr<ondrasim::SimFramework> sim;
   std::shared_ptr<ZTContextImpl> context;
+
+ private:
+  ULONG_PTR m_gdiplus = 0;
 };

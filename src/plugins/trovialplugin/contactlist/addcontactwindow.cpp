@@ -134,7 +134,6 @@ LRESULT AddContactWindow::OnInitDialog() {
   CreateSearchBox(tuviGetHWND(dialog.GetDlgItem(kSearchHostId)));
   PopulateSearchBox();
   FillGroupCombo(L"");
-  CenterOverOwner();
   return 0;
 }
 

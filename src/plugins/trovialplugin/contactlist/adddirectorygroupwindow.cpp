@@ -126,7 +126,6 @@ BOOL AddDirectoryGroupWindow::ProcessWindowMessage(HTUVIWND, UINT msg, WPARAM wP
 LRESULT AddDirectoryGroupWindow::OnInitDialog() {
   AttachRunningWindow();
   RemoveSizeBoxes(WS_MAXIMIZEBOX);
-  CenterOverOwner();
   SetDialogTitle(kTitleMessage, true);
   SetMainIcons();
   CTuviWindow dialog(m_tuviWnd);

@@ -46,7 +46,6 @@ BOOL CreateNewGroupWindow::ProcessWindowMessage(HTUVIWND, UINT msg, WPARAM wPara
 LRESULT CreateNewGroupWindow::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&) {
   AttachRunningWindow();
   RemoveSizeBoxes(WS_MAXIMIZEBOX | WS_MINIMIZEBOX);
-  CenterOverOwner();
   SetDialogTitle(kCreateGroupTitle, true);
   PLEXA_LOG_DETAIL(GetPluginRuntime(), L"CreateNewGroupWindow::OnInitDialog", L"CreateNewGroupWindow - OnInitDialog()");
   SetMainIcons();

@@ -59,7 +59,6 @@ BOOL RenameGroupWindow::ProcessWindowMessage(HTUVIWND, UINT msg, WPARAM wParam, 
 LRESULT RenameGroupWindow::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&) {
   AttachRunningWindow();
   RemoveSizeBoxes(WS_MAXIMIZEBOX | WS_MINIMIZEBOX);
-  CenterOverOwner();
   SetDialogTitle(kRenameTitle, true);
   PLEXA_LOG_DETAIL(GetPluginRuntime(), L"RenameGroupWindow::OnInitDialog", L"RenameGroupWindow - OnInitDialog()");
   SetMainIcons();

@@ -1,6 +1,7 @@
 // The four small dialogs the dialog factory keeps track of (add contact, create group, rename
 // group, add directory group): construction over the context, their window, ending them, and
-// the set-up they share when their window is made (title, icons, centring). A dialog is "open"
+// the set-up they share when their window is made (title, icons; the toolkit centres a dialog
+// over its owner as it opens). A dialog is "open"
 // while a window is attached to it and its toolkit dialog handle is set.
 #pragma once
 
@@ -16,8 +17,6 @@
 class ZTContext;
 
 void setDialogMainIcons(HWND dialog, IPluginRuntime* runtime);
-// The standard centring of a dialog over its owner (its parent window); nothing without one.
-void centerDialogOverOwner(HWND dialog);
 
 // The state every such dialog has, whatever its class.
 class ZTDialogBase {
@@ -87,5 +86,4 @@ class ZTDialog : public CTuviDialogImpl<T>, public ZTDialogBase {
   void RemoveSizeBoxes(DWORD boxes) {
     SetWindowLongW(this->m_hWnd, GWL_STYLE, GetWindowLongW(this->m_hWnd, GWL_STYLE) & ~static_cast<LONG>(boxes));
   }
-  void CenterOverOwner() { centerDialogOverOwner(this->m_hWnd); }
 };
