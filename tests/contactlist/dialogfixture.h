@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../core/tuvifixture.h"
+#include "core/tuviwindow.h"
 #include "core/ztcontext.h"
 #include "hostsim/pluginruntime.h"
 #include "ondra/sim/simcontact.h"
