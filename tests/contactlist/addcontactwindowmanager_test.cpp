@@ -83,6 +83,7 @@ TEST_F(AddContactManagerTest, TheDialogRunsWithTheContactAndASecondRequestRaises
   EXPECT_EQ(manager->shownCount(), 2);
   // One UI thread: the input of no other thread was attached.
   EXPECT_TRUE(win32::threadInputAttachments().empty());
+  dialog.reset();
   runUntilIdle();
   EXPECT_EQ(ApiWrappers::getAddContactWindow(context), nullptr) << "the dialog ends with its run";
 }
