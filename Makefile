@@ -8,6 +8,8 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_TIME  ?= 20
+# The import's file limit is 81,920 bytes: inputs up to the largest file it reads.
+FUZZ_MAX_LEN ?= 81919
 CMAKE_ARGS ?=
 DEMO_ARGS  ?=
 
@@ -52,7 +54,7 @@ fuzz: build-fuzz
 	  work=$(FUZZ_BUILD)/corpus/$$name; mkdir -p $$work; \
 	  echo "== $$name ($(FUZZ_TIME) s)"; \
 	  log=$(FUZZ_BUILD)/$$name.log; \
-	  if $$t -max_total_time=$(FUZZ_TIME) -timeout=10 -artifact_prefix=$(FUZZ_BUILD)/$$name- $$work $$seeds >$$log 2>&1; \
+	  if $$t -max_total_time=$(FUZZ_TIME) -max_len=$(FUZZ_MAX_LEN) -timeout=10 -artifact_prefix=$(FUZZ_BUILD)/$$name- $$work $$seeds >$$log 2>&1; \
 	  then grep -E '^Done [0-9]+ runs' $$log | tail -1; else tail -n 40 $$log; exit 1; fi; \
 	done
 
@@ -76,7 +78,12 @@ demo: build
 
 bench: build
 	cmake --build $(BUILD) -j $(JOBS) --target benches
-	@for b in $(BUILD)/bin/*_bench; do echo "== $$b"; $$b --benchmark_min_time=0.05 || exit 1; done
+	@mkdir -p $(BUILD)/bench
+	@for b in $(BUILD)/bin/*_bench; do echo "== $$b"; \
+	  $$b --benchmark_min_time=0.05 --benchmark_out=$(BUILD)/bench/$$(basename $$b).json \
+	    --benchmark_out_format=json || exit 1; done
+	@echo "== summary (ours against the reference line of the same program)"
+	@python3 scripts/bench_summary.py $(BUILD)/bench/*_bench.json
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

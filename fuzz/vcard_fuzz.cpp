@@ -1,15 +1,18 @@
-// The vCard lexer and card model from bytes. The lexer works byte by byte, so feeding the input
-// in two pieces must report exactly what one feed reports, wherever the cut falls (inside a line
-// end, a fold, a hex pair or a Base64 group).
+// The vCard lexer, card model and reader from bytes, as the import reads a file, with the real
+// address check. Feeding the input in two pieces must report exactly what one feed reports,
+// wherever the cut falls (inside a line end, a fold, a hex pair or a Base64 value); the input
+// written as a folded ENCODING=BASE64 value must decode back to itself.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "core/encoding.h"
 #include "import/contactsfile.h"
 #include "import/vcarddocument.h"
 #include "import/vcardreader.h"
+#include "quilloutils/addressutils.h"
 
 namespace {
 
@@ -30,7 +33,7 @@ void recordValue(void* out, const char* bytes, int length) {
   if (bytes) {
     text += "V" + std::string(bytes, static_cast<size_t>(length));
   } else {
-    text += "E";
+    text += length < 0 ? "X" : "E";
   }
 }
 
@@ -66,7 +69,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   ImportRules rules;
   rules.defaultGroupName = "Imported Contacts";
+  rules.isValidEmail = [](const std::string& address) { return quilloutils::isValidEmail(address); };
   ImportContacts contacts;
   readVCardContacts(std::string(bytes, size), rules, contacts);
+  for (const auto& contact : contacts.contacts()) {
+    if (!rules.acceptsAddress(contact.address)) std::abort();
+  }
+
+  // Round trip: the bytes as a BASE64 value, its lines folded as writers fold them.
+  std::string encoded = ondra::encodeBase64(bytes, size, true);
+  std::string folded;
+  for (char c : encoded) {
+    folded += c;
+    if (c == '\n') folded += ' ';
+  }
+  const std::string card = "BEGIN:VCARD\r\nPHOTO;ENCODING=BASE64:" + folded + "\r\nEND:VCARD\r\n";
+  VCardDocumentPtr photoCard = parseVCard(card.data(), card.size());
+  const VCardProperty* photo = photoCard ? findProperty(*photoCard, "PHOTO", "", {}) : nullptr;
+  if (!photo || photo->components().size() != 1 || photo->components()[0].size() != 1 ||
+      photo->components()[0][0] != std::string(bytes, size))
+    std::abort();
   return 0;
 }

@@ -19,7 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       readXmlContacts(std::string(reinterpret_cast<const char*>(data), size), rules, contacts, &errors);
   if (result != PARSE_RESULT_SUCCESS && (!contacts.empty() || !contacts.groupNames().empty())) std::abort();
   for (const auto& contact : contacts.contacts()) {
-    if (contact.address.empty() || contact.groups.empty()) std::abort();
+    // Addresses are kept trimmed, and a blank one is never a contact.
+    if (contact.address.empty() || contact.groups.empty() || trimAddress(contact.address) != contact.address)
+      std::abort();
   }
   return 0;
 }

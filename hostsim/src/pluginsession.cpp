@@ -5,6 +5,7 @@
 #include "host/pluginclassids.h"
 #include "peltocoreutils/threadutils.h"
 #include "plexa/commandmanager.h"
+#include "tuvi/app.h"
 #include "win32/uiloop.h"
 
 namespace hostsim {
@@ -56,6 +57,10 @@ HRESULT PluginSession::create() {
 
 HRESULT PluginSession::init() {
   if (!m_plugin) return step("initPlugin", E_UNEXPECTED);
+  // The host's toolkit speaks the user's language before any plug-in loads its texts.
+  if (QX::CTuviSession* session = QX::CTuviApp::GetCurrentSession()) {
+    session->SetLanguage(m_host.runtime().settings().uiLanguage);
+  }
   return step("initPlugin", m_plugin->initPlugin(&m_host.runtime(), &m_host.registry()));
 }
 

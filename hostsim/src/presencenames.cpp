@@ -2,33 +2,20 @@
 
 #include <cstdlib>
 
-#include "ondra/presence.h"
+#include "ondra/sim/presencestates.h"
 
 namespace hostsim {
 
 namespace {
 
-struct PresenceName {
-  const char* name;
-  int state;
-};
-
-// Through the framework's own enumeration, so that a renumbering there carries over.
-constexpr PresenceName kNames[] = {
-    {"available", OndraUnified::PresenceStateEnum::Available},
-    {"away", OndraUnified::PresenceStateEnum::Away},
-    {"busy", OndraUnified::PresenceStateEnum::Busy},
-    {"offline", OndraUnified::PresenceStateEnum::Offline},
-    {"dnd", OndraUnified::PresenceStateEnum::Busy},
-    {"meeting", OndraUnified::PresenceStateEnum::InMeeting},
-};
+// The names a scenario offers, in the order help lists them; the states come from the sim's
+// table, so the numbering is the framework's.
+constexpr const char* kNames[] = {"available", "away", "busy", "offline", "dnd", "meeting"};
 
 }  // namespace
 
 std::optional<int> presenceStateFromName(const std::string& nameOrNumber) {
-  for (const auto& entry : kNames) {
-    if (nameOrNumber == entry.name) return entry.state;
-  }
+  if (auto state = ondrasim::presenceStateFromName(nameOrNumber)) return state;
   if (nameOrNumber.empty() || nameOrNumber.size() > 3 ||
       nameOrNumber.find_first_not_of("0123456789") != std::string::npos) {
     return std::nullopt;
@@ -37,15 +24,13 @@ std::optional<int> presenceStateFromName(const std::string& nameOrNumber) {
 }
 
 std::string presenceStateName(int state) {
-  for (const auto& entry : kNames) {
-    if (entry.state == state) return entry.name;
-  }
-  return std::to_string(state);
+  std::string name = ondrasim::presenceStateName(state);
+  return name.empty() ? std::to_string(state) : name;
 }
 
 std::string presenceStateNames() {
   std::string out;
-  for (const auto& entry : kNames) out += (out.empty() ? "" : ", ") + std::string(entry.name);
+  for (const char* name : kNames) out += (out.empty() ? "" : ", ") + std::string(name);
   return out;
 }
 

@@ -116,8 +116,8 @@ TEST_F(BotContactsTest, MissingGroupIsCreatedAndFilledWhenReported) {
   runUntilIdle();
   ASSERT_NE(botGroup(), nullptr);
   EXPECT_EQ(members(), (std::set<std::string>{"a@bots.example", "b@bots.example"}));
-  EXPECT_EQ(sim().contactService()->getNotifiers()->contactGroups.connectionCount(), 0u)
-      << "the group listener goes once the group is reported";
+  EXPECT_EQ(sim().contactService()->getNotifiers()->contactGroups.connectionCount(), 1u)
+      << "the group listener goes once the group is reported; the contact list's own stays";
 }
 
 TEST_F(BotContactsTest, ASecondSetUpWhileTheGroupIsAwaitedReplacesTheAddresses) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -106,6 +108,64 @@ TEST(Base64Test, MatchesOpenSslOnRandomData) {
     std::string escaped;
     for (const char c : urlSafe) escaped += c == '=' ? std::string("%3D") : std::string(1, c);
     EXPECT_EQ(ondra::encode(Base64urlEncoding::instance(), bytes.data(), length, false), escaped);
+  }
+}
+
+// OpenSSL's block decoder on the standard form of the same text, both alphabets: it writes the
+// padding's bytes too, which are cut off here.
+TEST(Base64Test, DecodeMatchesOpenSslOnRandomData) {
+  std::mt19937 random(20261226);
+  for (const ondra::Encoding* encoding : kCodecs) {
+    for (std::size_t length = 0; length < 400; length += 1 + length / 8) {
+      SCOPED_TRACE(length);
+      const auto bytes = randomBytes(random, length);
+      const std::string text = ondra::encode(*encoding, bytes.data(), length, false);
+      std::string standard;
+      for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 3, "%3D") == 0) {
+          standard += '=';
+          i += 2;
+        } else {
+          standard += text[i] == '-' ? '+' : text[i] == '_' ? '/' : text[i];
+        }
+      }
+      std::vector<unsigned char> expected(standard.size() / 4 * 3 + 3);
+      const int written = EVP_DecodeBlock(expected.data(), reinterpret_cast<const unsigned char*>(standard.data()),
+                                          static_cast<int>(standard.size()));
+      ASSERT_GE(written, 0);
+      expected.resize(static_cast<std::size_t>(written) -
+                      static_cast<std::size_t>(std::count(standard.begin(), standard.end(), '=')));
+      const auto decoded = ondra::decode(*encoding, text);
+      ASSERT_TRUE(decoded);
+      EXPECT_EQ(*decoded, expected);
+      EXPECT_EQ(*decoded, bytes);
+    }
+  }
+}
+
+// The lenient rules the vCard reader decodes with: the padding may be left out and stray bits in
+// the last character are ignored; everything else stays refused.
+TEST(Base64Test, LenientRulesForCardValues) {
+  const ondra::DecodeRules lenient{true, true};
+  struct Case {
+    const char* text;
+    std::optional<std::string> decoded;
+  };
+  const Case cases[] = {
+      {"SGk", "Hi"},          {"SGk=", "Hi"},          {"SGVsbG8", "Hello"},
+      {"SGl", "Hi"},          {"SGk==", std::nullopt}, {"SGVsb", std::nullopt},
+      {"=SGk", std::nullopt}, {"SG*k", std::nullopt},  {"SGk=SGk=", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string buffer = c.text;
+    const auto written =
+        ondra::decodeInto(Base64Encoding::instance(), buffer, reinterpret_cast<unsigned char*>(buffer.data()), lenient);
+    ASSERT_EQ(written.has_value(), c.decoded.has_value());
+    if (written) {
+      EXPECT_EQ(buffer.substr(0, *written), *c.decoded) << "decoded in place";
+    }
+    EXPECT_EQ(ondra::decode(Base64Encoding::instance(), c.text).has_value(), std::string(c.text) == "SGk=");
   }
 }
 

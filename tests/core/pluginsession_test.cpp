@@ -68,9 +68,8 @@ TEST_F(PluginSessionTest, LogInAndLogOutInOrder) {
   EXPECT_EQ(serverHealthConnections(), 0u);
   EXPECT_EQ(watchedServerConnections(), 0u);
   EXPECT_EQ(runtime().hub().findTab(L"ContactList"), nullptr);
-  EXPECT_EQ(infoLog(),
-            (std::vector<std::wstring>{L"Initializing TrovialPlugin", L"LoggedIn TrovialPlugin", L"Login",
-                                       L"onHubLoaded TrovialPlugin", L"LoggedOut TrovialPlugin", L"Logout"}));
+  EXPECT_EQ(infoLog(), (std::vector<std::wstring>{L"Initializing TrovialPlugin", L"LoggedIn TrovialPlugin",
+                                                  L"onHubLoaded TrovialPlugin", L"LoggedOut TrovialPlugin"}));
 
   // A second log-out cuts nothing new and removes the commands by name again.
   ASSERT_EQ(plugin->loggedOut(), S_OK);

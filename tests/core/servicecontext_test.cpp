@@ -1,4 +1,6 @@
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "contactlist/addcontactwindow.h"
 #include "contactlist/adddirectorygroupwindow.h"
@@ -6,6 +8,7 @@
 #include "core/serviceaccessors.h"
 #include "coretestfixture.h"
 #include "host/hub.h"
+#include "tuvi/app.h"
 
 namespace {
 
@@ -228,3 +231,43 @@ TEST_F(ServiceContextTest, DisconnectListenerHandle) {
 }
 
 }  // namespace
+
+// Texts follow the toolkit session's language: a table of the exact language, then of its
+// primary language, then English; before the markup is loaded the module's own English table.
+std::optional<std::string_view> germanModuleResources(const std::wstring& name) {
+  if (name == L"TUVIRES.XML") return std::string_view("<TuviResources><Templates/></TuviResources>");
+  if (name == L"TUVIRES_de.tsv") return std::string_view("key\ttext\n201\tKontakte\n170\t%s auf Deutsch\n");
+  if (name == L"TUVIRES_en.tsv") return std::string_view("key\ttext\n201\tContacts\n218\tOther contacts\n");
+  return std::nullopt;
+}
+
+TEST_F(ServiceContextTest, LoadWStringSpeaksTheSessionLanguage) {
+  HINSTANCE module = reinterpret_cast<HINSTANCE>(0x4711);
+  auto localized = std::make_shared<ZTContextImpl>(nullptr, &runtime, module);
+  QX::CTuviSession* session = QX::CTuviApp::GetCurrentSession();
+  ASSERT_NE(session, nullptr);
+  const std::wstring before = session->GetLanguage();
+
+  EXPECT_EQ(localized->loadWString(201), L"Contacts") << "nothing loaded yet: the module's own table";
+  QX::setResourceReader(module, germanModuleResources);
+  ASSERT_EQ(session->LoadResource(module, L"TUVIRES.XML", L""), S_OK);
+
+  const struct {
+    const wchar_t* language;
+    UINT id;
+    const wchar_t* text;
+  } cases[] = {
+      {L"de", 201, L"Kontakte"},    {L"de-AT", 201, L"Kontakte"}, {L"de-AT", 218, L"Other contacts"},
+      {L"fr-FR", 201, L"Contacts"}, {L"en-US", 201, L"Contacts"},
+  };
+  for (const auto& c : cases) {
+    session->SetLanguage(c.language);
+    EXPECT_EQ(localized->loadWString(c.id), c.text) << c.language << " " << c.id;
+  }
+  session->SetLanguage(L"de");
+  EXPECT_EQ(localized->loadWString(170, {L"Quillo"}), L"Quillo auf Deutsch");
+
+  session->SetLanguage(before);
+  session->UnloadResource(module);
+  QX::setResourceReader(module, nullptr);
+}

@@ -207,8 +207,8 @@ TEST_F(PluginTest, DestroyAfterLogOutDoesNotLogOutAgain) {
   ASSERT_EQ(plugin->destroy(0), S_OK);
   EXPECT_EQ(features.calls().size(), featureCalls);
   EXPECT_EQ(runtime().hub().calls().size(), hubCalls);
-  std::vector<std::wstring> log = infoLog();
-  EXPECT_EQ(std::count(log.begin(), log.end(), L"Logout"), 1);
+  std::vector<std::wstring> log = runtime().logMessages(5);
+  EXPECT_EQ(std::count(log.begin(), log.end(), L"ContactListPanel::Logout"), 1);
 }
 
 TEST_F(PluginTest, DestroyTearsDownEverySearchBox) {

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "hostprogram.h"
 #include "plexa/commandmanager.h"
 #include "win32/messages.h"
 #include "win32/uiloop.h"
@@ -228,14 +229,17 @@ TEST(ScenarioRunner, APromptTakesTheScriptedAnswerElseItsDefault) {
 }
 
 TEST(ScenarioRunner, TheSameRunPrintsTheSame) {
-  const std::string script =
+  // Two runs of quillo-host, each a fresh process as a user starts it: timer and window ids count
+  // on through one process, so only separate runs can be compared line for line.
+  const std::string script = e2e::writeTempFile(
+      "same_run.txt",
       "signin\nshow Contacts\nwindows\nrender tab\npresence anna.berg@quillo.example busy\nadvance 15000\n"
-      "import buddylist.xml\nlog\nsignout\nlog";
-  RunOutput first = runScript(script);
-  RunOutput second = runScript(script);
-  EXPECT_EQ(first.status, 0) << first.out;
-  EXPECT_EQ(first.out, second.out);
-  EXPECT_FALSE(has(first.out, "0x")) << "no addresses or raw codes without tracing\n" << first.out;
+      "import buddylist.xml\nlog\nsignout\nlog\n");
+  e2e::HostRun first = e2e::runHost({"run", script});
+  e2e::HostRun second = e2e::runHost({"run", script});
+  EXPECT_EQ(first.exitCode, 0) << first.output;
+  EXPECT_EQ(first.output, second.output);
+  EXPECT_FALSE(has(first.output, "0x")) << "no addresses or raw codes without tracing\n" << first.output;
 }
 
 }  // namespace

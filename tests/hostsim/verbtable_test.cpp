@@ -108,7 +108,7 @@ TEST(PresenceNames, NamesAndNumbersMeanTheFrameworkStates) {
       {"meeting", P::InMeeting},
       {"4", 4},
       {"0", 0},
-      {"Away", std::nullopt},
+      {"Away", P::Away},
       {"-1", std::nullopt},
       {"", std::nullopt},
       {"9999", std::nullopt},
@@ -118,6 +118,11 @@ TEST(PresenceNames, NamesAndNumbersMeanTheFrameworkStates) {
     EXPECT_EQ(hostsim::presenceStateFromName(hostsim::presenceStateName(state)), state);
   }
   EXPECT_EQ(hostsim::presenceStateName(77), "77");
+  // The numbering the module reads: 0 available, 1 away, 2 busy, 3 offline.
+  EXPECT_EQ(hostsim::presenceStateFromName("available"), 0);
+  EXPECT_EQ(hostsim::presenceStateFromName("away"), 1);
+  EXPECT_EQ(hostsim::presenceStateFromName("busy"), 2);
+  EXPECT_EQ(hostsim::presenceStateFromName("offline"), 3);
 }
 
 }  // namespace

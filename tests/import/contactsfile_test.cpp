@@ -75,28 +75,32 @@ TEST(ContactsFile, CsvTextByItsMark) {
        "\xEF\xBB\xBF"
        "a\xC3\xA9",
        true, "a\xC3\xA9"},
-      {"UTF-8 stops at an invalid byte",
+      {"UTF-8 invalid byte replaced, the rest kept",
        "\xEF\xBB\xBF"
        "ab\xFF"
        "cd",
-       true, "ab"},
-      {"UTF-8 stops at an overlong form",
+       true,
+       "ab\xEF\xBF\xBD"
+       "cd"},
+      {"UTF-8 overlong form replaced byte by byte",
        "\xEF\xBB\xBF"
        "a\xC0\xAF",
-       true, "a"},
-      {"UTF-8 stops at a cut sequence",
+       true, "a\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"UTF-8 cut sequence replaced",
        "\xEF\xBB\xBF"
        "a\xE2\x82",
-       true, "a"},
+       true, "a\xEF\xBF\xBD\xEF\xBF\xBD"},
       {"UTF-16LE", utf16(u"Z\u00E9\u6C49", false), true, "Z\xC3\xA9\xE6\xB1\x89"},
       {"UTF-16BE", utf16(u"Z\u00E9\u6C49", true), true, "Z\xC3\xA9\xE6\xB1\x89"},
       {"UTF-16 surrogate pair", utf16(u"\U0001F600", false), true, "\xF0\x9F\x98\x80"},
-      {"UTF-16 stops at a lone low surrogate",
+      {"UTF-16 lone low surrogate replaced, the rest kept",
        utf16(u"a\xDC00"
              "b",
              false),
-       true, "a"},
-      {"UTF-16 stops at a high surrogate without its pair", utf16(u"a\xD800", true), true, "a"},
+       true,
+       "a\xEF\xBF\xBD"
+       "b"},
+      {"UTF-16 high surrogate without its pair replaced", utf16(u"a\xD800", true), true, "a\xEF\xBF\xBD"},
       {"UTF-16 odd last byte dropped", utf16(u"ab", false) + "c", true, "ab"},
       {"UTF-16 mark alone", "\xFF\xFE", true, ""},
       {"UTF-32BE mark",

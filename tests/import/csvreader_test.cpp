@@ -38,14 +38,16 @@ TEST(CsvSplitter, Table) {
       {"closing quote as the last byte", "h\r\n\"ab\"", PARSE_RESULT_SUCCESS, "[h][ab]"},
       {"unclosed quote runs to the end", "h\r\n\"ab,c\r\n", PARSE_RESULT_SUCCESS, "[h][ab,c\r\n]"},
       {"empty quoted field", "h,i\r\n\"\",x\r\n", PARSE_RESULT_SUCCESS, "[h|i][|x]"},
-      {"LF alone does not end a record", "a,b\nc,d\n", PARSE_RESULT_FAILURE, "[a|b\nc|d\n]"},
-      {"CR alone is kept before text", "a\rb,c\r\nd\r\n", PARSE_RESULT_SUCCESS, "[a\rb|c][d|]"},
-      {"CR before a comma stays in the field", "a\r,b\r\nc\r\n", PARSE_RESULT_SUCCESS, "[a\r|b][c|]"},
+      {"LF alone ends a record", "a,b\nc,d\n", PARSE_RESULT_SUCCESS, "[a|b][c|d]"},
+      {"CR LF and LF mixed", "a,b\r\nc,d\ne,f\r\n", PARSE_RESULT_SUCCESS, "[a|b][c|d][e|f]"},
+      {"quoted LF stays in the field", "h\n\"a\nb\"\n", PARSE_RESULT_SUCCESS, "[h][a\nb]"},
+      {"CR alone is kept before text", "a\rb,c\r\nd\r\n", PARSE_RESULT_SUCCESS, "[a\rb|c][d]"},
+      {"CR before a comma stays in the field", "a\r,b\r\nc\r\n", PARSE_RESULT_SUCCESS, "[a\r|b][c]"},
       {"one line without comma or line end", "abc", PARSE_RESULT_FAILURE, ""},
       {"one line with a comma", "a,b", PARSE_RESULT_FAILURE, "[a|b]"},
       {"empty text", "", PARSE_RESULT_FAILURE, ""},
-      {"short records padded, long ones kept", "a,b,c\r\nd\r\ne,f,g,h\r\n", PARSE_RESULT_SUCCESS,
-       "[a|b|c][d||][e|f|g|h]"},
+      {"short records keep their fields, long ones too", "a,b,c\r\nd\r\ne,f,g,h\r\n", PARSE_RESULT_SUCCESS,
+       "[a|b|c][d][e|f|g|h]"},
       {"blank lines are empty records", "a\r\n\r\nb\r\n", PARSE_RESULT_SUCCESS, "[a][][b]"},
   };
   for (const auto& c : cases) {
@@ -83,8 +85,14 @@ TEST(CsvContacts, Table) {
        g + "contact a@x.org\t\tImported Contacts\n"},
       {"invalid and empty addresses skipped", "E-mail,Name\r\nnot-an-address,A\r\n,B\r\nc@x.org,C\r\n",
        g + "contact c@x.org\tC\tImported Contacts\n"},
-      {"short record padded, so skipped", "Name,Phone,E-mail\r\nAnn\r\nBob,2,b@x.org\r\n",
+      {"short record reads missing fields as empty, so skipped", "Name,Phone,E-mail\r\nAnn\r\nBob,2,b@x.org\r\n",
        g + "contact b@x.org\tBob\tImported Contacts\n"},
+      {"LF-only file", "E-mail,Name\na@x.org,Ann\nb@x.org,Bob\n",
+       g + "contact a@x.org\tAnn\tImported Contacts\ncontact b@x.org\tBob\tImported Contacts\n"},
+      {"address trimmed before the check", "E-mail,Name\r\n  a@x.org\t,Ann\r\n",
+       g + "contact a@x.org\tAnn\tImported Contacts\n"},
+      {"addresses differing in case counted once", "E-mail,Name\r\nAnn@X.org,A\r\nann@x.ORG,B\r\n",
+       g + "contact Ann@X.org\tA\tImported Contacts\n"},
       {"duplicate address keeps the first name", "E-mail,Name\r\na@x.org,First\r\na@x.org,Second\r\n",
        g + "contact a@x.org\tFirst\tImported Contacts\n"},
       {"quoted name with a comma", "Name,E-mail\r\n\"Berg, Ann\",a@x.org\r\n",
@@ -137,6 +145,22 @@ TEST(CsvFile, SizeLimit) {
     EXPECT_EQ(result, size < 81920 ? PARSE_RESULT_SUCCESS : PARSE_RESULT_FILE_TOO_LARGE) << size;
     EXPECT_EQ(contacts.contacts().size(), size < 81920 ? 1u : 0u) << size;
   }
+}
+
+// A header far wider than its rows: no padding is stored, so the records hold about as many
+// fields as the text has separators.
+TEST(CsvSplitter, WideHeaderStoresNoPadding) {
+  std::string text = "E-mail" + std::string(40000, ',') + "\r\n";
+  for (int i = 0; i < 2000; ++i) text += "a" + std::to_string(i) + "@x.org\r\n";
+  std::vector<CsvRecord> records;
+  ASSERT_EQ(parseCsvText(text, records), PARSE_RESULT_SUCCESS);
+  std::size_t fields = 0;
+  for (const auto& record : records) fields += record.size();
+  EXPECT_LE(fields, text.size());
+  EXPECT_EQ(fields, 40001u + 2000u);
+  ImportContacts contacts;
+  readCsvContacts(records, testRules(), contacts);
+  EXPECT_EQ(contacts.contacts().size(), 2000u);
 }
 
 TEST(CsvFile, UnreadableFileGivesNoRecordsAndNoFailure) {

@@ -2,6 +2,9 @@
 // groups created and awaited before the contacts are handed over, the count, the result prompt.
 #include <gtest/gtest.h>
 
+#include <new>
+
+#include "core/moduleglobals.h"
 #include "import/importfromfilejobgroup.h"
 #include "import/importresultprompt.h"
 #include "importjobfixture.h"
@@ -311,6 +314,95 @@ TEST_F(ImportManagerTest, ReadersAppendWideBuddiesOnceEach) {
   EXPECT_EQ(buddies[0]->getGroup(2), L"");
   EXPECT_EQ(buddies[0]->getGroup(-1), L"");
   for (auto* buddy : buddies) delete buddy;
+}
+
+}  // namespace
+}  // namespace importtest
+
+namespace importtest {
+namespace {
+
+// A job whose reading gives out, as an allocation or a conversion can.
+class ThrowingReadJob : public ImportFromFileJobGroup {
+ public:
+  using ImportFromFileJobGroup::ImportFromFileJobGroup;
+  void readFile() override { throw std::bad_alloc(); }
+};
+
+class ThrowingReadFactory : public ImportContactsFromFile::IImportFromFileJobFactory {
+ public:
+  std::shared_ptr<ImportContactsFromFile::IImportFromFileJob> CreateJob(
+      std::shared_ptr<OndraUnified::ContactService> contactService,
+      ImportContactsFromFile::IImportContactsFromFile* manager) const override {
+    return std::make_shared<ThrowingReadJob>(std::move(contactService), manager);
+  }
+};
+
+const char* const kErrorPrompt = "There was an error with the import. | Re-export the file and then try again. | 3";
+
+TEST_F(ImportManagerTest, ReadThatThrowsEndsTheJobWithTheErrorPrompt) {
+  manager->setFactory(std::make_shared<ThrowingReadFactory>());
+  const std::wstring path = file("people.csv", kCsv);
+  manager->importFile(path, contacts);
+  EXPECT_EQ(manager->runningJobCount(), 0u) << "unlisted, so the path is not blocked";
+  runUntilIdle();
+  ASSERT_EQ(prompts().size(), 1u);
+  EXPECT_EQ(describe(prompts()[0]), kErrorPrompt);
+  EXPECT_TRUE(contacts->handOvers().empty());
+  manager->importFile(path, contacts);
+  runUntilIdle();
+  EXPECT_EQ(prompts().size(), 2u);
+}
+
+TEST_F(ImportManagerTest, SignOutEndsAWaitingJobWhichALaterImportDoesNotRevive) {
+  contacts->manualAnnouncements = true;
+  manager->importFile(file("first.xml", buddyListXml({"Later=first@example.com/First"})), contacts);
+  ASSERT_EQ(manager->runningJobCount(), 1u);
+  manager->loggedOut();
+  EXPECT_EQ(manager->runningJobCount(), 0u);
+  runUntilIdle();
+  EXPECT_TRUE(prompts().empty());
+
+  // The next import asks for the same group; its announcement reaches only the new job.
+  manager->importFile(file("second.xml", buddyListXml({"Later=second@example.com/Second"})), contacts);
+  contacts->announce("Later");
+  runUntilIdle();
+  ASSERT_EQ(prompts().size(), 1u);
+  EXPECT_EQ(describe(prompts()[0]), "1 contact successfully imported into Quillo. |   | 2");
+  EXPECT_EQ(contacts->handOvers(), std::vector<std::string>{"contact second@example.com|Second"});
+}
+
+TEST_F(ImportManagerTest, RefusedContactsAreNotCountedAndAllRefusedIsAnError) {
+  contacts->seedGroup("Imported Contacts", "Imported Contacts", ondrasim::GroupKind::User);
+  struct Case {
+    int refusals;
+    const char* prompt;
+  } cases[] = {
+      {1, "1 contact successfully imported into Quillo. |   | 2"},
+      {2, kErrorPrompt},
+  };
+  int round = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.refusals);
+    runtime.prompts().clear();
+    ondrasim::InjectedError refusal;
+    refusal.count = c.refusals;
+    sim->injectError("addContacts", refusal);
+    manager->importFile(file("people" + std::to_string(round++) + ".csv", kCsv), contacts);
+    runUntilIdle();
+    ASSERT_EQ(prompts().size(), 1u);
+    EXPECT_EQ(describe(prompts()[0]), c.prompt);
+  }
+}
+
+TEST_F(ImportManagerTest, QueuedResultStepKeepsTheModuleLoaded) {
+  contacts->seedGroup("Imported Contacts", "Imported Contacts", ondrasim::GroupKind::User);
+  const ULONG before = g_liveObjectCount;
+  manager->importFile(file("one.vcf", kVCard), contacts);
+  EXPECT_EQ(g_liveObjectCount, before + 1) << "the queued prompt step holds a module lock";
+  runUntilIdle();
+  EXPECT_EQ(g_liveObjectCount, before);
+  EXPECT_EQ(prompts().size(), 1u);
 }
 
 }  // namespace

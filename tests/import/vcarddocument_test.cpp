@@ -40,9 +40,10 @@ TEST(VCardModel, ParametersAndComponents) {
   ASSERT_TRUE(card);
   const VCardProperty* tel = findProperty(*card, "TEL", "", {});
   ASSERT_TRUE(tel);
-  // Whitespace inside a parameter value disappears; a later bare value joins the TYPE list.
-  EXPECT_EQ(joined(tel->parameters().at("TYPE")), "WORK|HOME|PREF");
-  EXPECT_EQ(joined(tel->parameters().at("type")), "x");
+  // Whitespace inside a parameter value disappears; a later bare value joins the TYPE list, and
+  // so does a parameter name in another case.
+  EXPECT_EQ(joined(tel->parameters().at("TYPE")), "WORK|HOME|PREF|x");
+  EXPECT_EQ(tel->parameters().count("type"), 0u);
   const VCardProperty* adr = findProperty(*card, "ADR", "", {});
   ASSERT_TRUE(adr);
   ASSERT_EQ(adr->components().size(), 6u);
@@ -84,7 +85,9 @@ TEST(VCardModel, LookupByParameterValues) {
       {"CHARSET", {}, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(getPropertyComponent(*card, "EMAIL", c.parameter, c.wanted, 0), c.value);
-  EXPECT_EQ(getPropertyValue(*card, "email", 0), "lower@x.org");
+  // Property names match ignoring case: "email" is one more EMAIL, after the others.
+  EXPECT_EQ(getPropertyValue(*card, "email", 0), "home@x.org");
+  EXPECT_EQ(card->count("Email"), 4u);
   EXPECT_EQ(getPropertyValue(*card, "EMAIL", 1), "");
   EXPECT_EQ(getPropertyValue(*card, "NOPE", 0), "");
   EXPECT_EQ(getFormattedName(*card), "");
@@ -93,15 +96,59 @@ TEST(VCardModel, LookupByParameterValues) {
 TEST(VCardModel, PropertiesOutsideTheCardAreDropped) {
   auto card = parse("FN:Before\nBEGIN:VCARD\nFN:Inside\nEND:VCARD\nFN:After\nEMAIL:a@x.org\n");
   ASSERT_TRUE(card);
-  ASSERT_EQ(card->properties.at("FN").size(), 1u);
+  ASSERT_EQ(card->count("FN"), 1u);
   EXPECT_EQ(getFormattedName(*card), "Inside");
-  EXPECT_EQ(card->properties.count("EMAIL"), 0u);
+  EXPECT_EQ(card->count("EMAIL"), 0u);
 }
 
 TEST(VCardModel, LexerErrorRejectsTheCard) {
   EXPECT_FALSE(parse("BEGIN:VCARD\nFN;:x\nEND:VCARD\n"));
-  EXPECT_FALSE(parse("BEGIN:VCARD\nPHOTO;BASE64:AAAAA\nEND:VCARD\n"));
   EXPECT_TRUE(parse(""));
+}
+
+TEST(VCardModel, UndecodableValueDropsOnlyItsProperty) {
+  auto card = parse("BEGIN:VCARD\nFN:Ann\nPHOTO;BASE64:AAAAA\nEMAIL:a@x.org\nLOGO;BASE64:*\nEND:VCARD\n");
+  ASSERT_TRUE(card);
+  EXPECT_EQ(card->count("PHOTO"), 0u);
+  EXPECT_EQ(card->count("LOGO"), 0u);
+  EXPECT_EQ(getPropertyValue(*card, "EMAIL", 0), "a@x.org");
+  EXPECT_EQ(getFormattedName(*card), "Ann");
+}
+
+TEST(VCardModel, NamesIgnoreCaseAndGroupPrefixes) {
+  auto card = parse("begin:vcard\nitem1.email;type=INTERNET:a@x.org\nFn:Ann\nEnd:VCard\n");
+  ASSERT_TRUE(card);
+  const VCardProperty* email = findProperty(*card, "EMAIL", "TYPE", {"INTERNET"});
+  ASSERT_TRUE(email);
+  EXPECT_EQ(email->name(), "item1.email");
+  EXPECT_EQ(findProperty(*card, "email", "type", {"INTERNET"}), email);
+  EXPECT_EQ(getFormattedName(*card), "Ann");
+}
+
+TEST(VCardModel, CharsetOfTheValue) {
+  struct Case {
+    const char* what;
+    std::string line;
+    std::string name;
+  };
+  const Case cases[] = {
+      {"ISO-8859-1 8-bit", "FN;CHARSET=ISO-8859-1:J\xF6rg", "J\xC3\xB6rg"},
+      {"ISO-8859-1 quoted-printable", "FN;CHARSET=ISO-8859-1;ENCODING=QUOTED-PRINTABLE:J=F6rg", "J\xC3\xB6rg"},
+      {"windows-1252 euro sign", "FN;CHARSET=windows-1252:\x80 5", "\xE2\x82\xAC 5"},
+      {"UTF-8", "FN;CHARSET=UTF-8;QUOTED-PRINTABLE:J=C3=B6rg", "J\xC3\xB6rg"},
+      {"UTF-8 with an invalid byte",
+       "FN;CHARSET=utf-8:a\xFF"
+       "b",
+       "a\xEF\xBF\xBD"
+       "b"},
+      {"unknown set leaves the bytes", "FN;CHARSET=X-NOSUCH:J\xF6rg", "J\xF6rg"},
+      {"no set leaves the bytes", "FN:J\xF6rg", "J\xF6rg"},
+  };
+  for (const auto& c : cases) {
+    auto card = parse("BEGIN:VCARD\n" + c.line + "\nEND:VCARD\n");
+    ASSERT_TRUE(card) << c.what;
+    EXPECT_EQ(getFormattedName(*card), c.name) << c.what;
+  }
 }
 
 TEST(VCardSplit, CardsAndTheCharacterAfterEach) {
@@ -110,8 +157,12 @@ TEST(VCardSplit, CardsAndTheCharacterAfterEach) {
   EXPECT_EQ(cards[0], "BEGIN:VCARD\nA:1\nEND:VCARD\n");
   EXPECT_EQ(cards[1], "BEGIN:VCARD\nB:2\nEND:VCARD");
   EXPECT_EQ(splitVCards("BEGIN:VCARD\nA:1\nEND:VCARD\nBEGIN:VCARD\nB:2\n").size(), 1u);
-  EXPECT_TRUE(splitVCards("begin:vcard\nend:vcard\n").empty());
+  EXPECT_EQ(splitVCards("begin:vcard\nend:vcard\n").size(), 1u);
   EXPECT_TRUE(splitVCards("END:VCARD BEGIN:VCARD").empty());
+  // An embedded card stays inside the outer one.
+  const std::string nested = "BEGIN:VCARD\nAGENT:\nBEGIN:VCARD\nFN:In\nEND:VCARD\nFN:Out\nEND:VCARD\n";
+  EXPECT_EQ(splitVCards(nested + nested), (std::vector<std::string>{nested, nested}));
+  EXPECT_TRUE(splitVCards("BEGIN:VCARD\nAGENT:\nBEGIN:VCARD\nEND:VCARD\n").empty());
 }
 
 struct CardsCase {
@@ -129,10 +180,23 @@ TEST(VCardContacts, WholeCards) {
       {"first EMAIL only", card("EMAIL:not valid\r\nEMAIL:a@x.org\r\n"), ""},
       {"first of several EMAIL", card("EMAIL:a@x.org\r\nEMAIL:b@x.org\r\n"),
        g + "contact a@x.org\t\tImported Contacts\n"},
-      {"lower-case names not found", card("fn:Ann\r\nemail:a@x.org\r\n"), ""},
-      {"group prefix not found", card("item1.EMAIL:a@x.org\r\n"), ""},
-      {"unescaped comma ends the name", card("FN:Berg, Ann\r\nEMAIL:a@x.org\r\n"),
-       g + "contact a@x.org\tBerg\tImported Contacts\n"},
+      {"lower-case names found", card("fn:Ann\r\nemail:a@x.org\r\n"), g + "contact a@x.org\tAnn\tImported Contacts\n"},
+      {"group prefix ignored", card("item1.EMAIL:a@x.org\r\n"), g + "contact a@x.org\t\tImported Contacts\n"},
+      {"unescaped comma stays in the name", card("FN:Mustermann, Heiko\r\nEMAIL:a@x.org\r\n"),
+       g + "contact a@x.org\tMustermann, Heiko\tImported Contacts\n"},
+      {"quoted parameter value with colon and semicolon", card("EMAIL;TYPE=\"a:b;c\";PREF=1:a@x.org\r\nFN:Ann\r\n"),
+       g + "contact a@x.org\tAnn\tImported Contacts\n"},
+      {"embedded agent card skipped as one value",
+       "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:Outer\r\nAGENT:\r\nBEGIN:VCARD\r\nFN:Inner\r\nEMAIL:inner@x.org\r\n"
+       "END:VCARD\r\nEMAIL:outer@x.org\r\nEND:VCARD\r\n",
+       g + "contact outer@x.org\tOuter\tImported Contacts\n"},
+      {"bad photo keeps the contact",
+       card("PHOTO;ENCODING=b:AAAAA\r\nPHOTO;BASE64:Zm9v=\r\n FN:x\r\nEMAIL:a@x.org\r\n"),
+       g + "contact a@x.org\t\tImported Contacts\n"},
+      {"address trimmed", card("EMAIL: \ta@x.org \t\r\n"), g + "contact a@x.org\t\tImported Contacts\n"},
+      {"addresses differing in case are one contact",
+       card("FN:One\r\nEMAIL:Ann@X.org\r\n") + card("FN:Two\r\nEMAIL:ann@x.ORG\r\n"),
+       g + "contact Ann@X.org\tOne\tImported Contacts\n"},
       {"escaped comma stays", card("FN:Berg\\, Ann\r\nEMAIL:a@x.org\r\n"),
        g + "contact a@x.org\tBerg, Ann\tImported Contacts\n"},
       {"quoted-printable name decoded", card("FN;ENCODING=QUOTED-PRINTABLE:J=C3=B6rg\r\nEMAIL:j@x.org\r\n"),
@@ -148,7 +212,9 @@ TEST(VCardContacts, WholeCards) {
        g + "contact a@x.org\t\tImported Contacts\n"},
       {"blank CR LF lines between properties", "BEGIN:VCARD\r\n\r\nFN:Ann\r\n\r\nEMAIL:a@x.org\r\n\r\nEND:VCARD\r\n",
        g + "contact a@x.org\tAnn\tImported Contacts\n"},
-      {"folded address", card("EMAIL:a@x.\r\n org\r\n"), ""},
+      {"folded address", card("EMAIL:a@x.\r\n org\r\n"), g + "contact a@x.org\t\tImported Contacts\n"},
+      {"folded name joins without a space", card("FN:Smi\r\n th\r\nEMAIL:a@x.org\r\n"),
+       g + "contact a@x.org\tSmith\tImported Contacts\n"},
       {"text outside cards ignored", "FN:x\r\nEMAIL:z@x.org\r\n" + card("EMAIL:a@x.org\r\n"),
        g + "contact a@x.org\t\tImported Contacts\n"},
   };

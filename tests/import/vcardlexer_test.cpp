@@ -8,7 +8,8 @@
 namespace {
 
 // Writes every callback into one line of text: P(name;param=value;bare) for a property head,
-// V(bytes) for value bytes and E for the end of a value.
+// V(bytes) for value bytes, E for the end of a value and X for the end of one that could not be
+// decoded.
 struct Trace {
   std::string text;
 
@@ -25,7 +26,8 @@ struct Trace {
   }
   static void onValue(void* self, const char* bytes, int length) {
     auto& text = static_cast<Trace*>(self)->text;
-    text += bytes ? "V(" + std::string(bytes, static_cast<std::size_t>(length)) + ")" : std::string("E");
+    text +=
+        bytes ? "V(" + std::string(bytes, static_cast<std::size_t>(length)) + ")" : std::string(length < 0 ? "X" : "E");
   }
 };
 
@@ -71,9 +73,13 @@ TEST(VCardLexer, StateTable) {
       {"empty parameter value before colon", "X;A=:1\n", 0, ""},
       {"empty parameter value before semicolon", "X;A=;B:1\n", 0, ""},
       {"colon in the value is text", "URL:http://x\n", 1, "P(URL)V(http://x)E"},
-      {"folded with a space joins by one space", "NOTE:ab\n cd\n", 1, "P(NOTE)V(ab cd)E"},
-      {"folded with a tab", "NOTE:ab\r\n\tcd\r\n", 1, "P(NOTE)V(ab cd)E"},
-      {"fold keeps further whitespace", "NOTE:ab\n  cd\n", 1, "P(NOTE)V(ab  cd)E"},
+      {"folded with a space joins directly", "NOTE:ab\n cd\n", 1, "P(NOTE)V(abcd)E"},
+      {"folded with a tab", "NOTE:ab\r\n\tcd\r\n", 1, "P(NOTE)V(abcd)E"},
+      {"fold keeps further whitespace", "NOTE:ab\n  cd\n", 1, "P(NOTE)V(ab cd)E"},
+      {"fold inside the name", "EMA\r\n IL:x\r\n", 1, "P(EMAIL)V(x)E"},
+      {"quoted parameter value holds colon and semicolon", "X;TYPE=\"a:b;c\":v\n", 1, "P(X;TYPE=a:b;c)V(v)E"},
+      {"empty quoted parameter value", "X;A=\"\":v\n", 1, "P(X;A=)V(v)E"},
+      {"open quote closed by the line end", "X;A=\"a:b\n:v\n", 1, "P(X;A=a:b)V(v)E"},
       {"empty LF lines vanish", "A:1\n\n\nB:2\n", 1, "P(A)V(1)EP(B)V(2)E"},
       {"empty CR LF lines vanish", "A:1\r\n\r\nB:2\r\n", 1, "P(A)V(1)EP(B)V(2)E"},
       {"whitespace-only line vanishes", "A:1\n \nB:2\n", 1, "P(A)V(1)EP(B)V(2)E"},
@@ -89,16 +95,17 @@ TEST(VCardLexer, StateTable) {
        "P(X;QUOTED-PRINTABLE)V(ab)EP(cd)V(e)E"},
       {"quoted-printable = as the last byte", "X;QUOTED-PRINTABLE:ab=", 1, "P(X;QUOTED-PRINTABLE)V(ab)E"},
       {"quoted-printable fold clears the soft escape", "X;QUOTED-PRINTABLE:ab=\n cd\n", 1,
-       "P(X;QUOTED-PRINTABLE)V(ab cd)E"},
+       "P(X;QUOTED-PRINTABLE)V(abcd)E"},
       {"base64", "X;ENCODING=BASE64:SGVsbG8=\n", 1, "P(X;ENCODING=BASE64)V(Hello)E"},
       {"base64 bare", "X;BASE64:SGk=\n", 1, "P(X;BASE64)V(Hi)E"},
       {"base64 folded", "X;BASE64:SGVs\n bG8=\n", 1, "P(X;BASE64)V(Hello)E"},
       {"base64 remainder two completed", "X;BASE64:SGk\n", 1, "P(X;BASE64)V(Hi)E"},
       {"base64 remainder three completed", "X;BASE64:SGVsbG8\n", 1, "P(X;BASE64)V(Hello)E"},
       {"base64 remainder three at the end of input", "X;BASE64:SGVsbG8", 1, "P(X;BASE64)V(Hello)E"},
-      {"base64 remainder one", "X;BASE64:SGVsb\n", 0, "P(X;BASE64)"},
-      {"base64 invalid character", "X;BASE64:SG*s\n", 0, "P(X;BASE64)"},
-      {"base64 padding first", "X;BASE64:=AAA\n", 0, "P(X;BASE64)"},
+      {"base64 remainder one", "X;BASE64:SGVsb\nY:z\n", 1, "P(X;BASE64)XP(Y)V(z)E"},
+      {"base64 invalid character", "X;BASE64:SG*s\n", 1, "P(X;BASE64)X"},
+      {"base64 padding first", "X;BASE64:=AAA\n", 1, "P(X;BASE64)X"},
+      {"base64 data after padding", "X;BASE64:SGk=SGk=\n", 1, "P(X;BASE64)X"},
       {"8BIT leaves bytes alone", "X;ENCODING=8BIT:=41\n", 1, "P(X;ENCODING=8BIT)V(=41)E"},
       {"later encoding parameter wins", "X;BASE64;ENCODING=QUOTED-PRINTABLE:=41\n", 1,
        "P(X;BASE64;ENCODING=QUOTED-PRINTABLE)V(A)E"},
@@ -125,7 +132,8 @@ TEST(VCardLexer, FeedInPiecesMatchesOneFeed) {
   ASSERT_EQ(vcardLexerFeed(many.get(), nullptr, 0, 1), 1);
   EXPECT_EQ(pieces.text, whole.text);
   EXPECT_EQ(whole.text,
-            "P(BEGIN)V(VCARD)EP(FN;QUOTED-PRINTABLE)V(\xC3\xA9 ab)EP(PHOTO;BASE64)V(Hello)EP(END)V(VCARD)E");
+            "P(BEGIN)V(VCARD)EP(FN;QUOTED-PRINTABLE)V(\xC3\xA9"
+            "ab)EP(PHOTO;BASE64)V(Hello)EP(END)V(VCARD)E");
 }
 
 TEST(VCardLexer, WithoutCallbacksNothingIsDecoded) {

@@ -1,18 +1,37 @@
 // The roster panel of the hub's "ContactList" tab. The plug-in makes it at start-up over a new
 // contact tree, creates its window when the host registers the tab's area, logs it in and out,
-// tells it when the tab is shown and hidden, and destroys its windows at its end. The roster
-// itself (groups, rows, sorting, presence watching, changes) fills this class with the
-// contact-list code.
+// tells it when the tab is shown and hidden, and destroys its windows at its end.
+//
+// Protocol: construct (shared ownership) -> SetPlugin -> CreatePanelWindow (may come after the
+// first Login: the rows are then built once the window exists) -> Login -> tab shown / hidden
+// any number of times -> Logout (also at destroy while logged in) -> DestroyWindows -> release.
+// Login may be called again while logged in: it first drops every listener it holds. Every
+// step that needs the tree, the window, a service or a notifier skips itself quietly without it.
+//
+// Rows are inserted one per turn of the UI loop with a hop through the thread pool between two
+// rows; presence is watched only for rows in the visible band while the tab shows, and rows
+// that leave the band are unwatched in one deferred step. UI thread only; every listener,
+// timer, posted step and pool task holds the panel weakly.
 #pragma once
 
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "contactlist/contacttreepanel.h"
+#include "contactlist/rowcomparators.h"
+#include "core/qxrect.h"
 #include "core/tuvimsgmap.h"
 
 class IContactCardController;
+class ContactListPanelTestApi;
+namespace OndraUnified {
+class Connection;
+class ContactGroup;
+}  // namespace OndraUnified
 namespace quilloutils {
 class WindowsMessageQueueHelperWrapper;
 }
@@ -23,6 +42,7 @@ class IContactListPanel {
   virtual ~IContactListPanel() = default;
   // Adds the selection's contacts to the group; false on every failure.
   virtual bool AddContacts(std::shared_ptr<QuilloSelectionContextStruct> selection, const std::wstring& groupName) = 0;
+  // Hides offline rows unless "showOfflineContacts" says otherwise, shows every other row.
   virtual void RefreshOfflineContacts() = 0;
   // Gives the panel window the keyboard focus; 0 without a window.
   virtual int SetFocus() = 0;
@@ -33,8 +53,31 @@ class ContactListPanel : public ContactTreePanel,
                          public CTuviWindowImpl<ContactListPanel, CTuviWindow>,
                          public std::enable_shared_from_this<ContactListPanel> {
  public:
-  // The markup object of the panel window.
+  using Contacts = std::vector<std::shared_ptr<OndraUnified::Contact>>;
+  using ContactList = std::shared_ptr<Contacts>;
+  using Groups = std::shared_ptr<std::vector<std::shared_ptr<OndraUnified::ContactGroup>>>;
+  // (unified contact id, group id): one row of one contact in one group.
+  using ContactKey = std::pair<std::string, std::string>;
+  using WeakConnection = std::weak_ptr<OndraUnified::Connection>;
+  using ContactSet = std::set<std::shared_ptr<OndraUnified::Contact>>;
+
+  // The markup object of the panel window and its children.
   static constexpr int kPanelObjectId = 4310;
+  static constexpr int kTreeControlId = 3108;
+  static constexpr int kEmptyViewId = 3934;
+  static constexpr int kMigrationViewId = 9009;
+  static constexpr int kAddContactButtonId = 3935;
+  static constexpr int kNewCustomContactButtonId = 3936;
+  static constexpr int kMigrationTitleId = 9013;
+  static constexpr int kMigratingTextId = 9014;
+  static constexpr int kMigrationProgressId = 9015;
+  static constexpr int kGetMyContactsButtonId = 9016;
+  // The toolkit's DPI change.
+  static constexpr UINT kDpiChangedMessage = 0x8150;
+  // A log-in without the panel window defers its groups subscription at most this often per
+  // process, each time by kLoginRetryDelayMs.
+  static constexpr unsigned kMaxLoginDeferrals = 4;
+  static constexpr UINT kLoginRetryDelayMs = 500;
 
   ContactListPanel(std::shared_ptr<IContactTree> tree, std::shared_ptr<ZTContext> context,
                    std::shared_ptr<quilloutils::WindowsMessageQueueHelperWrapper> messageQueueHelper);
@@ -50,13 +93,25 @@ class ContactListPanel : public ContactTreePanel,
   // Plug-in teardown: the card and details windows and controllers, the panel window, the popup
   // menu.
   void DestroyWindows();
+  BOOL ProcessWindowMessage(HTUVIWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result,
+                            DWORD msgMapId) override;
 
+  // Log-in and log-out.
   void Login();
   void Logout();
+  void RemoveAllListeners();
   bool IsLoggedIn() const { return m_isLoggedIn; }
   // The host's reset call: the panel counts as logged out.
   void ResetLoggedInFlag() { m_isLoggedIn = false; }
 
+  // Registries.
+  void UnregisterContact(ContactKey key);
+  void DisconnectContactObservers(ContactKey key);
+  void UnregisterReplacedContact(std::shared_ptr<OndraUnified::Contact> contact, const ContactKey& key);
+  void StoreGroupContactsConnection(const std::string& dropKey, const std::string& storeKey, WeakConnection handle);
+  void DisconnectGroupContactsConnections();
+
+  // Tab and views.
   void OnTabShown();
   void OnTabHidden();
   bool IsTabVisible() const { return m_isTabVisible; }
@@ -66,19 +121,131 @@ class ContactListPanel : public ContactTreePanel,
   bool HasDetailsPane() const { return m_hasDetailsPane; }
   int GetHubId() const { return m_hubId; }
   int GetTabId() const { return m_tabId; }
+  virtual void SetLargeRowLayout(bool large);
+  void ShowTreeView();
+  void SetMigrationState(bool migrating, int progress);
+  void OnNewCustomContact();
+  int ReDrawContactList();
+
+  // Insertion.
+  void InsertContactsIntoGroup(ContactList contacts, std::shared_ptr<OndraUnified::ContactGroup> group);
+  std::shared_ptr<tagBuddyItemInfo> CreateBuddyItemInfo(std::shared_ptr<OndraUnified::Contact> contact);
+  std::string InterceptGrouplessContactGroup(std::string groupId);
+
+  // Groups.
+  int InsertGroup(std::shared_ptr<OndraUnified::ContactGroup> group);
+  void SetGroupName(const std::wstring& groupId, const std::wstring& name);
+  void OnContactGroupChanged(const std::string& groupId, const std::shared_ptr<OndraUnified::ContactGroup>& group);
+  virtual void SortGroups();
+  virtual void SortGroupContacts(std::shared_ptr<OndraUnified::ContactGroup> group);
+  virtual void RestoreGroupState(const std::wstring& groupId);
+  void PostRestoreGroupState(const std::wstring& groupId);
+
+  // Changes.
+  void OnContactGroupsChanged(bool flag, const Groups& added, const Groups& removed);
+  void OnContactsChanged(const std::shared_ptr<OndraUnified::ContactGroup>& group, bool flag, const ContactList& added,
+                         const ContactList& removed);
+  void OnAlertOnAvailableChanged(const std::shared_ptr<OndraUnified::Contact>& contact);
+
+  // Observers, re-sort and watching.
+  void OnDisplayNameChanged(const std::shared_ptr<OndraUnified::Contact>& contact, const std::string& groupId);
+  void OnEmailChanged(const std::shared_ptr<OndraUnified::Contact>& contact, const std::string& groupId);
+  void OnPhoneNumbersChanged(const std::shared_ptr<OndraUnified::Contact>& contact, const std::string& groupId);
+  void OnStatusChanged(const std::shared_ptr<OndraUnified::Contact>& contact, const std::string& groupId);
+  void OnLocationChanged(const std::shared_ptr<OndraUnified::Contact>& contact, const std::string& groupId);
+  void OnPresenceChanged(const std::shared_ptr<OndraUnified::Contact>& contact, const std::string& groupId);
+  void BackGroundUpdateSortPositionForBuddy(const std::wstring& groupId,
+                                            const std::shared_ptr<OndraUnified::Contact>& contact, TreeItemLess less);
+  void UpdateSortPositionForBuddy(const std::wstring& groupId, const std::shared_ptr<OndraUnified::Contact>& contact,
+                                  TreeItemLess less);
+  void UpdateWatchedContacts();
+  void clearStopWatchingQueue();
+  void stopWatchingAllContacts();
+  virtual void OnLocationCapabilityChanged();
 
   // IContactListPanel
   bool AddContacts(std::shared_ptr<QuilloSelectionContextStruct> selection, const std::wstring& groupName) override;
-  void RefreshOfflineContacts() override {}
+  void RefreshOfflineContacts() override;
   int SetFocus() override;
 
+  // ContactTreeEventHandler
+  void OnGroupExpanded(const std::wstring& groupId) override;
+  void OnGroupCollapsed(const std::wstring& groupId) override;
+  bool OnGroupCollapsedByKey(const std::wstring& groupId) override;
+  bool OnGroupExpandedByKey(const std::wstring& groupId) override;
+  void OnScroll(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  // ContactTreePanel
+  void OnItemHoverEnded(QX::CViewItem* row, bool shown) override;
+
  private:
+  friend class ContactListPanelTestApi;
+  struct Batch;
+
+  LRESULT OnCreate();
+  void OnSize();
+  LRESULT onZoomed();
+  void SubscribeContactGroups();
+  bool HasTreeWindow() const;
+  std::wstring GroupStateKey(const std::wstring& groupId) const;
+  std::wstring ReadGroupState(const std::wstring& groupId) const;
+  void StoreGroupState(const std::wstring& groupId, const wchar_t* state);
+  void PostUpdateWatchedContacts();
+  // The group's change notifier to OnContactGroupChanged under `groupId`; null without one.
+  std::shared_ptr<OndraUnified::Connection> ConnectGroupChanged(
+      const std::shared_ptr<OndraUnified::ContactGroup>& group, const std::string& groupId);
+  // The chain of one batch: a pool step (ContinueChain), then a UI step per contact, then the
+  // four completion steps.
+  void InsertContact(std::weak_ptr<Batch> batch, std::size_t first, std::size_t end,
+                     std::shared_ptr<OndraUnified::ContactGroup> group, std::string groupId);
+  void ContinueChain(const std::weak_ptr<Batch>& batch, std::size_t next, std::size_t end,
+                     const std::shared_ptr<OndraUnified::ContactGroup>& group, const std::string& groupId,
+                     const char* taskName);
+  void ConnectContactObservers(const std::shared_ptr<OndraUnified::Contact>& contact, const std::string& groupId,
+                               const ContactKey& key);
+  void UpdateRow(const std::shared_ptr<OndraUnified::Contact>& contact, const std::string& groupId, std::uint32_t mask,
+                 bool withPresence, bool refreshLayout);
+  static std::wstring EncodeGroupId(const std::wstring& groupId);
+
+  // Process-wide count of log-ins that deferred their groups subscription; never lowered.
+  static unsigned s_loginDeferralCount;
+
+  ContactSet m_stopWatchingQueue;
+  std::map<std::wstring, WeakConnection> m_groupContactsConnections;
+  WeakConnection m_locationConnection;
+  std::vector<WeakConnection> m_serviceConnections;
+  std::map<ContactKey, std::shared_ptr<OndraUnified::Contact>> m_registeredContacts;
+  std::map<ContactKey, std::vector<WeakConnection>> m_contactObserverConnections;
+  std::vector<std::shared_ptr<Batch>> m_pendingInsertions;
+  ContactSet m_watchedContacts;
+  ContactSet m_visibleContacts;
   std::shared_ptr<quilloutils::WindowsMessageQueueHelperWrapper> m_messageQueueHelper;
+  int m_isStopWatchingClearPosted = 0;
   std::vector<std::shared_ptr<IContactCardController>> m_tabListeners;
+  CTuviWindow m_emptyView;
+  CTuviWindow m_treeWindow;
+  CTuviWindow m_migrationView;
+  CTuviWindow m_migrationTitle;
+  CTuviWindow m_migratingText;
+  CTuviWindow m_getMyContactsButton;
+  HTUVIWND m_migrationProgress = nullptr;
+  bool m_isMigrationAvailable = false;
+  CTuviWindow m_newCustomContactButton;
+  CTuviWindow m_addContactButton;
+  std::shared_ptr<GXFont> m_groupHeaderFont;
+  std::shared_ptr<GXFont> m_groupTextFont;
+  bool m_isFirstGroupsChange = true;
+  bool m_isGroupsChangeRunning = false;
+  bool m_isLocationCapabilityApplied = false;
   bool m_isTabVisible = false;
   bool m_isLargeRowLayout = true;
   int m_hubId = 0;
   int m_tabId = 0;
   bool m_isLoggedIn = false;
+  QXRectF m_clientRect{};
+  bool m_canShowCredentialsPrompt = true;
   bool m_hasDetailsPane = false;
+  // The deferred groups subscription of a window-less log-in; ended with the other listeners.
+  UINT m_subscribeTimerId = 0;
+  // A log-in loaded its groups while the tree had no window: the window's creation loads them.
+  bool m_isFillPending = false;
 };

@@ -2,12 +2,19 @@
 
 #include "contactcard/icontactcardcontroller.h"
 #include "contactlist/icontacttree.h"
+#include "core/configreaders.h"
 #include "core/iviewprofilewindowmanager.h"
 #include "core/pluginmanagers.h"
 #include "core/ztcontext.h"
 #include "host/selectioncontext.h"
 #include "host/shellmenu.h"
 #include "host/toolbar.h"
+#include "ondra/contact.h"
+#include "plexa/fontutils.h"
+#include "plexa/log.h"
+#include "quilloutils/stringutils.h"
+#include "tuvi/skin.h"
+#include "win32/oleauto.h"
 
 namespace {
 
@@ -21,7 +28,12 @@ Interface* queryHost(IPluginRuntime* runtime, REFIID iid) {
 }  // namespace
 
 ContactTreePanel::ContactTreePanel(std::shared_ptr<IContactTree> tree, std::shared_ptr<ZTContext> context)
-    : m_tree(std::move(tree)), m_context(std::move(context)) {}
+    : m_tree(std::move(tree)),
+      m_context(std::move(context)),
+      m_hoverContext(std::make_shared<QuilloSelectionContextStruct>(false)),
+      m_lastHoverContext(std::make_shared<QuilloSelectionContextStruct>(false)) {
+  if (m_context) m_presenceEnabled = isPresenceEnabled(m_context);
+}
 
 ContactTreePanel::~ContactTreePanel() { releaseHostInterfaces(); }
 

@@ -7,12 +7,15 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "contactlist/contacttreeeventhandler.h"
+#include "contactlist/contactviewitem.h"
 #include "plexa/popupmenuhost.h"
 #include "win32/oleauto.h"
 
 class IContactTree;
+class PresenceSubItem;
 class ZTContext;
 class ZTContextGetter;
 struct IPluginRuntime;
@@ -20,6 +23,11 @@ struct IQuilloToolbar;
 struct IQuilloToolbarEvents;
 struct IQuilloShellMenuEvents;
 struct QuilloSelectionContextStruct;
+struct tagBuddyItemInfo;
+namespace OndraUnified {
+class Contact;
+class VoicemailContact;
+}  // namespace OndraUnified
 
 class ContactTreePanel : public virtual ContactTreeEventHandler, public virtual plexa::IOwnerDrawMenu {
  public:
@@ -65,11 +73,64 @@ class ContactTreePanel : public virtual ContactTreeEventHandler, public virtual 
   void Measure(WPARAM wParam, LPARAM lParam) override;
   void DrawItem(WPARAM wParam, LPARAM lParam) override;
 
+  // Rows. A contact row for the record under the group; null when the group already shows the
+  // contact (that row then takes the given contact object) or nothing could be added. A caller
+  // that knows the group cannot show the contact yet passes `mayExist` false, sparing the walk of
+  // the group.
+  ContactViewItem* AddContactItem(const std::wstring& groupName, const std::wstring& address,
+                                  const std::shared_ptr<tagBuddyItemInfo>& record, bool enterprise,
+                                  const std::wstring& groupId, const std::shared_ptr<OndraUnified::Contact>& contact,
+                                  bool mayExist = true);
+  void AddVoicemailContactItem(const std::shared_ptr<OndraUnified::VoicemailContact>& contact,
+                               const std::wstring& groupName, int unused,
+                               const std::shared_ptr<tagBuddyItemInfo>& record, const std::wstring& groupId);
+  // 1 updated, -1 when no row shows the record's contact.
+  int UpdateContactItem(const std::wstring& groupId, int unused, const std::shared_ptr<tagBuddyItemInfo>& record,
+                        bool redraw);
+  // 0 when the tree recomputed its frame, -1 without a window.
+  int RefreshLayout();
+  // Every contact row's labels fitted again to the row width (after a resize).
+  void RefitContactRows();
+  // Forgets the hovered row, then removes every row; 0.
+  int ResetContent();
+  bool IsLargeRowLayout() const;
+  ContactViewItem* GetSelectedItem() const;
+  // In the group when the tree has it, else anywhere.
+  ContactViewItem* FindContactItem(const std::wstring& groupId,
+                                   const std::shared_ptr<OndraUnified::Contact>& contact) const;
+  ContactViewItem* FindVoicemailContactItem(const std::wstring& groupId,
+                                            const std::shared_ptr<OndraUnified::VoicemailContact>& contact) const;
+  // The voicemail name label at its offset, fitted; true.
+  virtual bool AdjustExtraLabel(QX::CViewItem* row);
+  // The pointer left the panel: a hovered row that is no longer under it is let go.
+  virtual long OnPanelMouseLeave(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
+
+  // Hover state. The hovered row is a plain pointer into the tree: whoever removes rows forgets
+  // it first (ClearHoverState, ForgetHoveredItem).
+  QX::CViewItem* GetHoveredItem() const { return m_hoveredItem; }
+  std::shared_ptr<QuilloSelectionContextStruct> GetHoverContext() const { return m_hoverContext; }
+  std::shared_ptr<QuilloSelectionContextStruct> GetLastHoverContext() const { return m_lastHoverContext; }
+  void SetHoveredItem(QX::CViewItem* row);
+  // Lets the hovered row go when the pointer is no longer inside it (and it is not selected).
+  void CheckHoveredItem();
+  void SetHoveredItemProperties(QX::CViewItem* row, const std::shared_ptr<QuilloSelectionContextStruct>& context);
+  void ClearHoverState();
+  // The hovered row is about to go; its context stays.
+  void ForgetHoveredItem() { m_hoveredItem = nullptr; }
+
+  // What the derived panels do with the pointer's events.
+  virtual void OnGroupItemHovered(QX::CViewItem*) {}
+  virtual void OnToolbarButtonClicked(QX::CViewItem*, int) {}
+  virtual void OnItemClicked(QX::CViewItem*) {}
+  virtual void OnItemHoverEnded(QX::CViewItem*, bool) {}
+  virtual void OnItemActivated() {}
+
   // ContactTreeEventHandler: what the base answers; the derived panels take over the events
   // they act on.
-  bool SetSubItemInfo(QX::CViewItem*, int, const std::wstring&, int, bool, int) override { return false; }
+  bool SetSubItemInfo(QX::CViewItem* row, int presenceState, const std::wstring& statusText, int badgeState,
+                      bool refresh, int unused) override;
   void OnReleaseItemImage(QX::CViewSubImageItem*) override {}
-  void OnMouseEvent(int, int, int, int, QX::CViewItem*) override {}
+  void OnMouseEvent(int kind, int x, int y, int code, QX::CViewItem* row) override;
   void OnRightClick(const std::shared_ptr<QuilloSelectionContextStruct>&, int, int) override {}
   void OnExpandItem() override {}
   void Reserved5() override {}
@@ -82,6 +143,11 @@ class ContactTreePanel : public virtual ContactTreeEventHandler, public virtual 
   void OnScroll(UINT, WPARAM, LPARAM) override {}
 
  protected:
+  void FitLabelWidths(QX::CViewItem* row);
+  void RefreshStatusText(PresenceSubItem* label);
+  int StatusOffset(QX::CViewItem* row) const;
+  bool hasAlertOnAvailable(const std::shared_ptr<OndraUnified::Contact>& contact) const;
+
   std::shared_ptr<IContactTree> m_tree;
   std::shared_ptr<ZTContext> m_context;
   IPluginRuntime* m_runtime = nullptr;
@@ -98,6 +164,18 @@ class ContactTreePanel : public virtual ContactTreeEventHandler, public virtual 
   std::shared_ptr<plexa::PopupMenuHost> m_popupMenuHost;
   bool m_hasPopupMenu = false;
   bool m_hasHoverToolbar = false;
+  QX::CViewItem* m_hoveredItem = nullptr;
+  std::shared_ptr<QuilloSelectionContextStruct> m_hoverContext;
+  std::shared_ptr<QuilloSelectionContextStruct> m_lastHoverContext;
+  std::wstring m_focusedToolbarButtonName;
+  // The buttons on the hovered row's toolbar, oldest first.
+  std::vector<int> m_toolbarButtonIds;
+  // Rows carry the alert-when-available icon (the contact list).
+  bool m_showAlertIcon = false;
+  // SystemService::getModeFlag, stored by the contact list when its window is made.
+  bool m_modeFlag = false;
+  bool m_presenceEnabled = false;
+  bool m_isOverlayLayout = false;
 
  private:
   void releaseHostInterfaces();

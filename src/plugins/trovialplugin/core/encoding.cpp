@@ -51,36 +51,40 @@ std::string encode(const Encoding& encoding, const void* bytes, std::size_t leng
   if (bytes == nullptr || length == 0) return out;
   const auto* in = static_cast<const unsigned char*>(bytes);
   const char* alphabet = encoding.alphabet();
+  const char* padding = encoding.outputPadding();
+  const std::size_t paddingLength = std::strlen(padding);
   const std::size_t lineBreakLength = std::strlen(kBase64LineBreak);
-  const std::size_t dataChars = (length + 2) / 3 * 4;
-  // Room for the data, the line breaks and at most two "%3D".
-  out.reserve(dataChars + 6 + (lineBreaks ? dataChars / kBase64LineLength * lineBreakLength : 0));
+  const std::size_t groups = length / 3;
+  const std::size_t rest = length % 3;
+  const std::size_t groupsPerLine = kBase64LineLength / 4;
+  const std::size_t breaks = lineBreaks ? groups / groupsPerLine : 0;
+  // Sized once: the data, the line breaks and the padding.
+  out.resize(groups * 4 + (rest ? 4 - (3 - rest) + (3 - rest) * paddingLength : 0) + breaks * lineBreakLength);
+  char* w = out.data();
 
-  std::size_t written = 0;  // data characters, line breaks not counted
   std::size_t i = 0;
-  for (; i + 3 <= length; i += 3) {
-    const unsigned b0 = in[i], b1 = in[i + 1], b2 = in[i + 2];
-    out += alphabet[b0 >> 2];
-    out += alphabet[((b0 & 0x03) << 4) | (b1 >> 4)];
-    out += alphabet[((b1 & 0x0F) << 2) | (b2 >> 6)];
-    out += alphabet[b2 & 0x3F];
-    written += 4;
-    if (lineBreaks && written % kBase64LineLength == 0) out += kBase64LineBreak;
+  for (std::size_t group = 1; group <= groups; ++group, i += 3) {
+    const unsigned v = static_cast<unsigned>(in[i]) << 16 | static_cast<unsigned>(in[i + 1]) << 8 | in[i + 2];
+    w[0] = alphabet[v >> 18];
+    w[1] = alphabet[(v >> 12) & 0x3F];
+    w[2] = alphabet[(v >> 6) & 0x3F];
+    w[3] = alphabet[v & 0x3F];
+    w += 4;
+    if (lineBreaks && group % groupsPerLine == 0) {
+      std::memcpy(w, kBase64LineBreak, lineBreakLength);
+      w += lineBreakLength;
+    }
   }
-  const std::size_t rest = length - i;
-  if (rest == 1) {
-    const unsigned b0 = in[i];
-    out += alphabet[b0 >> 2];
-    out += alphabet[(b0 & 0x03) << 4];
-    written += 2;
-  } else if (rest == 2) {
-    const unsigned b0 = in[i], b1 = in[i + 1];
-    out += alphabet[b0 >> 2];
-    out += alphabet[((b0 & 0x03) << 4) | (b1 >> 4)];
-    out += alphabet[(b1 & 0x0F) << 2];
-    written += 3;
+  if (rest) {
+    const unsigned b0 = in[i], b1 = rest == 2 ? in[i + 1] : 0;
+    *w++ = alphabet[b0 >> 2];
+    *w++ = alphabet[((b0 & 0x03) << 4) | (b1 >> 4)];
+    if (rest == 2) *w++ = alphabet[(b1 & 0x0F) << 2];
+    for (std::size_t pad = 3 - rest; pad > 0; --pad) {
+      std::memcpy(w, padding, paddingLength);
+      w += paddingLength;
+    }
   }
-  for (std::size_t pad = (4 - written % 4) % 4; pad > 0; --pad) out += encoding.outputPadding();
   return out;
 }
 
@@ -88,54 +92,111 @@ std::string encodeBase64(const void* bytes, std::size_t length, bool lineBreaks)
   return encode(Base64Encoding::instance(), bytes, length, lineBreaks);
 }
 
-std::optional<std::vector<unsigned char>> decode(const Encoding& encoding, std::string_view text) {
-  const unsigned char* reverse = encoding.reverseTable();
+namespace {
+
+// The decoder's table: like the reverse table, but "=" is outside the alphabet, so that four
+// characters are checked at once.
+constexpr std::array<unsigned char, 256> makeDecodeTable(const char* alphabet) {
+  auto table = makeReverseTable(alphabet);
+  table[static_cast<unsigned char>('=')] = kNotInAlphabet;
+  return table;
+}
+
+constexpr auto kStandardDecode = makeDecodeTable(kStandardAlphabet);
+constexpr auto kUrlSafeDecode = makeDecodeTable(kUrlSafeAlphabet);
+
+}  // namespace
+
+std::optional<std::size_t> decodeInto(const Encoding& encoding, std::string_view text, unsigned char* out,
+                                      DecodeRules rules) {
+  std::array<unsigned char, 256> ownTable{};
+  const unsigned char* table = nullptr;
+  if (encoding.reverseTable() == kStandardReverse.data()) {
+    table = kStandardDecode.data();
+  } else if (encoding.reverseTable() == kUrlSafeReverse.data()) {
+    table = kUrlSafeDecode.data();
+  } else {
+    std::memcpy(ownTable.data(), encoding.reverseTable(), ownTable.size());
+    ownTable[static_cast<unsigned char>('=')] = kNotInAlphabet;
+    table = ownTable.data();
+  }
   const std::string_view padding = encoding.paddingCharacter();
   const std::string_view outputPadding = encoding.outputPadding();
 
-  std::vector<unsigned char> out;
-  out.reserve(text.size() / 4 * 3 + 3);
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  unsigned char* w = out;
   unsigned accumulator = 0;
   std::size_t dataChars = 0;
   std::size_t paddingCount = 0;
   unsigned lastValue = 0;
+  auto startsWith = [&](std::string_view what) {
+    return !what.empty() && static_cast<std::size_t>(end - p) >= what.size() &&
+           std::memcmp(p, what.data(), what.size()) == 0;
+  };
 
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const char c = text[i];
+  while (p < end) {
+    // Whole groups of alphabet characters, the common case, four at a time.
+    if (dataChars % 4 == 0 && paddingCount == 0) {
+      while (end - p >= 4) {
+        const unsigned a = table[static_cast<unsigned char>(p[0])], b = table[static_cast<unsigned char>(p[1])],
+                       c = table[static_cast<unsigned char>(p[2])], d = table[static_cast<unsigned char>(p[3])];
+        if ((a | b | c | d) >= 64) break;
+        const unsigned v = a << 18 | b << 12 | c << 6 | d;
+        w[0] = static_cast<unsigned char>(v >> 16);
+        w[1] = static_cast<unsigned char>(v >> 8);
+        w[2] = static_cast<unsigned char>(v);
+        w += 3;
+        p += 4;
+        dataChars += 4;
+        lastValue = d;
+      }
+      if (p == end) break;
+    }
+    const char c = *p;
     if (c == '\r' || c == '\n') {
-      ++i;
+      ++p;
       continue;
     }
-    const std::string_view rest = text.substr(i);
-    if (rest.starts_with(outputPadding) || rest.starts_with(padding)) {
+    if (startsWith(outputPadding) || startsWith(padding)) {
       ++paddingCount;
-      i += rest.starts_with(outputPadding) ? outputPadding.size() : padding.size();
+      p += startsWith(outputPadding) ? outputPadding.size() : padding.size();
       continue;
     }
-    const unsigned char value = reverse[static_cast<unsigned char>(c)];
-    if (value == kNotInAlphabet || paddingCount > 0) return std::nullopt;
+    const unsigned value = table[static_cast<unsigned char>(c)];
+    if (value >= 64 || paddingCount > 0) return std::nullopt;
     accumulator = (accumulator << 6) | value;
     lastValue = value;
     if (++dataChars % 4 == 0) {
-      out.push_back(static_cast<unsigned char>(accumulator >> 16));
-      out.push_back(static_cast<unsigned char>(accumulator >> 8));
-      out.push_back(static_cast<unsigned char>(accumulator));
+      w[0] = static_cast<unsigned char>(accumulator >> 16);
+      w[1] = static_cast<unsigned char>(accumulator >> 8);
+      w[2] = static_cast<unsigned char>(accumulator);
+      w += 3;
       accumulator = 0;
     }
-    ++i;
+    ++p;
   }
 
   const std::size_t tail = dataChars % 4;
-  if (tail == 1 || paddingCount > 2 || (dataChars + paddingCount) % 4 != 0) return std::nullopt;
+  if (tail == 1 || paddingCount > 2) return std::nullopt;
+  if (!rules.paddingOptional && (dataChars + paddingCount) % 4 != 0) return std::nullopt;
+  if (rules.paddingOptional && paddingCount > 0 && (dataChars + paddingCount) % 4 != 0) return std::nullopt;
   if (tail == 2) {
-    if (lastValue & 0x0F) return std::nullopt;
-    out.push_back(static_cast<unsigned char>(accumulator >> 4));
+    if ((lastValue & 0x0F) && !rules.unusedBitsIgnored) return std::nullopt;
+    *w++ = static_cast<unsigned char>(accumulator >> 4);
   } else if (tail == 3) {
-    if (lastValue & 0x03) return std::nullopt;
-    out.push_back(static_cast<unsigned char>(accumulator >> 10));
-    out.push_back(static_cast<unsigned char>(accumulator >> 2));
+    if ((lastValue & 0x03) && !rules.unusedBitsIgnored) return std::nullopt;
+    *w++ = static_cast<unsigned char>(accumulator >> 10);
+    *w++ = static_cast<unsigned char>(accumulator >> 2);
   }
+  return static_cast<std::size_t>(w - out);
+}
+
+std::optional<std::vector<unsigned char>> decode(const Encoding& encoding, std::string_view text) {
+  std::vector<unsigned char> out(text.size() / 4 * 3 + 3);
+  const auto written = decodeInto(encoding, text, out.data());
+  if (!written) return std::nullopt;
+  out.resize(*written);
   return out;
 }
 

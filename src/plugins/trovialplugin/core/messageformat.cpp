@@ -6,6 +6,7 @@
 
 #include "core/embeddedresources.h"
 #include "quilloutils/stringutils.h"
+#include "tuvi/localization.h"
 
 MessageArg::MessageArg(const std::string& text) : m_text(quilloutils::toWideString(text)) {}
 
@@ -136,10 +137,14 @@ const std::map<UINT, std::wstring>& stringTable() {
 
 }  // namespace
 
-std::wstring loadResourceString(HINSTANCE /*module*/, UINT id, const MessageArgs& args) {
-  const auto& table = stringTable();
-  auto it = table.find(id);
-  if (it == table.end() || it->second.empty()) return {};
-  if (args.empty()) return it->second;
-  return formatMessage(it->second, args);
+std::wstring loadResourceString(HINSTANCE module, UINT id, const MessageArgs& args) {
+  // The toolkit answers the text in the session's language, falling back to English; before the
+  // module's resources are loaded, the module's own English string table answers.
+  std::wstring text = QX::TuviLocalizationHelper::GetLocalizedCString(module, id);
+  if (text.empty()) {
+    const auto& table = stringTable();
+    if (auto it = table.find(id); it != table.end()) text = it->second;
+  }
+  if (text.empty() || args.empty()) return text;
+  return formatMessage(text, args);
 }

@@ -1,5 +1,6 @@
 #include "core/securestring.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
@@ -78,10 +79,8 @@ unsigned char* SecretBytes::release() {
 
 void secureWipe(void* buffer, std::size_t length) {
   if (buffer == nullptr) return;
-  // Volatile stores, one byte at a time: the buffer is usually freed right after, which would
-  // otherwise let the compiler drop the writes.
-  auto* bytes = static_cast<volatile unsigned char*>(buffer);
-  for (std::size_t i = 0; i < length; ++i) bytes[i] = 0;
+  // OpenSSL's wipe: the buffer is usually freed right after, and its stores are not removed.
+  OPENSSL_cleanse(buffer, length);
 }
 
 SecureStringData::~SecureStringData() {

@@ -26,51 +26,60 @@ class FileDescriptor {
 
 bool isSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 
-// Decodes UTF-16 after its mark; stops at an unpaired surrogate, as a decoding stream would, and
-// converts the characters read up to there.
+// Decodes UTF-16 after its mark; an unpaired surrogate becomes U+FFFD and the text goes on, as
+// it does for plain UTF-8. A last odd byte is no character.
 void readUtf16AsUtf8(const std::string& bytes, bool bigEndian, std::string& text) {
   auto unit = [&](std::size_t at) -> char32_t {
     auto hi = static_cast<unsigned char>(bytes[bigEndian ? at : at + 1]);
     auto lo = static_cast<unsigned char>(bytes[bigEndian ? at + 1 : at]);
     return static_cast<char32_t>(hi << 8 | lo);
   };
+  text.reserve(bytes.size() * 3 / 2);
   std::size_t at = 2;
   while (at + 1 < bytes.size()) {
     char32_t c = unit(at);
     at += 2;
-    if (c >= 0xD800 && c <= 0xDBFF) {
-      if (at + 1 >= bytes.size()) return;
+    if (c >= 0xD800 && c <= 0xDBFF && at + 1 < bytes.size()) {
       char32_t low = unit(at);
-      if (low < 0xDC00 || low > 0xDFFF) return;
-      at += 2;
-      c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-    } else if (isSurrogate(c)) {
-      return;
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        at += 2;
+        c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+      }
     }
-    appendUtf8(text, c);
+    appendUtf8(text, c);  // a lone surrogate is written as U+FFFD
   }
 }
 
-// Copies UTF-8 after its mark up to the first invalid sequence (overlong forms, surrogates and
-// values past U+10FFFF included).
+// Copies UTF-8 after its mark; each byte that starts no valid sequence (overlong forms,
+// surrogates and values past U+10FFFF included) becomes U+FFFD and the text goes on.
 void readUtf8AsUtf8(const std::string& bytes, std::string& text) {
+  text.reserve(bytes.size());
   std::size_t at = 3;
   while (at < bytes.size()) {
     auto lead = static_cast<unsigned char>(bytes[at]);
-    std::size_t count = lead < 0x80             ? 1
-                        : (lead & 0xE0) == 0xC0 ? 2
-                        : (lead & 0xF0) == 0xE0 ? 3
-                        : (lead & 0xF8) == 0xF0 ? 4
-                                                : 0;
-    if (count == 0 || at + count > bytes.size()) return;
-    char32_t c = count == 1 ? lead : lead & (0x7F >> count);
-    for (std::size_t i = 1; i < count; ++i) {
+    if (lead < 0x80) {
+      // Runs of ASCII, the bulk of a contacts file, are copied at once.
+      std::size_t stop = at + 1;
+      while (stop < bytes.size() && static_cast<unsigned char>(bytes[stop]) < 0x80) ++stop;
+      text.append(bytes, at, stop - at);
+      at = stop;
+      continue;
+    }
+    std::size_t count = (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+    bool valid = count != 0 && at + count <= bytes.size();
+    char32_t c = valid ? lead & (0x7F >> count) : 0;
+    for (std::size_t i = 1; valid && i < count; ++i) {
       auto next = static_cast<unsigned char>(bytes[at + i]);
-      if ((next & 0xC0) != 0x80) return;
+      valid = (next & 0xC0) == 0x80;
       c = c << 6 | (next & 0x3F);
     }
     static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (c < kLeast[count] || c > 0x10FFFF || isSurrogate(c)) return;
+    if (valid && (c < kLeast[count] || c > 0x10FFFF || isSurrogate(c))) valid = false;
+    if (!valid) {
+      appendUtf8(text, 0xFFFD);
+      ++at;
+      continue;
+    }
     text.append(bytes, at, count);
     at += count;
   }

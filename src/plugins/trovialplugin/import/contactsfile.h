@@ -17,8 +17,8 @@ ParseResult readContactsFile(const std::wstring& path, std::string& bytes);
 ParseResult readContactsFile(const std::string& utf8Path, std::string& bytes);
 
 // Turns the bytes of a CSV file into UTF-8 text by their first bytes: a UTF-16 mark (either byte
-// order) or a UTF-8 mark is dropped and the rest decoded up to the first invalid sequence; a
-// UTF-32 mark gives no text (false); any other bytes are taken as they stand.
+// order) or a UTF-8 mark is dropped and the rest decoded, each invalid sequence becoming U+FFFD;
+// a UTF-32 mark gives no text (false); any other bytes are taken as they stand.
 bool decodeCsvText(const std::string& bytes, std::string& text);
 
 // Appends the UTF-8 form of one code point.

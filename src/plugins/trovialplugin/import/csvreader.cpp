@@ -1,36 +1,67 @@
 #include "import/csvreader.h"
 
-#include "import/contactsfile.h"
+#include <cstring>
+#include <string_view>
 
-const std::vector<std::string> CsvColumnAliases::email = {"E-mail Address", "E-mail 1 - Value", "Internet Address",
-                                                          "E-mail"};
-const std::vector<std::string> CsvColumnAliases::firstName = {"First Name", "Given Name"};
-const std::vector<std::string> CsvColumnAliases::lastName = {"Last Name", "Family Name"};
-const std::vector<std::string> CsvColumnAliases::name = {"Name"};
+#include "core/constants.h"
+#include "import/contactsfile.h"
 
 namespace {
 
-// The splitter's state for one text, byte by byte.
+// The splitter's state for one text. Plain bytes between the characters that matter are taken
+// as one run; a field is appended to at most once per run.
 class CsvSplitter {
  public:
   explicit CsvSplitter(std::vector<CsvRecord>& records) : m_records(records) {}
 
-  void feed(char c) {
-    if (m_inQuotes) {
-      if (c == '"') {
+  void split(std::string_view text) {
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while (at < end) {
+      if (m_inQuotes) {
+        const char* quote = static_cast<const char*>(std::memchr(at, '"', static_cast<std::size_t>(end - at)));
+        const char* stop = quote ? quote : end;
+        if (stop > at) add(at, stop);
+        if (!quote) return;
         m_inQuotes = false;
         m_atFieldStart = true;
         m_pending = '"';
-      } else {
-        add(c);
+        at = quote + 1;
+        continue;
       }
-      return;
+      const char c = *at;
+      if (!isSpecial(c)) {
+        const char* stop = at + 1;
+        while (stop < end && !isSpecial(*stop)) ++stop;
+        add(at, stop);
+        at = stop;
+        continue;
+      }
+      feedSpecial(c);
+      ++at;
     }
+  }
+
+  void finish() {
+    if (!m_recordBlank && (!m_records.empty() || !m_record.empty())) {
+      endField();
+      endRecord();
+    }
+  }
+
+ private:
+  static bool isSpecial(char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; }
+
+  void feedSpecial(char c) {
     if (c == '\r') {
       m_pending = '\r';
       return;
     }
-    if (c == '"' && m_atFieldStart) {
+    if (c == '"') {
+      if (!m_atFieldStart) {
+        addChar(c);
+        return;
+      }
       m_inQuotes = true;
       // A quote right after a closing one is a doubled quote inside the field.
       if (m_pending == '"') {
@@ -45,33 +76,33 @@ class CsvSplitter {
       endField();
       m_pending = 0;
       m_atFieldStart = true;
-    } else if (c == '\n' && m_pending == '\r') {
-      endField();
-      endRecord();
-      m_atFieldStart = true;
-      m_recordBlank = true;
-      m_pending = 0;
-    } else {
-      add(c);
+      return;
     }
+    // A line feed ends the record, after a CR or alone.
+    endField();
+    endRecord();
+    m_atFieldStart = true;
+    m_recordBlank = true;
+    m_pending = 0;
   }
 
-  void finish() {
-    if (!m_recordBlank && (!m_records.empty() || !m_record.empty())) {
-      endField();
-      endRecord();
-    }
-  }
-
- private:
-  void add(char c) {
+  void flushPending() {
+    // A held quote is the end of a quoted part, not text.
+    if (m_pending == '"') m_pending = 0;
     if (m_pending) {
       m_field += m_pending;
       m_pending = 0;
     }
-    m_field += c;
     m_atFieldStart = false;
     m_recordBlank = false;
+  }
+  void add(const char* from, const char* to) {
+    flushPending();
+    m_field.append(from, static_cast<std::size_t>(to - from));
+  }
+  void addChar(char c) {
+    flushPending();
+    m_field += c;
   }
   void endField() {
     m_record.push_back(std::move(m_field));
@@ -91,16 +122,18 @@ class CsvSplitter {
   CsvRecord m_record;
 };
 
-bool isAnyOf(const std::string& field, const std::vector<std::string>& aliases) {
-  for (const auto& alias : aliases) {
+template <std::size_t N>
+bool isAnyOf(const std::string& field, const char* const (&aliases)[N]) {
+  for (const char* alias : aliases) {
     if (field == alias) return true;
   }
   return false;
 }
 
 // Walks the header once for two kinds of column; the first matching field of each wins.
-void findPair(const CsvRecord& header, const std::vector<std::string>& firstAliases, int& first,
-              const std::vector<std::string>& secondAliases, int& second) {
+template <std::size_t N, std::size_t M>
+void findPair(const CsvRecord& header, const char* const (&firstAliases)[N], int& first,
+              const char* const (&secondAliases)[M], int& second) {
   for (std::size_t i = 0; i < header.size() && (first < 0 || second < 0); ++i) {
     if (first < 0 && isAnyOf(header[i], firstAliases)) first = static_cast<int>(i);
     if (second < 0 && isAnyOf(header[i], secondAliases)) second = static_cast<int>(i);
@@ -117,14 +150,9 @@ const std::string& fieldAt(const CsvRecord& record, int column) {
 ParseResult parseCsvText(const std::string& text, std::vector<CsvRecord>& records) {
   records.clear();
   CsvSplitter splitter(records);
-  for (char c : text) splitter.feed(c);
+  splitter.split(text);
   splitter.finish();
-  if (records.size() < 2) return PARSE_RESULT_FAILURE;
-  const std::size_t width = records.front().size();
-  for (std::size_t i = 1; i < records.size(); ++i) {
-    if (records[i].size() < width) records[i].resize(width);
-  }
-  return PARSE_RESULT_SUCCESS;
+  return records.size() < 2 ? PARSE_RESULT_FAILURE : PARSE_RESULT_SUCCESS;
 }
 
 ParseResult readCsvFile(const std::wstring& path, std::vector<CsvRecord>& records) {
@@ -139,9 +167,9 @@ ParseResult readCsvFile(const std::wstring& path, std::vector<CsvRecord>& record
 
 CsvColumns findCsvColumns(const CsvRecord& header) {
   CsvColumns columns;
-  findPair(header, CsvColumnAliases::email, columns.email, CsvColumnAliases::name, columns.name);
+  findPair(header, CsvColumnAliases::kEmail, columns.email, CsvColumnAliases::kName, columns.name);
   if (columns.email >= 0)
-    findPair(header, CsvColumnAliases::firstName, columns.firstName, CsvColumnAliases::lastName, columns.lastName);
+    findPair(header, CsvColumnAliases::kFirstName, columns.firstName, CsvColumnAliases::kLastName, columns.lastName);
   return columns;
 }
 
@@ -160,8 +188,9 @@ void readCsvContacts(const std::vector<CsvRecord>& records, const ImportRules& r
   if (records.empty()) return;
   const CsvColumns columns = findCsvColumns(records.front());
   if (columns.email < 0) return;
+  contacts.reserve(records.size() - 1);
   for (std::size_t i = 1; i < records.size(); ++i) {
-    const std::string& address = fieldAt(records[i], columns.email);
+    const std::string address = trimAddress(fieldAt(records[i], columns.email));
     if (!rules.acceptsAddress(address)) continue;
     contacts.addGroupName(rules.defaultGroupName);
     contacts.addContact(address, buildCsvDisplayName(records[i], columns), rules.defaultGroupName);

@@ -10,15 +10,6 @@
 
 using CsvRecord = std::vector<std::string>;
 
-// Header names per column as address books export them, compared exactly (case and spaces
-// count).
-struct CsvColumnAliases {
-  static const std::vector<std::string> email;
-  static const std::vector<std::string> firstName;
-  static const std::vector<std::string> lastName;
-  static const std::vector<std::string> name;
-};
-
 // The header's column of each kind; -1 when absent.
 struct CsvColumns {
   int email = -1;
@@ -27,8 +18,9 @@ struct CsvColumns {
   int lastName = -1;
 };
 
-// Splits the text into records in file order. Records end at CR LF only; quoted fields may hold
-// commas and line ends. Records after the first are padded to the first's field count. -1 when
+// Splits the text into records in file order. Records end at CR LF or LF alone; quoted fields may
+// hold commas and line ends. Records keep the fields they have: a field past a record's end reads
+// as empty (padding to the header's width is not stored, so memory follows the file). -1 when
 // fewer than two records came out.
 ParseResult parseCsvText(const std::string& text, std::vector<CsvRecord>& records);
 
@@ -36,6 +28,8 @@ ParseResult parseCsvText(const std::string& text, std::vector<CsvRecord>& record
 // mark gives no records and 0; -2 for a file too large.
 ParseResult readCsvFile(const std::wstring& path, std::vector<CsvRecord>& records);
 
+// Each column by the header names of core/constants.h (CsvColumnAliases), compared exactly (case
+// and spaces count); the first matching field of each kind wins.
 CsvColumns findCsvColumns(const CsvRecord& header);
 
 // The name column's field unchanged when there is one; else first and last name joined by one

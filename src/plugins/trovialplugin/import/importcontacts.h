@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // What a reader needs from the outside world: the name of the default group and the address
@@ -17,6 +19,9 @@ struct ImportRules {
   bool acceptsAddress(const std::string& address) const;
 };
 
+// The address as every reader checks and keeps it: without leading and trailing white space.
+std::string trimAddress(std::string_view address);
+
 struct ImportContact {
   std::string address;
   std::string displayName;
@@ -27,14 +32,18 @@ struct ImportContact {
 
 class ImportContacts {
  public:
-  // The first contact with exactly this address, or null.
+  // The contact with this address ignoring case (the contact service matches addresses so), or
+  // null. Found through an index: a file's contacts are checked in linear time.
   ImportContact* findContact(const std::string& address);
   bool groupExists(const std::string& group) const;
 
+  // Room for this many more contacts, so that the index does not rehash while a file is read.
+  void reserve(std::size_t more);
   // Lists the group name unless it is listed already.
   void addGroupName(const std::string& group);
-  // Adds the group to the contact with this address, or makes a new contact with this address
-  // and display name in that group. A later display name for a known address is not used.
+  // Adds the group to the contact with this address (ignoring case), or makes a new contact with
+  // this address and display name in that group. A later display name or spelling of a known
+  // address is not used.
   void addContact(const std::string& address, const std::string& displayName, const std::string& group);
 
   const std::vector<ImportContact>& contacts() const { return m_contacts; }
@@ -42,6 +51,7 @@ class ImportContacts {
   bool empty() const { return m_contacts.empty(); }
 
  private:
-  std::vector<ImportContact> m_contacts;  // file order
-  std::vector<std::string> m_groupNames;  // file order
+  std::vector<ImportContact> m_contacts;                           // file order
+  std::vector<std::string> m_groupNames;                           // file order
+  std::unordered_map<std::string, std::size_t> m_byFoldedAddress;  // index into m_contacts
 };

@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "core/moduleglobals.h"
 #include "core/ztcontext.h"
 #include "import/importfromfilejobgroup.h"
 #include "import/importresultprompt.h"
@@ -93,11 +94,20 @@ void ImportContactsFromFile::jobDone(std::shared_ptr<IImportFromFileJob> job) {
   for (auto it = m_jobs.begin(); it != m_jobs.end(); ++it) {
     if ((*it)->getFilePath() != path) continue;
     const int value = job->isDone() ? job->getImportCount() : job->getError();
+    // The queued step keeps the module loaded until it has run or been dropped.
+    auto lock = std::make_shared<ModuleLock>();
     quilloutils::WindowsMessageQueueHelper::dispatchForExecution(
-        safe_bind([value](ImportContactsFromFile* self) { self->onImportFinished(value); }));
+        safe_bind([value, lock](ImportContactsFromFile* self) { self->onImportFinished(value); }));
     m_jobs.erase(it);
     return;
   }
+}
+
+void ImportContactsFromFile::loggedOut() {
+  // Unlisted first: a job abandoned here cannot report into the list it is taken from.
+  std::list<std::shared_ptr<IImportFromFileJob>> jobs;
+  jobs.swap(m_jobs);
+  for (const auto& job : jobs) job->abandon();
 }
 
 void ImportContactsFromFile::onImportFinished(int value) {

@@ -6,7 +6,8 @@
 // file the user picks. Everything runs on the UI thread. importFile answers nothing; the job
 // reports to the manager (jobDone), possibly before importFile returns, and the manager shows the
 // result on a later turn of the UI loop. While a file's job runs, importing the same path again
-// is ignored. A job that waits for a group the contact service never announces keeps waiting.
+// is ignored. A job that waits for a group the contact service never announces keeps waiting
+// until sign-out (loggedOut), which ends every running job without a prompt.
 #pragma once
 
 #include <list>
@@ -62,6 +63,8 @@ class IMPORT_CONTACTS_API IImportFromFileJob {
   virtual void onGroupCreated(std::shared_ptr<IImportFromFileGroupObserver> observer) = 0;
   virtual std::wstring getFilePath() const = 0;
   virtual int getError() const = 0;
+  // The user signed out: the job stops waiting, hands nothing over and reports nothing.
+  virtual void abandon() {}
 };
 
 class IMPORT_CONTACTS_API IImportFromFileJobFactory {
@@ -115,6 +118,8 @@ class IMPORT_CONTACTS_API ImportContactsFromFile : public IImportContactsFromFil
 
   // The result prompt of a finished job: the number imported, or -1 / -2 for a failure.
   void onImportFinished(int value);
+  // Sign-out: every running job is abandoned and unlisted; none of them shows a prompt.
+  void loggedOut();
 
   std::size_t runningJobCount() const { return m_jobs.size(); }
 

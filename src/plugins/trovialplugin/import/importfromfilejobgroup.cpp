@@ -11,12 +11,29 @@ ImportFromFileJobGroup::ImportFromFileJobGroup(std::shared_ptr<OndraUnified::Con
     : m_contactService(std::move(contactService)), m_manager(manager) {}
 
 ImportFromFileJobGroup::~ImportFromFileJobGroup() {
+  releaseObservers();
+  for (ImportBuddy* buddy : m_buddies) delete buddy;
+}
+
+void ImportFromFileJobGroup::releaseObservers() {
   for (auto& observer : m_observers) {
     if (!observer) continue;
     if (auto own = std::dynamic_pointer_cast<ImportFromFileGroupObserver>(observer)) own->detach();
     if (m_contactService) m_contactService->removeObserver(observer);
+    observer.reset();
   }
-  for (ImportBuddy* buddy : m_buddies) delete buddy;
+}
+
+void ImportFromFileJobGroup::abandon() {
+  m_ended = true;
+  releaseObservers();
+}
+
+void ImportFromFileJobGroup::fail(int error) {
+  m_error = error;
+  m_ended = true;
+  releaseObservers();
+  report();
 }
 
 void ImportFromFileJobGroup::readFile() {
@@ -36,16 +53,26 @@ bool ImportFromFileJobGroup::StartJobFromFile(const std::wstring& path) {
   // Reporting lets the manager drop its reference; the job lives on until this call returns.
   std::shared_ptr<ImportFromFileJobGroup> keepAlive = weak_from_this().lock();
   m_filePath = path;
-  readFile();
+  std::shared_ptr<ZTContext> context = m_context.lock();
+  IPluginRuntime* runtime = context ? context->getPluginRuntime() : nullptr;
+  try {
+    readFile();
+  } catch (const std::exception& error) {
+    // Memory or a conversion gave out: nothing of the file is handed over.
+    PLEXA_LOG_DETAIL(runtime, L"ImportContactsFromFile::ImportFromFileJobGroup::StartJobFromFile",
+                     L"Reading failed: " << quilloutils::toWideString(error.what()) << L" in file: " << path);
+    for (ImportBuddy* buddy : m_buddies) delete buddy;
+    m_buddies.clear();
+    m_groupNames.clear();
+    fail(PARSE_RESULT_FAILURE);
+    return false;
+  }
 
   if (m_buddies.empty()) {
-    std::shared_ptr<ZTContext> context = m_context.lock();
-    PLEXA_LOG_DETAIL(context ? context->getPluginRuntime() : nullptr,
-                     L"ImportContactsFromFile::ImportFromFileJobGroup::StartJobFromFile",
+    PLEXA_LOG_DETAIL(runtime, L"ImportContactsFromFile::ImportFromFileJobGroup::StartJobFromFile",
                      L"ImportFromXMLJobGroup Error: No buddy list found in file: " << path);
     int readResult = m_reader ? static_cast<int>(m_reader->getLastError()) : 0;
-    m_error = readResult != 0 ? readResult : PARSE_RESULT_FAILURE;
-    report();
+    fail(readResult != 0 ? readResult : PARSE_RESULT_FAILURE);
     return false;
   }
 
@@ -68,7 +95,7 @@ bool ImportFromFileJobGroup::StartJobFromFile(const std::wstring& path) {
     m_contactService->createContactGroup(groupName);
   }
   m_creatingGroups = false;
-  if (!m_done && !awaitingGroups()) finish();
+  if (!m_ended && !awaitingGroups()) finish();
   return true;
 }
 
@@ -81,8 +108,8 @@ bool ImportFromFileJobGroup::awaitingGroups() const {
 
 void ImportFromFileJobGroup::onGroupCreated(std::shared_ptr<IImportFromFileGroupObserver> observer) {
   std::shared_ptr<ImportFromFileJobGroup> keepAlive = weak_from_this().lock();
-  // The contacts are handed over once; a late call changes nothing.
-  if (m_done) return;
+  // The contacts are handed over once; a late call, or one after sign-out, changes nothing.
+  if (m_ended) return;
   for (auto& entry : m_observers) {
     if (entry && entry == observer) {
       m_contactService->removeObserver(entry);
@@ -95,7 +122,13 @@ void ImportFromFileJobGroup::onGroupCreated(std::shared_ptr<IImportFromFileGroup
 }
 
 void ImportFromFileJobGroup::finish() {
+  m_ended = true;
   addBuddies();
+  // Every contact refused is a failure, not an import of none.
+  if (m_importCount == 0) {
+    fail(PARSE_RESULT_FAILURE);
+    return;
+  }
   m_done = true;
   report();
 }
@@ -113,8 +146,7 @@ void ImportFromFileJobGroup::addBuddies() {
       auto group = m_contactService->getContactGroupByName(quilloutils::toString(buddy->getGroup(0)));
       if (!group) continue;
       auto contact = m_contactService->createContact(address, displayName);
-      if (!contact) continue;
-      group->addContact(contact);
+      if (!contact || !group->addContact(contact)) continue;
       ++m_importCount;
     } else if (groupCount > 1) {
       auto groupNames = std::make_shared<std::vector<std::string>>();

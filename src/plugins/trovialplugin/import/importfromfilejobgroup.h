@@ -5,7 +5,9 @@
 // Made by ImportFromFileJobFactory in shared ownership; the manager's list owns the job until it
 // reports. Each missing group is awaited by one ImportFromFileGroupObserver that the job owns and
 // the contact service holds weakly. There is no time limit: a job whose group is never announced
-// keeps waiting. UI thread only, including the service's group notifications.
+// keeps waiting until sign-out abandons it. A read that throws ends the job as a failure.
+// Contacts the service refuses are not counted; when none is taken the job reports a failure.
+// UI thread only, including the service's group notifications.
 #pragma once
 
 #include <memory>
@@ -35,9 +37,10 @@ class IMPORT_CONTACTS_API ImportFromFileJobGroup : public IImportFromFileJob,
   void onGroupCreated(std::shared_ptr<IImportFromFileGroupObserver> observer) override;
   std::wstring getFilePath() const override { return m_filePath; }
   int getError() const override { return m_error; }
+  void abandon() override;
 
   // The reader of the file's extension ("csv", "xml", "vcf", in any case); none for another.
-  void readFile();
+  virtual void readFile();
   void addBuddies();
 
   const std::vector<ImportBuddy*>& buddies() const { return m_buddies; }
@@ -47,14 +50,18 @@ class IMPORT_CONTACTS_API ImportFromFileJobGroup : public IImportFromFileJob,
   void finish();
   void report();
   bool awaitingGroups() const;
+  void releaseObservers();
+  // Ends the job as a failure with this result.
+  void fail(int error);
 
   std::weak_ptr<ZTContext> m_context;
   std::shared_ptr<OndraUnified::ContactService> m_contactService;
   // One per group being created; emptied when its group has been announced.
   std::vector<std::shared_ptr<IImportFromFileGroupObserver>> m_observers;
   std::wstring m_filePath;
-  IImportContactsFromFile* m_manager;  // not owned: the manager outlives every job
-  bool m_done = false;
+  IImportContactsFromFile* m_manager;   // not owned: the manager outlives every job
+  bool m_done = false;                  // contacts handed over and reported
+  bool m_ended = false;                 // reported or abandoned: nothing more happens
   bool m_creatingGroups = false;        // inside StartJobFromFile's creation loop
   std::vector<ImportBuddy*> m_buddies;  // owned; file order
   std::vector<std::wstring> m_groupNames;

@@ -1,6 +1,7 @@
 #include "import/vcarddocument.h"
 
 #include <strings.h>
+#include <unicode/ucnv.h>
 
 #include <algorithm>
 #include <new>
@@ -8,6 +9,20 @@
 namespace {
 
 bool equalsIgnoringCase(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
+
+std::string upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+// A property name without its group prefix ("item1.EMAIL" is EMAIL), in upper case.
+std::string lookupKey(std::string_view name) {
+  std::size_t dot = name.rfind('.');
+  return upper(dot == std::string_view::npos ? name : name.substr(dot + 1));
+}
 
 // The parameter name a bare parameter stands for, chosen by its text.
 const char* bareParameterName(const char* value) {
@@ -18,6 +33,72 @@ const char* bareParameterName(const char* value) {
     if (equalsIgnoringCase(value, kind)) return "VALUE";
   }
   return "TYPE";
+}
+
+// The value's bytes in the named character set as UTF-8 (invalid input becomes U+FFFD); a set
+// ICU does not know leaves the bytes as they are.
+std::string toUtf8(const std::string& bytes, const std::string& charset) {
+  if (bytes.empty()) return bytes;
+  UErrorCode status = U_ZERO_ERROR;
+  int32_t needed =
+      ucnv_convert("UTF-8", charset.c_str(), nullptr, 0, bytes.data(), static_cast<int32_t>(bytes.size()), &status);
+  if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status)) return bytes;
+  std::string out(static_cast<std::size_t>(needed), '\0');
+  status = U_ZERO_ERROR;
+  ucnv_convert("UTF-8", charset.c_str(), out.data(), needed, bytes.data(), static_cast<int32_t>(bytes.size()), &status);
+  if (U_FAILURE(status)) return bytes;
+  return out;
+}
+
+// One pass over a structured value: ";" ends a component, "," an item; a backslash before
+// either keeps it as text. A component with no text at all has no items.
+std::vector<std::vector<std::string>> splitComponents(const std::string& text) {
+  std::vector<std::vector<std::string>> components;
+  if (text.empty()) return components;
+  std::vector<std::string> items(1);
+  bool hasText = false;
+  auto endComponent = [&] {
+    if (!hasText) items.clear();
+    components.push_back(std::move(items));
+    items.assign(1, std::string());
+    hasText = false;
+  };
+  const std::size_t n = text.size();
+  std::size_t runStart = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const char c = text[i];
+    if (c != '\\' && c != ';' && c != ',') continue;
+    items.back().append(text, runStart, i - runStart);
+    hasText = hasText || i > runStart;
+    if (c == '\\' && i + 1 < n && (text[i + 1] == ';' || text[i + 1] == ',')) {
+      items.back() += text[++i];
+      hasText = true;
+    } else if (c == '\\') {
+      items.back() += c;
+      hasText = true;
+    } else if (c == ';') {
+      endComponent();
+    } else {
+      items.emplace_back();
+      hasText = true;
+    }
+    runStart = i + 1;
+  }
+  items.back().append(text, runStart, n - runStart);
+  hasText = hasText || n > runStart;
+  endComponent();
+  return components;
+}
+
+// A text value: escaped commas and semicolons become text; nothing separates.
+std::string unescapeText(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == ',' || text[i + 1] == ';')) ++i;
+    out += text[i];
+  }
+  return out;
 }
 
 }  // namespace
@@ -40,11 +121,12 @@ std::vector<std::string> splitEscaped(const std::string& text, char separator) {
   return items;
 }
 
-VCardProperty::VCardProperty(const char* name, const VCardParam* params) : m_name(name) {
+VCardProperty::VCardProperty(const char* name, const VCardParam* params) : m_name(name), m_key(lookupKey(name)) {
   for (const VCardParam* param = params; param && param->name; ++param) {
-    const char* parameterName = param->value ? param->name : bareParameterName(param->name);
+    const std::string parameterName = upper(param->value ? param->name : bareParameterName(param->name));
     const char* value = param->value ? param->value : param->name;
-    if (equalsIgnoringCase(parameterName, "ENCODING") && equalsIgnoringCase(value, "BASE64")) m_base64 = true;
+    if (parameterName == "ENCODING" && equalsIgnoringCase(value, "BASE64")) m_base64 = true;
+    if (parameterName == "CHARSET") m_charset = value;
     auto known = m_parameters.find(parameterName);
     if (known == m_parameters.end()) {
       m_parameters.emplace(parameterName, splitEscaped(value, ','));
@@ -62,42 +144,56 @@ void VCardProperty::appendValue(const char* bytes, int length) {
   if (m_base64) {
     m_components.push_back({m_pendingValue});
   } else {
-    for (const auto& component : splitEscaped(m_pendingValue, ';'))
-      m_components.push_back(splitEscaped(component, ','));
+    if (!m_charset.empty()) m_pendingValue = toUtf8(m_pendingValue, m_charset);
+    if (m_key == "FN") {
+      if (!m_pendingValue.empty()) m_components.push_back({unescapeText(m_pendingValue)});
+    } else {
+      m_components = splitComponents(m_pendingValue);
+    }
   }
   m_pendingValue.clear();
 }
 
-void VCardDocument::addVCardProperty(std::unique_ptr<VCardProperty> property) {
-  auto& sameName = properties[property->name()];
-  sameName.push_back(std::move(property));
-  current = sameName.back().get();
+void VCardDocument::addVCardProperty(VCardProperty property) {
+  properties.push_back(std::move(property));
+  current = &properties.back();
+}
+
+std::size_t VCardDocument::count(std::string_view name) const {
+  const std::string key = lookupKey(name);
+  return static_cast<std::size_t>(
+      std::count_if(properties.begin(), properties.end(), [&](const VCardProperty& p) { return p.key() == key; }));
 }
 
 void destroyVCardDocument(VCardDocument* document) { delete document; }
 
 void onVCardProperty(void* userData, const char* name, const VCardParam* params) {
   auto* document = static_cast<VCardDocument*>(userData);
-  if (equalsIgnoringCase(name, "BEGIN")) {
-    document->inCard = true;
+  document->current = nullptr;
+  VCardProperty property(name, params);
+  // An embedded card (a 2.1 AGENT) opens and closes inside the outer one: it is skipped whole.
+  if (property.key() == "BEGIN") {
+    ++document->depth;
     return;
   }
-  if (equalsIgnoringCase(name, "END")) {
-    document->inCard = false;
-    document->current = nullptr;
+  if (property.key() == "END") {
+    if (document->depth > 0) --document->depth;
     return;
   }
-  auto property = std::make_unique<VCardProperty>(name, params);
-  if (document->inCard) {
-    document->addVCardProperty(std::move(property));
-  } else {
-    document->current = nullptr;  // outside a card the property and its value are dropped
-  }
+  // Outside a card, and inside an embedded one, the property and its value are dropped.
+  if (document->depth == 1) document->addVCardProperty(std::move(property));
 }
 
 void onVCardValue(void* userData, const char* bytes, int length) {
   auto* document = static_cast<VCardDocument*>(userData);
-  if (document->current) document->current->appendValue(bytes, length);
+  if (!document->current) return;
+  if (!bytes && length < 0) {
+    // The value could not be decoded: only this property is lost.
+    document->properties.pop_back();
+    document->current = nullptr;
+    return;
+  }
+  document->current->appendValue(bytes, length);
 }
 
 VCardDocumentPtr parseVCard(const char* bytes, std::size_t length) {
@@ -121,17 +217,18 @@ VCardDocumentPtr parseVCard(const char* bytes, std::size_t length) {
 
 const VCardProperty* findProperty(const VCardDocument& document, const std::string& name,
                                   const std::string& parameterName, const std::vector<std::string>& wantedValues) {
-  auto sameName = document.properties.find(name);
-  if (sameName == document.properties.end()) return nullptr;
-  for (const auto& property : sameName->second) {
-    if (parameterName.empty()) return property.get();
-    auto parameter = property->parameters().find(parameterName);
-    if (parameter == property->parameters().end()) continue;
+  const std::string key = lookupKey(name);
+  const std::string parameterKey = upper(parameterName);
+  for (const auto& property : document.properties) {
+    if (property.key() != key) continue;
+    if (parameterKey.empty()) return &property;
+    auto parameter = property.parameters().find(parameterKey);
+    if (parameter == property.parameters().end()) continue;
     const auto& values = parameter->second;
     bool holdsAll = std::all_of(wantedValues.begin(), wantedValues.end(), [&](const std::string& wanted) {
       return std::find(values.begin(), values.end(), wanted) != values.end();
     });
-    if (holdsAll) return property.get();
+    if (holdsAll) return &property;
   }
   return nullptr;
 }

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "import/vcardlexer.h"
@@ -22,25 +23,32 @@ class VCardProperty {
   void appendValue(const char* bytes, int length);
 
   const std::string& name() const { return m_name; }
+  // The name as it is looked up: upper case, without a group prefix ("item1.").
+  const std::string& key() const { return m_key; }
+  // By upper-case parameter name.
   const std::map<std::string, std::vector<std::string>>& parameters() const { return m_parameters; }
   const std::vector<std::vector<std::string>>& components() const { return m_components; }
   bool isBase64() const { return m_base64; }
 
  private:
   std::string m_name;  // as written
+  std::string m_key;
   std::map<std::string, std::vector<std::string>> m_parameters;
   std::vector<std::vector<std::string>> m_components;
   bool m_base64 = false;
+  std::string m_charset;  // as given, empty when none
   std::string m_pendingValue;
 };
 
 struct VCardDocument {
-  // Properties by exact name, several of one name in the order added.
-  std::map<std::string, std::vector<std::unique_ptr<VCardProperty>>> properties;
-  bool inCard = false;
+  // The card's properties in file order.
+  std::vector<VCardProperty> properties;
+  int depth = 0;                     // BEGIN seen minus END seen; properties count at depth 1
   VCardProperty* current = nullptr;  // the property whose value is being received
 
-  void addVCardProperty(std::unique_ptr<VCardProperty> property);
+  void addVCardProperty(VCardProperty property);
+  // The properties of this name (looked up as key() is made).
+  std::size_t count(std::string_view name) const;
 };
 
 void destroyVCardDocument(VCardDocument* document);
@@ -57,8 +65,9 @@ void onVCardValue(void* document, const char* bytes, int length);
 // Null when the lexer reports an error (or memory ran out).
 VCardDocumentPtr parseVCard(const char* bytes, std::size_t length);
 
-// Among the properties of exactly this name, in the order added: the first one when parameterName
-// is empty, else the first whose parameter of that name holds every wanted value.
+// Among the properties of this name (ignoring case and group prefixes), in the order added: the
+// first one when parameterName is empty, else the first whose parameter of that name (ignoring
+// case) holds every wanted value.
 const VCardProperty* findProperty(const VCardDocument& document, const std::string& name,
                                   const std::string& parameterName, const std::vector<std::string>& wantedValues);
 // Item 0 of component `index` of the property found; empty text when there is none.
@@ -66,4 +75,5 @@ std::string getPropertyComponent(const VCardDocument& document, const std::strin
                                  const std::string& parameterName, const std::vector<std::string>& wantedValues,
                                  std::size_t index);
 std::string getPropertyValue(const VCardDocument& document, const std::string& name, std::size_t index);
+// FN is one text value: commas and semicolons in it are text.
 std::string getFormattedName(const VCardDocument& document);

@@ -5,10 +5,13 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+
+#include "core/encoding.h"
 
 namespace {
 
-constexpr int kBufferStep = 128;
+constexpr int kBufferStep = 128;  // the first allocation; later ones double
 // A buffer that grew past this is released at the next line so one long value keeps no memory.
 constexpr int kBufferKeep = 1024;
 
@@ -32,23 +35,6 @@ unsigned char hexPair(const unsigned char* pair) {
   return static_cast<unsigned char>(value);
 }
 
-int decodeBase64Group(VCardLexer* lexer) {
-  const unsigned char* group = lexer->pending;
-  unsigned char a = base64Value(group[0]);
-  unsigned char b = base64Value(group[1]);
-  lexer->pendingCount = 0;
-  if (a == 255 || b == 255) return 0;
-  if (!vcardLexerPutChar(lexer, static_cast<char>(a << 2 | b >> 4))) return 0;
-  if (group[2] == '=') return 1;
-  unsigned char c = base64Value(group[2]);
-  if (c == 255) return 0;
-  if (!vcardLexerPutChar(lexer, static_cast<char>(b << 4 | c >> 2))) return 0;
-  if (group[3] == '=') return 1;
-  unsigned char d = base64Value(group[3]);
-  if (d == 255) return 0;
-  return vcardLexerPutChar(lexer, static_cast<char>(c << 6 | d));
-}
-
 int valueByte(VCardLexer* lexer, unsigned char c) {
   switch (lexer->encoding) {
     case VCARD_ENCODING_QUOTED_PRINTABLE:
@@ -66,9 +52,9 @@ int valueByte(VCardLexer* lexer, unsigned char c) {
       }
       return vcardLexerPutChar(lexer, static_cast<char>(c));
     case VCARD_ENCODING_BASE64:
+      // Collected as written and decoded when the value ends.
       if (isSpace(c)) return 1;
-      lexer->pending[lexer->pendingCount++] = c;
-      return lexer->pendingCount < 4 ? 1 : decodeBase64Group(lexer);
+      return vcardLexerPutChar(lexer, static_cast<char>(c));
     default:
       return vcardLexerPutChar(lexer, static_cast<char>(c));
   }
@@ -76,17 +62,20 @@ int valueByte(VCardLexer* lexer, unsigned char c) {
 
 // The value ended (a line feed in the value, or the end of input).
 int endValue(VCardLexer* lexer) {
-  int ok = 1;
   if (lexer->valueCallback) {
-    // An unpadded last group is completed with "="; a remainder of one character cannot be.
-    while (ok && lexer->encoding == VCARD_ENCODING_BASE64 && lexer->pendingCount > 0) ok = valueByte(lexer, '=');
-    if (ok) {
-      if (lexer->length > 0) lexer->valueCallback(lexer->userData, lexer->buffer, lexer->length);
-      lexer->valueCallback(lexer->userData, nullptr, 0);
+    int length = lexer->length;
+    if (lexer->encoding == VCARD_ENCODING_BASE64 && length > 0) {
+      // An unpadded last group is read as complete; a remainder of one character cannot be.
+      const auto decoded = ondra::decodeInto(
+          ondra::Base64Encoding::instance(), std::string_view(lexer->buffer, static_cast<std::size_t>(length)),
+          reinterpret_cast<unsigned char*>(lexer->buffer), ondra::DecodeRules{true, true});
+      length = decoded ? static_cast<int>(*decoded) : -1;
     }
+    if (length > 0) lexer->valueCallback(lexer->userData, lexer->buffer, length);
+    lexer->valueCallback(lexer->userData, nullptr, length < 0 ? -1 : 0);
   }
   vcardLexerReset(lexer);
-  return ok;
+  return 1;
 }
 
 int takeEncoding(const char* text) {
@@ -100,12 +89,8 @@ int takeEncoding(const char* text) {
 }  // namespace
 
 unsigned char base64Value(unsigned char c) {
-  if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c - 'A');
-  if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 'a' + 26);
-  if (c >= '0' && c <= '9') return static_cast<unsigned char>(c - '0' + 52);
-  if (c == '+') return 62;
-  if (c == '/') return 63;
-  return 255;
+  const unsigned char value = ondra::Base64Encoding::instance().reverseTable()[c];
+  return c == '=' ? 255 : value;
 }
 
 VCardLexer* vcardLexerCreate() {
@@ -141,24 +126,35 @@ void vcardLexerReset(VCardLexer* lexer) {
   lexer->valueStart = 1;
   lexer->paramCount = 0;
   lexer->escape = 0;
+  lexer->quoted = 0;
   lexer->encoding = VCARD_ENCODING_NONE;
   lexer->softEscape = 0;
   std::memset(lexer->pending, 0, sizeof(lexer->pending));
   lexer->pendingCount = 0;
 }
 
-int vcardLexerPutChar(VCardLexer* lexer, char c) {
-  if (lexer->length >= lexer->capacity) {
-    void* grown = lexer->length <= INT_MAX - kBufferStep
-                      ? std::realloc(lexer->buffer, static_cast<std::size_t>(lexer->length) + kBufferStep)
-                      : nullptr;
-    if (!grown) {
-      lexer->length = 0;
-      return 0;
-    }
-    lexer->buffer = static_cast<char*>(grown);
-    lexer->capacity = lexer->length + kBufferStep;
+int vcardLexerReserve(VCardLexer* lexer, std::size_t more) {
+  if (static_cast<std::size_t>(lexer->capacity - lexer->length) >= more) return 1;
+  if (more > static_cast<std::size_t>(INT_MAX - lexer->length)) {
+    lexer->length = 0;
+    return 0;
   }
+  // Doubling keeps a long value (a photo) linear to collect.
+  const int needed = lexer->length + static_cast<int>(more);
+  int wanted = lexer->capacity > 0 ? lexer->capacity : kBufferStep;
+  while (wanted < needed) wanted = wanted <= INT_MAX / 2 ? wanted * 2 : INT_MAX;
+  void* grown = std::realloc(lexer->buffer, static_cast<std::size_t>(wanted));
+  if (!grown) {
+    lexer->length = 0;
+    return 0;
+  }
+  lexer->buffer = static_cast<char*>(grown);
+  lexer->capacity = wanted;
+  return 1;
+}
+
+int vcardLexerPutChar(VCardLexer* lexer, char c) {
+  if (lexer->length >= lexer->capacity && !vcardLexerReserve(lexer, 1)) return 0;
   lexer->buffer[lexer->length++] = c;
   return 1;
 }
@@ -252,9 +248,22 @@ int vcardLexerChar(VCardLexer* lexer, unsigned char c) {
       if (isSpace(c)) return 1;
       lexer->params[lexer->paramCount - 1].value = lexer->length;
       lexer->state = VCARD_STATE_PARAM_VALUE;
+      if (c == '"') {
+        lexer->quoted = 1;
+        return 1;
+      }
       return vcardLexerPutChar(lexer, static_cast<char>(c));
 
     case VCARD_STATE_PARAM_VALUE:
+      if (lexer->quoted) {
+        // Quotes are not part of the value; a line end closes a quote left open.
+        if (c == '"' || c == '\n') {
+          lexer->quoted = 0;
+          return 1;
+        }
+        if (c == '\r') return 1;
+        return vcardLexerPutChar(lexer, static_cast<char>(c));
+      }
       if (c == ':') return vcardLexerEmitProperty(lexer);
       if (c == ';') {
         if (lexer->escape) {
@@ -303,10 +312,23 @@ int vcardLexerFeed(VCardLexer* lexer, const char* bytes, std::size_t length, int
       }
       lexer->lineStart = 0;
       if (lexer->folding) {
+        // The line continues: the break and the one white-space character vanish.
         if (lexer->encoding == VCARD_ENCODING_QUOTED_PRINTABLE) lexer->softEscape = 0;
-        if (!vcardLexerChar(lexer, ' ')) return 0;
       } else if (!vcardLexerChar(lexer, '\n')) {
         return 0;
+      }
+    }
+    if (lexer->state == VCARD_STATE_VALUE && !lexer->valueStart && lexer->valueCallback &&
+        (lexer->encoding == VCARD_ENCODING_NONE || lexer->encoding == VCARD_ENCODING_8BIT)) {
+      // A run of plain value bytes up to the next line end, taken at once.
+      std::size_t stop = i;
+      while (stop < length && bytes[stop] != '\n' && bytes[stop] != '\r') ++stop;
+      if (stop > i) {
+        if (!vcardLexerReserve(lexer, stop - i)) return 0;
+        std::memcpy(lexer->buffer + lexer->length, bytes + i, stop - i);
+        lexer->length += static_cast<int>(stop - i);
+        i = stop - 1;
+        continue;
       }
     }
     if (c == '\n') {

@@ -1,6 +1,7 @@
-// A small vCard lexer in plain procedural style over one state record. It takes card text byte
-// by byte, joins folded lines, splits each line into property name, parameters and value, decodes
-// QUOTED-PRINTABLE and BASE64 values, and reports through two callbacks.
+// A small vCard lexer in plain procedural style over one state record. It takes card text, joins
+// folded lines (a line break and the one space or tab after it vanish), splits each line into
+// property name, parameters and value, decodes QUOTED-PRINTABLE and BASE64 values, and reports
+// through two callbacks. Plain value bytes are taken in runs up to the next line end.
 #pragma once
 
 #include <cstddef>
@@ -14,7 +15,8 @@ struct VCardParam {
 
 typedef void (*VCardPropertyCallback)(void* userData, const char* name, const VCardParam* params);
 // Called with the decoded value bytes when there are any, then once with null and 0 to end the
-// value.
+// value. A value that cannot be decoded (BASE64) ends with null and -1 instead: only that
+// property is lost.
 typedef void (*VCardValueCallback)(void* userData, const char* bytes, int length);
 
 enum VCardLexerState {
@@ -52,6 +54,7 @@ struct VCardLexer {
   int paramCount;
   int paramCapacity;
   int escape;
+  int quoted;  // inside a quoted parameter value, where ":" and ";" are text
   int encoding;
   int softEscape;
   unsigned char pending[4];
@@ -77,6 +80,8 @@ int vcardLexerFeed(VCardLexer* lexer, const char* bytes, std::size_t length, int
 int vcardLexerChar(VCardLexer* lexer, unsigned char c);
 void vcardLexerReset(VCardLexer* lexer);
 int vcardLexerPutChar(VCardLexer* lexer, char c);
+// Room for `more` bytes after the current ones; 0 when memory ran out.
+int vcardLexerReserve(VCardLexer* lexer, std::size_t more);
 int vcardLexerAddParam(VCardLexer* lexer, int position);
 int vcardLexerEmitProperty(VCardLexer* lexer);
 

@@ -8,11 +8,13 @@
 #include "import/importcontacts.h"
 #include "import/parseresult.h"
 
-// Each card from "BEGIN:VCARD" through "END:VCARD" and the character after it (both markers
-// exact, upper case). A beginning without an end ends the cutting.
+// Each card from "BEGIN:VCARD" through its "END:VCARD" and the character after it (the markers
+// in any case; an embedded card's markers nest inside). A beginning without an end ends the
+// cutting.
 std::vector<std::string> splitVCards(const std::string& text);
 
-// Cards the parser rejects, and cards whose first "EMAIL" is not a valid address, are skipped.
+// Cards the parser rejects, and cards whose first "EMAIL" (any case, any group prefix, trimmed)
+// is not a valid address, are skipped.
 void readVCardContacts(const std::string& text, const ImportRules& rules, ImportContacts& contacts);
 
 // The whole file: its read result (0, -1 or -2), with the contacts of its text when it was read.

@@ -8,6 +8,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "import/contactsfile.h"
 
@@ -15,10 +16,29 @@ namespace {
 
 const xmlChar* xmlName(const char* name) { return reinterpret_cast<const xmlChar*>(name); }
 
-// What one parse collects besides the tree.
+// One group as the document gives it: its first gname's text and its users in order.
+struct GroupRead {
+  std::string name;
+  std::vector<std::pair<std::string, std::string>> users;  // uname, fname
+};
+
+// What one parse collects. The reader follows the elements as libxml2 meets them and builds no
+// tree: buddylist > group > (gname | user > (uname | fname)), the direct text of each.
 struct ParseRun {
   std::vector<std::string>* errors = nullptr;
   bool refused = false;
+
+  int depth = 0;  // of the element being read; 1 is the root
+  bool rootIsBuddyList = false;
+  bool inGroup = false;
+  bool groupNamed = false;  // its first gname has begun
+  bool inUser = false;
+  std::string* text = nullptr;  // where the direct text of the element at textDepth goes
+  int textDepth = 0;
+  GroupRead group;
+  std::string userName;
+  std::string displayName;
+  std::vector<GroupRead> groups;
 
   void note(std::string message) {
     while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.pop_back();
@@ -99,51 +119,74 @@ class HandlersInstalled {
   void* m_genericContext;
 };
 
-bool isElement(const xmlNode* node, const char* name) {
-  return node->type == XML_ELEMENT_NODE && xmlStrEqual(node->name, xmlName(name));
+bool named(const xmlChar* name, const char* wanted) { return xmlStrEqual(name, xmlName(wanted)); }
+
+ParseRun& runOf(void* userData) { return *static_cast<ParseRun*>(static_cast<xmlParserCtxtPtr>(userData)->_private); }
+
+void collectText(ParseRun& run, std::string& target) {
+  target.clear();
+  run.text = &target;
+  run.textDepth = run.depth;
 }
 
-// The direct text children in order; nested elements and CDATA sections do not count.
-std::string elementText(const xmlNode* element) {
-  std::string text;
-  for (const xmlNode* child = element->children; child; child = child->next) {
-    if (child->type == XML_TEXT_NODE && child->content) text += reinterpret_cast<const char*>(child->content);
-  }
-  return text;
-}
-
-std::string getGroupNameText(const xmlNode* group) {
-  for (const xmlNode* child = group->children; child; child = child->next) {
-    if (isElement(child, "gname")) return elementText(child);
-  }
-  return {};
-}
-
-void getUserNames(const xmlNode* user, std::string& address, std::string& displayName) {
-  for (const xmlNode* child = user->children; child; child = child->next) {
-    if (isElement(child, "uname")) address = elementText(child);
-    if (isElement(child, "fname")) displayName = elementText(child);
-  }
-}
-
-void processGroupUsers(const xmlNode* group, const std::string& groupName, ImportContacts& contacts) {
-  for (const xmlNode* user = group->children; user; user = user->next) {
-    if (!isElement(user, "user")) continue;
-    std::string address;
-    std::string displayName;
-    getUserNames(user, address, displayName);
-    if (address.empty()) continue;
-    contacts.addContact(address, displayName, groupName);
+void onStartElement(void* userData, const xmlChar* localName, const xmlChar*, const xmlChar*, int, const xmlChar**, int,
+                    int, const xmlChar**) {
+  ParseRun& run = runOf(userData);
+  ++run.depth;
+  if (run.depth == 1) {
+    run.rootIsBuddyList = named(localName, "buddylist");
+  } else if (run.depth == 2 && run.rootIsBuddyList && named(localName, "group")) {
+    run.inGroup = true;
+    run.groupNamed = false;
+    run.group = GroupRead{};
+  } else if (run.depth == 3 && run.inGroup) {
+    if (named(localName, "gname") && !run.groupNamed) {
+      run.groupNamed = true;
+      collectText(run, run.group.name);
+    } else if (named(localName, "user")) {
+      run.inUser = true;
+      run.userName.clear();
+      run.displayName.clear();
+    }
+  } else if (run.depth == 4 && run.inUser) {
+    // A later uname or fname replaces an earlier one.
+    if (named(localName, "uname")) collectText(run, run.userName);
+    if (named(localName, "fname")) collectText(run, run.displayName);
   }
 }
 
-void processBuddyList(const xmlNode* buddyList, const ImportRules& rules, ImportContacts& contacts) {
-  for (const xmlNode* group = buddyList->children; group; group = group->next) {
-    if (!isElement(group, "group")) continue;
-    std::string groupName = getGroupNameText(group);
-    if (groupName.empty()) groupName = rules.defaultGroupName;
+void onEndElement(void* userData, const xmlChar*, const xmlChar*, const xmlChar*) {
+  ParseRun& run = runOf(userData);
+  if (run.text && run.depth == run.textDepth) run.text = nullptr;
+  if (run.depth == 3 && run.inUser) {
+    run.group.users.emplace_back(std::move(run.userName), std::move(run.displayName));
+    run.inUser = false;
+  } else if (run.depth == 2 && run.inGroup) {
+    run.groups.push_back(std::move(run.group));
+    run.inGroup = false;
+  }
+  --run.depth;
+}
+
+// Only text directly inside the element collected; CDATA sections and nested elements' text
+// do not count.
+void onCharacters(void* userData, const xmlChar* bytes, int length) {
+  ParseRun& run = runOf(userData);
+  if (run.text && run.depth == run.textDepth && length > 0)
+    run.text->append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
+}
+
+void ignoreCdata(void*, const xmlChar*, int) {}
+
+void addGroups(const std::vector<GroupRead>& groups, const ImportRules& rules, ImportContacts& contacts) {
+  for (const auto& group : groups) {
+    const std::string& groupName = group.name.empty() ? rules.defaultGroupName : group.name;
     contacts.addGroupName(groupName);
-    processGroupUsers(group, groupName, contacts);
+    for (const auto& [userName, displayName] : group.users) {
+      const std::string address = trimAddress(userName);
+      if (address.empty()) continue;
+      contacts.addContact(address, displayName, groupName);
+    }
   }
 }
 
@@ -165,8 +208,18 @@ ParseResult readXmlContacts(const std::string& bytes, const ImportRules& rules, 
   std::unique_ptr<xmlParserCtxt, ContextFree> context(xmlNewParserCtxt());
   if (!context) return PARSE_RESULT_FAILURE;
   context->_private = &run;
-  context->sax->internalSubset = onInternalSubset;
-  context->sax->serror = onStructuredError;
+  xmlSAXHandler* sax = context->sax;
+  sax->internalSubset = onInternalSubset;
+  sax->externalSubset = nullptr;
+  sax->serror = onStructuredError;
+  sax->startElementNs = onStartElement;
+  sax->endElementNs = onEndElement;
+  sax->characters = onCharacters;
+  sax->ignorableWhitespace = onCharacters;
+  sax->cdataBlock = ignoreCdata;  // without a handler libxml2 would pass CDATA on as characters
+  sax->reference = nullptr;
+  sax->comment = nullptr;
+  sax->processingInstruction = nullptr;
 
   // No NOENT, DTDLOAD, DTDATTR, DTDVALID, XINCLUDE or HUGE: nothing is substituted or loaded, and
   // libxml2's own limits stay on.
@@ -175,9 +228,7 @@ ParseResult readXmlContacts(const std::string& bytes, const ImportRules& rules, 
       xmlCtxtReadMemory(context.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, options));
   if (!doc || run.refused || !context->wellFormed || doc->intSubset || doc->extSubset) return PARSE_RESULT_FAILURE;
 
-  for (const xmlNode* node = xmlDocGetRootElement(doc.get()); node; node = node->next) {
-    if (isElement(node, "buddylist")) processBuddyList(node, rules, contacts);
-  }
+  addGroups(run.groups, rules, contacts);
   return PARSE_RESULT_SUCCESS;
 }
 

@@ -1,6 +1,6 @@
-// XML contact lists: "buddylist" > "group" ("gname", "user" > "uname", "fname"), parsed with
-// libxml2 from the bytes already read. The format needs no DTD, so a document with one is
-// refused, no entity or DTD is ever loaded, and nothing touches the network.
+// XML contact lists: "buddylist" > "group" ("gname", "user" > "uname", "fname"), read with
+// libxml2's SAX2 events from the bytes already read (no tree is built). The format needs no DTD, so a document with one
+// is refused, no entity or DTD is ever loaded, and nothing touches the network.
 #pragma once
 
 #include <string>

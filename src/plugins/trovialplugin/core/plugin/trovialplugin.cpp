@@ -361,6 +361,8 @@ HRESULT TrovialPlugin::loggedOut() {
 }
 
 void TrovialPlugin::LogOutSteps() {
+  // Imports still waiting for their groups end with the session, without a prompt.
+  ImportContactsFromFile::ImportContactsFromFile::getInstance()->loggedOut();
   if (m_context) m_context->setLoggedIn(false);
   ResetListenerHandles();
   m_botGroupCreationPending = false;

@@ -1,0 +1,129 @@
+// The contact list under a large roster: filling it through Login from the framework sim (the
+// real panel, tree and window, the pool in manual mode, run until idle) per contact, in one group
+// and over ten; and one presence change at 1,000 and 25,000 rows, sorted by name and by presence.
+// Goals: the fill cost per contact stays flat; a presence change does not grow with the roster.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "contactlist/contactlistpanel.h"
+#include "contactlist/contacttree.h"
+#include "core/configreaders.h"
+#include "core/moduleglobals.h"
+#include "core/tuviresources.h"
+#include "core/ztcontext.h"
+#include "ondra/sim/simcontact.h"
+#include "ondra/sim/simframework.h"
+#include "ondra/sim/simservices.h"
+#include "peltocoreutils/threadutils.h"
+#include "quilloutils/windowsmessagequeuehelper.h"
+#include "tuvi/app.h"
+#include "tuvi/render.h"
+#include "win32/uiloop.h"
+#include "win32/window.h"
+
+namespace {
+
+using peltocoreutils::ThreadUtils;
+
+HINSTANCE module() { return trovialModule().GetResourceInstance(); }
+
+void pump() {
+  while (ThreadUtils::runAllTasks() + win32::UiLoop::instance().runUntilIdle() > 0) {
+  }
+}
+
+// A signed-out panel with its window over a sim roster of `contacts` people in `groups` groups.
+struct ListHarness {
+  ListHarness(int contacts, int groups) {
+    ThreadUtils::setManualMode(true);
+    registerTuviResources(module());
+    QX::CTuviApp::GetCurrentSession()->LoadResource(module(), L"TUVIRES.XML", L"");
+    win32::WindowCreateInfo info;
+    info.className = L"hub";
+    info.style = WS_VISIBLE;
+    info.rect = {0, 0, 312, 482};
+    host = win32::createWindow(info);
+    sim = ondrasim::SimFramework::create();
+    for (int g = 0; g < groups; ++g) {
+      const std::string name = "Group " + std::to_string(g);
+      sim->contactService()->seedGroup(name, name, ondrasim::GroupKind::User);
+    }
+    for (int i = 0; i < contacts; ++i) {
+      auto person = sim->contactService()->addPerson("person" + std::to_string(i) + "@example.com");
+      person->update(OndraUnified::ContactPropertyTypeEnum::DisplayName,
+                     "Person " + std::to_string((i * 7919) % 100000));
+      person->simPresence()->seed(1 + i % 5, "Status");
+      sim->contactService()->group("Group " + std::to_string(i % groups))->seedMember(person);
+    }
+    context = std::make_shared<ZTContextImpl>(sim.get(), nullptr, module());
+    panel = std::make_shared<ContactListPanel>(std::make_shared<ContactTree>(context), context,
+                                               std::make_shared<quilloutils::WindowsMessageQueueHelperWrapper>());
+    panel->CreatePanelWindow(host, 1, 2);
+    pump();
+  }
+  ~ListHarness() {
+    panel->Logout();
+    panel->DestroyWindows();
+    panel.reset();
+    pump();
+    context.reset();
+    sim.reset();
+    DestroyWindow(host);
+    ThreadUtils::setManualMode(false);
+    tuvi::resetToolkit();
+  }
+  void login() {
+    panel->Login();
+    pump();
+  }
+
+  HWND host = nullptr;
+  std::shared_ptr<ondrasim::SimFramework> sim;
+  std::shared_ptr<ZTContext> context;
+  std::shared_ptr<ContactListPanel> panel;
+};
+
+void BM_FillThroughLogin(benchmark::State& state) {
+  const int contacts = static_cast<int>(state.range(0));
+  const int groups = static_cast<int>(state.range(1));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto harness = std::make_unique<ListHarness>(contacts, groups);
+    state.ResumeTiming();
+    harness->login();
+    state.PauseTiming();
+    harness.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * contacts);
+  state.counters["per_contact"] = benchmark::Counter(static_cast<double>(state.iterations() * contacts),
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FillThroughLogin)
+    ->ArgsProduct({{250, 1000, 5000, 25000}, {1, 10}})
+    ->ArgNames({"contacts", "groups"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+void BM_PresenceChange(benchmark::State& state) {
+  const int contacts = static_cast<int>(state.range(0));
+  ListHarness harness(contacts, 1);
+  setSortPreference(harness.context, state.range(1) != 0);
+  harness.login();
+  harness.panel->OnTabShown();
+  auto person = harness.sim->contactService()->person("person" + std::to_string(contacts / 2) + "@example.com");
+  int presence = 1;
+  for (auto _ : state) {
+    presence = presence == 1 ? 5 : 1;
+    harness.sim->presenceService()->setPresence(person, presence, "Status");
+    pump();
+  }
+}
+BENCHMARK(BM_PresenceChange)
+    ->ArgsProduct({{1000, 25000}, {0, 1}})
+    ->ArgNames({"rows", "byPresence"})
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,181 @@
+// ContactListPanel: group header rows, their sorting and their stored expanded state.
+#include "contactlist/contactlistpanel.h"
+#include "contactlist/icontacttree.h"
+#include "core/encoding.h"
+#include "core/serviceaccessors.h"
+#include "core/ztcontext.h"
+#include "ondra/configservice.h"
+#include "ondra/contactgroup.h"
+#include "quilloutils/stringutils.h"
+#include "quilloutils/windowsmessagequeuehelper.h"
+#include "tuvi/tuvi.h"
+
+namespace {
+
+constexpr int kGroupItemValue = static_cast<int>(0xFFFF0003u);
+constexpr wchar_t kGroupStatePrefix[] = L"Group_Header-";
+constexpr wchar_t kExpanded[] = L"EXPANDED";
+constexpr wchar_t kCollapsed[] = L"COLLAPSED";
+
+using quilloutils::toWideString;
+
+}  // namespace
+
+int ContactListPanel::InsertGroup(std::shared_ptr<OndraUnified::ContactGroup> group) {
+  if (!m_tree || !group) return 0;
+  const bool readOnly = group->isReadOnly();
+  const std::string id = readOnly ? group->getId() : InterceptGrouplessContactGroup(group->getId());
+  const std::wstring wideId = toWideString(id);
+  const std::wstring wideName = readOnly ? toWideString(group->getName()) : wideId;
+  // A group reported again (a second log-in) keeps its one header.
+  if (m_tree->GroupExists(wideId)) return 0;
+  CTVItem header = m_tree->AddGroupItem(wideId, wideName, kGroupItemValue, true);
+  auto* row = contactViewItemOf(header.GetViewItem());
+  if (!row) return -1;
+  QXRectF client{};
+  tuviGetClientRect(m_tree->GetTreeWindow(), &client);
+  const int width = static_cast<int>(client.right - client.left);
+  // The tree gives every header its name label; the panel sizes it.
+  QX::CViewSubItem* name = row->GetItemByCtrlID(kSubItemGroupName);
+  if (!name) {
+    name = m_tree->AddLabelSubItem(row, wideName, width - 28, header.m_pItem->GetHeight(), 1, 4, 28, kSubItemGroupName,
+                                   L"");
+  } else {
+    name->m_width = width - 28;
+    name->m_height = header.m_pItem->GetHeight();
+  }
+  if (readOnly) {
+    row->SetType(QX::VIEWITEM_DIRECTORY_GROUP);
+    row->m_reservedRightWidth = 55;
+    if (!row->GetItemByCtrlID(kSubItemGroupCount)) {
+      if (QX::CViewSubItem* count =
+              m_tree->AddLabelSubItem(row, L"", 40, header.m_pItem->GetHeight(), 2, 4, 6, kSubItemGroupCount, L"")) {
+        count->SetAdditionalLabelFlags(2);
+      }
+    }
+    m_tree->UpdateGroupCount(group);
+    if (QX::CViewSubItem* count = row->GetItemByCtrlID(kSubItemGroupCount); count && m_groupTextFont) {
+      count->m_font = *m_groupTextFont;
+    }
+    if (name && m_groupHeaderFont) name->m_font = *m_groupHeaderFont;
+  } else {
+    row->SetType(QX::VIEWITEM_GROUP);
+    row->m_reservedRightWidth = 20;
+    if (name && m_groupTextFont) name->m_font = *m_groupTextFont;
+    // A user group shows no count.
+    row->RemoveSubItem(kSubItemGroupCount);
+  }
+  row->SetGroup(wideId, wideName);
+  m_tree->StyleGroupHeader(row);
+  return 0;
+}
+
+void ContactListPanel::SetGroupName(const std::wstring& groupId, const std::wstring& name) {
+  if (m_tree) m_tree->SetGroupTexts(groupId, name, L"", L"");
+}
+
+void ContactListPanel::OnContactGroupChanged(const std::string& groupId,
+                                             const std::shared_ptr<OndraUnified::ContactGroup>& group) {
+  if (!m_tree || !group) return;
+  CTVItem root;
+  m_tree->GetRootItem(root);
+  if (!root) return;
+  const std::wstring previousId = toWideString(groupId);
+  QX::ITVItem* header = m_tree->GetGroupItemByGroupID(root, previousId);
+  if (!header) return;
+  const std::string newId = group->getId();
+  const std::wstring newName = toWideString(group->getName());
+  const std::wstring wideNewId = toWideString(newId);
+  if (auto handle = ConnectGroupChanged(group, newId)) {
+    // Keyed by id, the key the previous connection was stored under: it is the one replaced.
+    StoreGroupContactsConnection(groupId, newId, handle);
+  }
+  SetGroupName(previousId, newName);
+  header->SetText(newName.c_str());
+  for (QX::ITVItem* child = header->GetChild(); child; child = child->GetNextSibling()) {
+    if (QX::CViewItem* row = child->GetViewItem()) row->SetGroup(wideNewId, newName);
+  }
+  if (QX::CViewItem* row = header->GetViewItem()) row->SetGroup(wideNewId, newName);
+  SortGroups();
+}
+
+std::shared_ptr<OndraUnified::Connection> ContactListPanel::ConnectGroupChanged(
+    const std::shared_ptr<OndraUnified::ContactGroup>& group, const std::string& groupId) {
+  auto notifiers = group ? group->getNotifiers() : nullptr;
+  if (!notifiers) return nullptr;
+  return notifiers->changed.connect(
+      [weak = weak_from_this(), groupId, weakGroup = std::weak_ptr<OndraUnified::ContactGroup>(group)] {
+        auto self = weak.lock();
+        auto target = weakGroup.lock();
+        if (self && target) self->OnContactGroupChanged(groupId, target);
+      });
+}
+
+void ContactListPanel::SortGroups() {
+  if (!m_tree) return;
+  CTVItem root;
+  m_tree->GetRootItem(root);
+  if (root) root.m_pItem->SortChildren(compareGroupRows);
+}
+
+void ContactListPanel::SortGroupContacts(std::shared_ptr<OndraUnified::ContactGroup> group) {
+  if (!m_tree || !group) return;
+  m_tree->SortGroup(toWideString(group->getId()));
+  RefreshLayout();
+  UpdateWatchedContacts();
+}
+
+std::wstring ContactListPanel::EncodeGroupId(const std::wstring& groupId) {
+  const std::string bytes = quilloutils::toString(groupId);
+  return toWideString(ondra::encodeBase64(bytes.data(), bytes.size(), false));
+}
+
+std::wstring ContactListPanel::GroupStateKey(const std::wstring& groupId) const {
+  return kGroupStatePrefix + EncodeGroupId(groupId);
+}
+
+std::wstring ContactListPanel::ReadGroupState(const std::wstring& groupId) const {
+  auto config = m_context ? ApiWrappers::getConfigService(m_context) : nullptr;
+  auto value = config ? config->getConfigValue(GroupStateKey(groupId)) : nullptr;
+  return value ? value->getValue() : std::wstring();
+}
+
+void ContactListPanel::StoreGroupState(const std::wstring& groupId, const wchar_t* state) {
+  if (auto config = m_context ? ApiWrappers::getConfigService(m_context) : nullptr) {
+    config->setConfigValue(GroupStateKey(groupId), state);
+  }
+}
+
+void ContactListPanel::RestoreGroupState(const std::wstring& groupId) {
+  if (m_tree) m_tree->SetGroupExpanded(groupId, ReadGroupState(groupId) != kCollapsed);
+}
+
+void ContactListPanel::PostRestoreGroupState(const std::wstring& groupId) {
+  quilloutils::WindowsMessageQueueHelper::dispatchForExecutionTr1([weak = weak_from_this(), groupId] {
+    if (auto self = weak.lock()) self->RestoreGroupState(groupId);
+  });
+}
+
+void ContactListPanel::OnGroupExpanded(const std::wstring& groupId) {
+  StoreGroupState(groupId, kExpanded);
+  PostUpdateWatchedContacts();
+}
+
+void ContactListPanel::OnGroupCollapsed(const std::wstring& groupId) {
+  StoreGroupState(groupId, kCollapsed);
+  PostUpdateWatchedContacts();
+}
+
+bool ContactListPanel::OnGroupCollapsedByKey(const std::wstring& groupId) {
+  return ReadGroupState(groupId) == kCollapsed;
+}
+
+bool ContactListPanel::OnGroupExpandedByKey(const std::wstring& groupId) {
+  return ReadGroupState(groupId) == kExpanded;
+}
+
+void ContactListPanel::PostUpdateWatchedContacts() {
+  quilloutils::WindowsMessageQueueHelper::dispatchForExecution([weak = weak_from_this()] {
+    if (auto self = weak.lock()) self->UpdateWatchedContacts();
+  });
+}

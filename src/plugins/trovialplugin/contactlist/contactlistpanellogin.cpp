@@ -1,0 +1,142 @@
+// ContactListPanel: log-in, log-out and the registries of framework connections.
+#include "contactlist/contactlistpanel.h"
+#include "contactlist/icontacttree.h"
+#include "core/configreaders.h"
+#include "core/constants.h"
+#include "core/safecallbacks.h"
+#include "core/serviceaccessors.h"
+#include "core/ztcontext.h"
+#include "core/ztfactory.h"
+#include "ondra/contactservice.h"
+#include "ondra/presenceservice.h"
+#include "plexa/log.h"
+#include "plexa/timerutils.h"
+#include "quilloutils/stringutils.h"
+
+using ApiWrappers::disconnectListenerHandle;
+
+void ContactListPanel::Login() {
+  PLEXA_LOG_DETAIL(m_runtime, L"ContactListPanel::LogIn", L"ContactListPanel::Login");
+  RemoveAllListeners();
+  // A log-in again without a log-out starts from an empty list, as its registries do.
+  m_pendingInsertions.clear();
+  if (HasTreeWindow()) ContactTreePanel::ResetContent();
+  if (!m_context || isProductModeTwo(m_context)) {
+    m_isLoggedIn = true;
+    return;
+  }
+  auto contactService = ApiWrappers::getContactService(m_context);
+  if (contactService) {
+    auto groups = contactService->getContactGroups();
+    if (groups && !groups->empty()) {
+      // Rows need the tree's window; without it the window's creation loads the groups.
+      if (HasTreeWindow()) {
+        OnContactGroupsChanged(false, groups, nullptr);
+      } else {
+        m_isFillPending = true;
+      }
+    }
+  }
+  if (!m_hWnd && s_loginDeferralCount < kMaxLoginDeferrals) {
+    ++s_loginDeferralCount;
+    m_subscribeTimerId = plexa::TimerUtils::SetTimer(
+        [weak = weak_from_this()] {
+          if (auto self = weak.lock()) {
+            self->m_subscribeTimerId = 0;
+            self->SubscribeContactGroups();
+          }
+        },
+        kLoginRetryDelayMs, 1, false);
+    PLEXA_LOG_DETAIL(m_runtime, L"ContactListPanel::LogIn",
+                     L"ContactListPanel windows handle is NULL. Retried: " << s_loginDeferralCount << L"Timer ID: ["
+                                                                           << m_subscribeTimerId << L"]");
+  } else {
+    SubscribeContactGroups();
+  }
+  if (auto presence = ApiWrappers::getPresenceService(m_context)) {
+    auto location = presence->getLocationNotifiers();
+    auto notifiers = location ? location->getNotifiers() : nullptr;
+    if (notifiers) {
+      m_locationConnection = notifiers->capability.connect(
+          bindWeakMember(weak_from_this(), &ContactListPanel::OnLocationCapabilityChanged));
+    }
+  }
+  m_isLoggedIn = true;
+}
+
+void ContactListPanel::SubscribeContactGroups() {
+  auto service = m_context ? ApiWrappers::getContactService(m_context) : nullptr;
+  auto notifiers = service ? service->getNotifiers() : nullptr;
+  if (!notifiers) return;
+  m_serviceConnections.push_back(
+      notifiers->contactGroups.connect(bindWeakMember(weak_from_this(), &ContactListPanel::OnContactGroupsChanged)));
+}
+
+void ContactListPanel::Logout() {
+  PLEXA_LOG_DETAIL(m_runtime, L"ContactListPanel::LogOut", L"ContactListPanel::Logout");
+  m_isLoggedIn = false;
+  m_isFillPending = false;
+  if (m_context) {
+    if (auto factory = m_context->getFactory()) factory->closeAll();
+  }
+  ClearHoverState();
+  if (m_tree) m_tree->ResetContent();
+  RemoveAllListeners();
+  m_pendingInsertions.clear();
+  g_toolbarContactMap.clear();
+  stopWatchingAllContacts();
+}
+
+void ContactListPanel::RemoveAllListeners() {
+  PLEXA_LOG_DETAIL(m_runtime, L"ContactListPanel::RemoveAllListeners", L"ContactListPanel::RemoveAllListeners");
+  // A deferred subscription still pending would connect after this: it ends here.
+  if (m_subscribeTimerId) {
+    plexa::TimerUtils::EndTimer(m_subscribeTimerId);
+    m_subscribeTimerId = 0;
+  }
+  for (auto& handle : m_serviceConnections) disconnectListenerHandle(handle);
+  m_serviceConnections.clear();
+  for (auto& [key, handles] : m_contactObserverConnections) {
+    for (auto& handle : handles) disconnectListenerHandle(handle);
+    handles.clear();
+  }
+  m_contactObserverConnections.clear();
+  m_registeredContacts.clear();
+  DisconnectGroupContactsConnections();
+  disconnectListenerHandle(m_locationConnection);
+}
+
+void ContactListPanel::DisconnectContactObservers(ContactKey key) {
+  auto& handles = m_contactObserverConnections[key];
+  for (auto& handle : handles) disconnectListenerHandle(handle);
+  handles.clear();
+}
+
+void ContactListPanel::UnregisterContact(ContactKey key) {
+  DisconnectContactObservers(key);
+  m_contactObserverConnections.erase(key);
+  m_registeredContacts.erase(key);
+}
+
+void ContactListPanel::UnregisterReplacedContact(std::shared_ptr<OndraUnified::Contact> contact,
+                                                 const ContactKey& key) {
+  auto registered = m_registeredContacts.find(key);
+  if (registered == m_registeredContacts.end() || registered->second == contact) return;
+  if (m_contactObserverConnections.count(key)) UnregisterContact(key);
+}
+
+void ContactListPanel::StoreGroupContactsConnection(const std::string& dropKey, const std::string& storeKey,
+                                                    WeakConnection handle) {
+  const std::wstring drop = quilloutils::toWideString(dropKey);
+  const std::wstring store = quilloutils::toWideString(storeKey);
+  if (auto it = m_groupContactsConnections.find(drop); it != m_groupContactsConnections.end()) {
+    disconnectListenerHandle(it->second);
+    m_groupContactsConnections.erase(it);
+  }
+  m_groupContactsConnections[store] = std::move(handle);
+}
+
+void ContactListPanel::DisconnectGroupContactsConnections() {
+  for (auto& [key, handle] : m_groupContactsConnections) disconnectListenerHandle(handle);
+  m_groupContactsConnections.clear();
+}
