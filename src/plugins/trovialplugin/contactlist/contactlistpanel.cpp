@@ -216,8 +216,6 @@ void ContactListPanel::OnItemHoverEnded(QX::CViewItem* row, bool shown) {
   if (QX::CViewSubItem* count = row ? row->GetItemByCtrlID(kSubItemGroupCount) : nullptr) count->m_visible = shown;
 }
 
-bool ContactListPanel::AddContacts(std::shared_ptr<QuilloSelectionContextStruct>, const std::wstring&) { return false; }
-
 int ContactListPanel::SetFocus() {
   if (!m_hWnd) return 0;
   CTuviWindow::SetFocus();

@@ -165,6 +165,9 @@ class ContactListPanel : public ContactTreePanel,
 
   // IContactListPanel
   bool AddContacts(std::shared_ptr<QuilloSelectionContextStruct> selection, const std::wstring& groupName) override;
+  // A group the user may add to was reported: a visible add-contact dialog refills its picker
+  // and selects it.
+  void RefreshAddContactWindowGroups(const std::shared_ptr<OndraUnified::ContactGroup>& group);
   void RefreshOfflineContacts() override;
   int SetFocus() override;
 
