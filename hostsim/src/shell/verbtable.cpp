@@ -22,7 +22,7 @@ const VerbTable& VerbTable::standard() {
   static const VerbTable table = [] {
     VerbTable t;
     for (auto registerVerbs : {registerSessionVerbs, registerRosterVerbs, registerWindowVerbs, registerImportVerbs,
-                               registerFaultVerbs, registerCheckVerbs}) {
+                               registerFaultVerbs, registerListActionVerbs, registerCheckVerbs}) {
       registerVerbs(t);
     }
     return t;

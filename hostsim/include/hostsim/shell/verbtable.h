@@ -71,5 +71,6 @@ void registerWindowVerbs(VerbTable& table);
 void registerImportVerbs(VerbTable& table);
 void registerFaultVerbs(VerbTable& table);
 void registerCheckVerbs(VerbTable& table);
+void registerListActionVerbs(VerbTable& table);
 
 }  // namespace hostsim
