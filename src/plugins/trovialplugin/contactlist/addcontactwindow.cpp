@@ -8,7 +8,6 @@
 #include "core/serviceaccessors.h"
 #include "core/textmeasure.h"
 #include "core/uiactionrecord.h"
-#include "host/searcharea.h"
 #include "host/selectioncontext.h"
 #include "ondra/contactgroup.h"
 #include "ondra/contactservice.h"
@@ -17,7 +16,6 @@
 #include "quilloutils/windowsmessagequeuehelper.h"
 #include "tuvi/types.h"
 #include "win32/gdi.h"
-#include "win32/scopedbstr.h"
 
 namespace {
 constexpr UINT kTitleMessage = 147;
@@ -50,11 +48,7 @@ void AddContactWindow::SetSelectionContext(std::weak_ptr<IContactListPanel> pane
                                            std::shared_ptr<QuilloSelectionContextStruct> selection) {
   m_contactListPanel = std::move(panel);
   m_selectionContext = std::move(selection);
-  if (!m_searchArea) {
-    if (IPluginRuntime* runtime = GetPluginRuntime()) {
-      runtime->QueryInterface(IID_IQuilloSearchArea, m_searchArea.ReceiveVoid());
-    }
-  }
+  m_searchArea.Obtain(GetPluginRuntime());
   if (m_selectionContext) PopulateSearchBox();
 }
 
@@ -76,9 +70,7 @@ BOOL AddContactWindow::ProcessWindowMessage(HTUVIWND, UINT msg, WPARAM wParam, L
       OnDestroy();
       return FALSE;
     case WM_KEYUP:
-      if (wParam == VK_TAB && m_searchContainer.HasFocus() && m_searchArea) {
-        m_searchArea->SetSearchBoxFocus(m_searchAreaId, TRUE);
-      }
+      if (wParam == VK_TAB && m_searchContainer.HasFocus()) m_searchArea.Focus();
       return FALSE;
     case WM_KEYDOWN:
       if (wParam != VK_ESCAPE) return FALSE;
@@ -138,7 +130,7 @@ LRESULT AddContactWindow::OnInitDialog() {
 }
 
 void AddContactWindow::OnDestroy() {
-  ReleaseSearchArea();
+  m_searchArea.RemoveBox();
   m_groupList = nullptr;
   m_groupCombo = nullptr;
 }
@@ -179,16 +171,11 @@ void AddContactWindow::ShowNewGroupWindow() {
 
 void AddContactWindow::CreateSearchBox(HWND host) {
   if (!m_searchArea || !m_context) return;
-  win32::ScopedBstr name = win32::ScopedBstr::copyOf(L"AddContactSearch");
-  win32::ScopedBstr prompt = win32::ScopedBstr::copyOf(m_context->loadWString(kSearchPromptMessage).c_str());
-  m_searchArea->InsertSearchBox(m_searchAreaId, host, name.get(), prompt.get(), kPickingSearchBox, TRUE, nullptr,
-                                nullptr, nullptr, FALSE);
-  m_searchArea->SetSearchBoxPromptText(m_searchAreaId, prompt.get(), std::string());
+  m_searchArea.InsertBox(host, L"AddContactSearch", m_context->loadWString(kSearchPromptMessage), kPickingSearchBox);
 }
 
 void AddContactWindow::PopulateSearchBox() {
-  if (m_searchArea && hasEntries(m_selectionContext))
-    m_searchArea->populateSearchBox(m_searchAreaId, m_selectionContext);
+  if (hasEntries(m_selectionContext)) m_searchArea.Populate(m_selectionContext);
 }
 
 void AddContactWindow::FillGroupCombo(const std::wstring& groupIdToSelect) {
@@ -231,7 +218,7 @@ void AddContactWindow::RefreshGroups(const std::string& groupId) {
   m_groupList.ResetContent();
   FillGroupCombo(quilloutils::toWideString(groupId));
   if (m_addButton && !m_addButton.IsWindowEnabled() && hasEntries(m_selectionContext)) m_addButton.EnableWindow(TRUE);
-  if (m_searchArea) m_searchArea->SetSearchBoxFocus(m_searchAreaId, TRUE);
+  m_searchArea.Focus();
 }
 
 int AddContactWindow::AddSelectedContacts() {
@@ -241,7 +228,7 @@ int AddContactWindow::AddSelectedContacts() {
   const std::wstring group = m_groupIds[static_cast<std::size_t>(index)];
   std::shared_ptr<IContactListPanel> panel = m_contactListPanel.lock();
   if (panel && panel->AddContacts(m_selectionContext, group)) {
-    ReleaseSearchArea();
+    m_searchArea.RemoveBox();
     PostEndDialog(kAddButtonId);
   }
   return 0;
@@ -258,7 +245,7 @@ void AddContactWindow::OnSearchSelectionChanged(std::shared_ptr<QuilloSelectionC
 }
 
 void AddContactWindow::OnSearchEscape() {
-  ReleaseSearchArea();
+  m_searchArea.RemoveBox();
   PostEndDialog(0);
 }
 
@@ -269,12 +256,6 @@ void AddContactWindow::EndDialogWithResult(int result) {
   }
   m_createGroupWindow.reset();
   EndDialog(result);
-}
-
-void AddContactWindow::ReleaseSearchArea() {
-  if (!m_searchArea) return;
-  m_searchArea->RemoveSearchBox(m_searchAreaId);
-  m_searchArea.Reset();
 }
 
 void AddContactWindow::PostEndDialog(int result) {

@@ -9,12 +9,11 @@
 #include <vector>
 
 #include "contactlist/createnewgroupwindow.h"
+#include "contactlist/dialogsearcharea.h"
 #include "contactlist/ztdialog.h"
 #include "core/automationcommand.h"
 #include "core/tuviwindow.h"
-#include "win32/comptr.h"
 
-struct IQuilloSearchArea;
 struct QuilloSelectionContextStruct;
 class IContactListPanel;
 
@@ -64,7 +63,7 @@ class AddContactWindow : public ZTDialog<AddContactWindow>,
   void OnSearchEscape();
   void EndDialogWithResult(int result);
 
-  ULONG GetSearchAreaId() const { return m_searchAreaId; }
+  ULONG GetSearchAreaId() const { return m_searchArea.areaId(); }
   const std::vector<std::wstring>& GetGroupIds() const { return m_groupIds; }
   std::shared_ptr<QuilloSelectionContextStruct> GetSelection() const { return m_selectionContext; }
 
@@ -76,7 +75,6 @@ class AddContactWindow : public ZTDialog<AddContactWindow>,
   }
 
  private:
-  void ReleaseSearchArea();
   void PostEndDialog(int result);
   void SetButtonTextByCurSel();
 
@@ -85,11 +83,10 @@ class AddContactWindow : public ZTDialog<AddContactWindow>,
   CTuviWindow m_addButton, m_cancelButton, m_newGroupButton;
   CTuviWindow m_addToLabel;
   CTuviWindow m_searchContainer;
-  ULONG m_searchAreaId = kSearchAreaId;
   std::vector<std::wstring> m_groupIds;
   // The texts the picker shows, one per entry of m_groupIds.
   std::vector<std::wstring> m_shownTexts;
-  win32::ComPtr<IQuilloSearchArea> m_searchArea;
+  DialogSearchArea m_searchArea{kSearchAreaId};
   std::shared_ptr<CreateNewGroupWindow> m_createGroupWindow;
   std::shared_ptr<QuilloSelectionContextStruct> m_selectionContext;
   std::weak_ptr<IContactListPanel> m_contactListPanel;

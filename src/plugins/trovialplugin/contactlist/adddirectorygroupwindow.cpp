@@ -4,7 +4,6 @@
 
 #include "core/safecallbacks.h"
 #include "core/serviceaccessors.h"
-#include "host/searcharea.h"
 #include "host/selectioncontext.h"
 #include "ondra/contact.h"
 #include "ondra/contactgroup.h"
@@ -15,7 +14,6 @@
 #include "quilloutils/stringutils.h"
 #include "quilloutils/windowsmessagequeuehelper.h"
 #include "tuvi/types.h"
-#include "win32/scopedbstr.h"
 
 namespace {
 constexpr UINT kTitleMessage = 208;
@@ -47,10 +45,7 @@ AddDirectoryGroupWindow::~AddDirectoryGroupWindow() {
 }
 
 void AddDirectoryGroupWindow::RegisterListeners() {
-  if (IsDirectoryGroupSearchAvailable() && !m_searchArea) {
-    if (IPluginRuntime* runtime = GetPluginRuntime())
-      runtime->QueryInterface(IID_IQuilloSearchArea, m_searchArea.ReceiveVoid());
-  }
+  if (IsDirectoryGroupSearchAvailable()) m_searchArea.Obtain(GetPluginRuntime());
   std::weak_ptr<AddDirectoryGroupWindow> self = weak_from_this();
   auto contacts = ApiWrappers::getContactService(m_context);
   if (contacts) {
@@ -92,12 +87,10 @@ BOOL AddDirectoryGroupWindow::ProcessWindowMessage(HTUVIWND, UINT msg, WPARAM wP
       result = OnInitDialog();
       return TRUE;
     case WM_DESTROY:
-      ReleaseSearchArea();
+      m_searchArea.RemoveBox();
       return FALSE;
     case WM_KEYUP:
-      if (wParam == VK_TAB && m_searchContainer.HasFocus() && m_searchArea) {
-        m_searchArea->SetSearchBoxFocus(m_searchAreaId, TRUE);
-      }
+      if (wParam == VK_TAB && m_searchContainer.HasFocus()) m_searchArea.Focus();
       return FALSE;
     case WM_COMMAND: {
       WORD id = LOWORD(wParam);
@@ -150,11 +143,8 @@ LRESULT AddDirectoryGroupWindow::OnInitDialog() {
 
 void AddDirectoryGroupWindow::CreateSearchBox(HWND host) {
   if (!m_searchArea || !m_context) return;
-  win32::ScopedBstr name = win32::ScopedBstr::copyOf(L"AddDirectoryGroupSearch");
-  win32::ScopedBstr prompt = win32::ScopedBstr::copyOf(m_context->loadWString(kSearchPromptMessage).c_str());
-  m_searchArea->InsertSearchBox(m_searchAreaId, host, name.get(), prompt.get(), kDirectoryGroupSearchBox, TRUE, nullptr,
-                                nullptr, nullptr, FALSE);
-  m_searchArea->SetSearchBoxPromptText(m_searchAreaId, prompt.get(), std::string());
+  m_searchArea.InsertBox(host, L"AddDirectoryGroupSearch", m_context->loadWString(kSearchPromptMessage),
+                         kDirectoryGroupSearchBox);
 }
 
 void AddDirectoryGroupWindow::ShowHint() {
@@ -244,7 +234,7 @@ void AddDirectoryGroupWindow::RemoveAddedGroup(const std::string& name) {
   if (m_selectionContext) {
     for (const auto& entry : m_selectionContext->entries) remaining->AddEntry(entry->Clone());
   }
-  if (m_searchArea) m_searchArea->populateSearchBox(m_searchAreaId, remaining);
+  m_searchArea.Populate(remaining);
   if (!m_lastError.empty()) {
     std::weak_ptr<AddDirectoryGroupWindow> self = weak_from_this();
     std::wstring error = m_lastError;
@@ -318,14 +308,14 @@ void AddDirectoryGroupWindow::ShowError(const std::wstring& text) {
   m_hintLabel.SetWindowText(text.c_str());
   if (m_groupNameEdit.IsWindowVisible()) {
     m_groupNameEdit.SetFocus();
-  } else if (m_searchContainer.IsWindowVisible() && m_searchArea) {
-    m_searchArea->SetSearchBoxFocus(m_searchAreaId, TRUE);
+  } else if (m_searchContainer.IsWindowVisible()) {
+    m_searchArea.Focus();
   }
   m_lastError = text;
 }
 
 void AddDirectoryGroupWindow::CloseDialog() {
-  ReleaseSearchArea();
+  m_searchArea.RemoveBox();
   ApiWrappers::disconnectListenerHandle(m_groupsConnection);
   ApiWrappers::disconnectListenerHandle(m_errorsConnection);
   ApiWrappers::disconnectListenerHandle(m_presenceConnection);
@@ -346,12 +336,6 @@ bool AddDirectoryGroupWindow::IsDirectoryGroupSearchAvailable() const {
 
 bool AddDirectoryGroupWindow::IsServerReady() const {
   return m_serverHealth && m_serverHealth->getHealthStatus() == kServerReady;
-}
-
-void AddDirectoryGroupWindow::ReleaseSearchArea() {
-  if (!m_searchArea) return;
-  m_searchArea->RemoveSearchBox(m_searchAreaId);
-  m_searchArea.Reset();
 }
 
 std::size_t AddDirectoryGroupWindow::SelectedCount() const {

@@ -8,12 +8,11 @@
 #include <memory>
 #include <string>
 
+#include "contactlist/dialogsearcharea.h"
 #include "contactlist/ztdialog.h"
 #include "core/tuviwindow.h"
 #include "ondra/unified.h"
-#include "win32/comptr.h"
 
-struct IQuilloSearchArea;
 struct QuilloSelectionContextStruct;
 namespace OndraUnified {
 class Connection;
@@ -59,7 +58,7 @@ class AddDirectoryGroupWindow : public ZTDialog<AddDirectoryGroupWindow>,
   void ShowError(const std::wstring& text);
   void EndDialogWithResult(int result);
 
-  ULONG GetSearchAreaId() const { return m_searchAreaId; }
+  ULONG GetSearchAreaId() const { return m_searchArea.areaId(); }
   std::shared_ptr<QuilloSelectionContextStruct> GetSelection() const { return m_selectionContext; }
   const std::wstring& GetLastError() const { return m_lastError; }
 
@@ -69,11 +68,9 @@ class AddDirectoryGroupWindow : public ZTDialog<AddDirectoryGroupWindow>,
   void DropGroupsAlreadyAdded();
   static bool IsAddedDirectoryGroup(const std::shared_ptr<OndraUnified::ContactGroup>& group, const std::string& name);
   void ShowHint();
-  void ReleaseSearchArea();
   std::size_t SelectedCount() const;
 
-  win32::ComPtr<IQuilloSearchArea> m_searchArea;
-  ULONG m_searchAreaId = kSearchAreaId;
+  DialogSearchArea m_searchArea{kSearchAreaId};
   bool m_waitingForServer = true;
   std::shared_ptr<QuilloSelectionContextStruct> m_selectionContext;
   std::weak_ptr<OndraUnified::Connection> m_groupsConnection;
