@@ -19,6 +19,20 @@
 #include "tuvi/render.h"
 #include "win32/gdiplus.h"
 
+// A manager mix-in of the plug-in on its own: the context it is given, IUnknown answered here.
+template <class Manager>
+class StandaloneManager : public Manager {
+ public:
+  explicit StandaloneManager(std::shared_ptr<ZTContext> context) : m_context(std::move(context)) {}
+  std::shared_ptr<ZTContext> getContext() override { return m_context; }
+  HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
+  ULONG AddRef() override { return 1; }
+  ULONG Release() override { return 1; }
+
+ private:
+  std::shared_ptr<ZTContext> m_context;
+};
+
 class DialogTest : public ModuleTuviTest {
  protected:
   using Step = std::function<void()>;

@@ -14,17 +14,7 @@
 
 namespace {
 
-class TestSearchAreaManager : public SearchAreaManager {
- public:
-  explicit TestSearchAreaManager(std::shared_ptr<ZTContext> context) : m_context(std::move(context)) {}
-  std::shared_ptr<ZTContext> getContext() override { return m_context; }
-  HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
-  ULONG AddRef() override { return 1; }
-  ULONG Release() override { return 1; }
-
- private:
-  std::shared_ptr<ZTContext> m_context;
-};
+using TestSearchAreaManager = StandaloneManager<SearchAreaManager>;
 
 class CountingPanel : public IContactListPanel {
  public:

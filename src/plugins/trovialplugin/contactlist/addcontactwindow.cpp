@@ -109,11 +109,8 @@ BOOL AddContactWindow::ProcessWindowMessage(HTUVIWND, UINT msg, WPARAM wParam, L
 }
 
 LRESULT AddContactWindow::OnInitDialog() {
-  AttachRunningWindow();
-  SetDialogTitle(kTitleMessage, true);
-  PLEXA_LOG_DETAIL(GetPluginRuntime(), L"AddContactWindow::OnInitDialog",
-                   L"AddContactWindow - OnInitDialog(), Dialog Created");
-  SetMainIcons();
+  BeginInitDialog(kTitleMessage, 0, L"AddContactWindow::OnInitDialog",
+                  L"AddContactWindow - OnInitDialog(), Dialog Created");
   CTuviWindow dialog(m_tuviWnd);
   m_searchContainer = dialog.GetDlgItem(kSearchFrameId);
   m_groupCombo = dialog.GetDlgItem(kGroupComboId);

@@ -117,10 +117,7 @@ BOOL AddDirectoryGroupWindow::ProcessWindowMessage(HTUVIWND, UINT msg, WPARAM wP
 }
 
 LRESULT AddDirectoryGroupWindow::OnInitDialog() {
-  AttachRunningWindow();
-  RemoveSizeBoxes(WS_MAXIMIZEBOX);
-  SetDialogTitle(kTitleMessage, true);
-  SetMainIcons();
+  BeginInitDialog(kTitleMessage, WS_MAXIMIZEBOX, L"AddDirectoryGroupWindow::OnInitDialog", nullptr);
   CTuviWindow dialog(m_tuviWnd);
   m_searchContainer = dialog.GetDlgItem(kSearchFrameId);
   m_groupNameEdit = dialog.GetDlgItem(kGroupNameEditId);

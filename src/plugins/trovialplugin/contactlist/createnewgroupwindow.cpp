@@ -44,11 +44,8 @@ BOOL CreateNewGroupWindow::ProcessWindowMessage(HTUVIWND, UINT msg, WPARAM wPara
 }
 
 LRESULT CreateNewGroupWindow::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&) {
-  AttachRunningWindow();
-  RemoveSizeBoxes(WS_MAXIMIZEBOX | WS_MINIMIZEBOX);
-  SetDialogTitle(kCreateGroupTitle, true);
-  PLEXA_LOG_DETAIL(GetPluginRuntime(), L"CreateNewGroupWindow::OnInitDialog", L"CreateNewGroupWindow - OnInitDialog()");
-  SetMainIcons();
+  BeginInitDialog(kCreateGroupTitle, WS_MAXIMIZEBOX | WS_MINIMIZEBOX, L"CreateNewGroupWindow::OnInitDialog",
+                  L"CreateNewGroupWindow - OnInitDialog()");
   m_controls.Bind(m_tuviWnd);
   if (m_context) m_controls.m_errorText.SetWindowText(m_context->loadWString(kGroupExistsMessage).c_str());
   m_controls.m_nameEdit.SetFocus();

@@ -57,11 +57,8 @@ BOOL RenameGroupWindow::ProcessWindowMessage(HTUVIWND, UINT msg, WPARAM wParam, 
 }
 
 LRESULT RenameGroupWindow::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&) {
-  AttachRunningWindow();
-  RemoveSizeBoxes(WS_MAXIMIZEBOX | WS_MINIMIZEBOX);
-  SetDialogTitle(kRenameTitle, true);
-  PLEXA_LOG_DETAIL(GetPluginRuntime(), L"RenameGroupWindow::OnInitDialog", L"RenameGroupWindow - OnInitDialog()");
-  SetMainIcons();
+  BeginInitDialog(kRenameTitle, WS_MAXIMIZEBOX | WS_MINIMIZEBOX, L"RenameGroupWindow::OnInitDialog",
+                  L"RenameGroupWindow - OnInitDialog()");
   m_controls.Bind(m_tuviWnd);
   m_controls.m_okButton.SendMessage(TUVIM_SETTEXTBYID, kSaveText, 0);
   if (m_context) m_controls.m_errorText.SetWindowText(m_context->loadWString(kGroupExistsMessage).c_str());

@@ -10,6 +10,7 @@
 #include "core/tuvidialog.h"
 #include "core/tuviwindow.h"
 #include "core/ztcontext.h"
+#include "plexa/log.h"
 #include "win32/dialog.h"
 #include "win32/types.h"
 #include "win32/window.h"
@@ -72,8 +73,16 @@ class ZTDialog : public CTuviDialogImpl<T>, public ZTDialogBase {
   // Open: the window exists and the dialog runs.
   bool isRunning() const { return windowLives() && m_dialogHandle; }
 
-  // What every dialog does first in WM_INITDIALOG: the dialog runs from now on.
-  void AttachRunningWindow() { m_dialogHandle = this->m_tuviWnd; }
+  // What every dialog does first in WM_INITDIALOG: it runs from now on; the given size boxes
+  // leave its style; its title goes on both windows; level 5 records `createdText` when given;
+  // the host's icons are set.
+  void BeginInitDialog(UINT titleId, DWORD removedBoxes, const wchar_t* tag, const wchar_t* createdText) {
+    m_dialogHandle = this->m_tuviWnd;
+    if (removedBoxes) RemoveSizeBoxes(removedBoxes);
+    SetDialogTitle(titleId, true);
+    if (createdText) PLEXA_LOG_DETAIL(GetPluginRuntime(), tag, createdText);
+    SetMainIcons();
+  }
   // Message `titleId` as the title of the system window and, when asked, of the toolkit window.
   void SetDialogTitle(UINT titleId, bool toolkitToo) {
     if (!m_context) return;
