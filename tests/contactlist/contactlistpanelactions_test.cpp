@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "contactlist/addcontactwindow.h"
 #include "contactlistpanelfixture.h"
+#include "core/plugin/addcontactwindowmanager.h"
+#include "core/serviceaccessors.h"
+#include "dialogfixture.h"
 #include "host/selectioncontext.h"
 
 namespace {
@@ -130,6 +134,26 @@ TEST_F(ListActionsTest, AnEntryWithoutAnAddressIsReportedAndTheRestAdded) {
   nobody->AddEntry(std::make_unique<QuilloSelectionContextEntry>());
   EXPECT_FALSE(panel->AddContacts(nobody, L"friends"));
   EXPECT_EQ(runtime.logMessages(2).back(), L"AddContacts Failed: Contact does not exist.");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ListActionsTest, TheEmptyListsAddContactButtonShowsTheDialogThroughTheManager) {
+  StandaloneManager<AddContactWindowManager> manager(context);
+  panel->SetPlugin(&runtime, &manager);
+  createWindow();
+  SendMessageW(tuviGetHWND(panel->m_hWnd), WM_COMMAND, ContactListPanel::kAddContactButtonId, 0);
+  std::shared_ptr<AddContactWindow> dialog = ApiWrappers::getAddContactWindow(context);
+  ASSERT_NE(dialog, nullptr) << "the posted show holds it";
+  ASSERT_NE(dialog->GetSelection(), nullptr);
+  EXPECT_EQ(dialog->GetSelection()->GetEntryCount(), 0u);
+  EXPECT_EQ(manager.shownCount(), 0);
+  dialog.reset();
+  runUntilIdle();  // no user here: the run ends at once
+  EXPECT_EQ(manager.shownCount(), 1);
+  panel->SetPlugin(&runtime, nullptr);
 }
 
 }  // namespace

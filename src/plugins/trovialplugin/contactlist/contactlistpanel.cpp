@@ -84,8 +84,12 @@ BOOL ContactListPanel::ProcessWindowMessage(HTUVIWND, UINT msg, WPARAM wParam, L
       result = onZoomed();
       return FALSE;
     case WM_COMMAND:
-      // The notification code is not looked at; the add-contact and migration buttons come
-      // with their dialogs.
+      // The notification code is not looked at; the migration button comes with migration.
+      if (LOWORD(wParam) == kAddContactButtonId) {
+        OpenAddContactWindow();
+        result = 0;
+        return TRUE;
+      }
       if (LOWORD(wParam) == kNewCustomContactButtonId) {
         OnNewCustomContact();
         result = 0;

@@ -125,6 +125,9 @@ class ContactListPanel : public ContactTreePanel,
   void ShowTreeView();
   void SetMigrationState(bool migrating, int progress);
   void OnNewCustomContact();
+  // The empty list's "Add Contact" (3935): the add-contact dialog over this panel with an empty
+  // selection, shown on a later turn by the plug-in's add-contact window manager.
+  void OpenAddContactWindow();
   int ReDrawContactList();
 
   // Insertion.

@@ -5,6 +5,8 @@
 
 #include "contactlist/addcontactwindow.h"
 #include "contactlist/contactlistpanel.h"
+#include "core/iaddcontactwindowmanager.h"
+#include "core/pluginmanagers.h"
 #include "core/prompthelper.h"
 #include "core/serviceaccessors.h"
 #include "core/servicefactorywrapper.h"
@@ -144,6 +146,15 @@ void ContactListPanel::DeleteContact(std::shared_ptr<QuilloSelectionContextStruc
     }
   }
   m_treeWindow.SetFocus();
+}
+
+void ContactListPanel::OpenAddContactWindow() {
+  if (!m_context) return;
+  auto dialog = ApiWrappers::getOrCreateAddContactWindow(m_context);
+  if (!dialog) return;
+  dialog->SetSelectionContext(std::weak_ptr<IContactListPanel>(shared_from_this()),
+                              std::make_shared<QuilloSelectionContextStruct>());
+  if (auto* manager = pluginManager<IAddContactWindowManager>(GetPlugin())) manager->PostShowAddContactWindow(dialog);
 }
 
 void ContactListPanel::RefreshAddContactWindowGroups(const std::shared_ptr<OndraUnified::ContactGroup>& group) {
