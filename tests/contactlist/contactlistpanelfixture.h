@@ -1,5 +1,5 @@
-// A contact list panel over the module's own markup, the framework sim and the recording host
-// runtime, with the pool in manual mode; ContactListPanelTestApi reaches its bookkeeping.
+// A contact list panel on the shared module UI base (the module's own markup, the framework sim,
+// the recording host runtime), with the pool in manual mode; ContactListPanelTestApi reaches its bookkeeping.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,22 +10,11 @@
 
 #include "contactlist/contactlistpanel.h"
 #include "contactlist/contacttree.h"
-#include "core/moduleglobals.h"
-#include "core/tuviresources.h"
 #include "core/tuviwindow.h"
-#include "core/ztcontext.h"
-#include "hostsim/pluginruntime.h"
+#include "moduleuitest.h"
 #include "ondra/sim/simcontact.h"
-#include "ondra/sim/simframework.h"
-#include "ondra/sim/simservices.h"
-#include "peltocoreutils/threadutils.h"
 #include "quilloutils/stringutils.h"
 #include "quilloutils/windowsmessagequeuehelper.h"
-#include "tuvi/app.h"
-#include "tuvi/render.h"
-#include "tuvi/tuvi.h"
-#include "uiloopfixture.h"
-#include "win32/window.h"
 
 class ContactListPanelTestApi {
  public:
@@ -38,25 +27,20 @@ class ContactListPanelTestApi {
   static HTUVIWND emptyView(const ContactListPanel& p) { return p.m_emptyView; }
 };
 
-class ContactListPanelTest : public UiLoopTest {
+class ContactListPanelTest : public ModuleUiTest {
  protected:
   using ThreadUtils = peltocoreutils::ThreadUtils;
 
+  ContactListPanelTest() {
+    m_makeHostWindow = true;
+    m_hostRect = {0, 0, 312, 482};
+    m_manualPool = true;
+  }
+
   void SetUp() override {
-    UiLoopTest::SetUp();
-    tuvi::resetToolkit();
-    ThreadUtils::setManualMode(true);
-    ThreadUtils::clearRecords();
     ContactListPanelTestApi::resetDeferralCount();
-    registerTuviResources(module());
-    ASSERT_EQ(QX::CTuviApp::GetCurrentSession()->LoadResource(module(), L"TUVIRES.XML", L""), S_OK);
-    win32::WindowCreateInfo info;
-    info.className = L"hub";
-    info.style = WS_VISIBLE;
-    info.rect = {0, 0, 312, 482};
-    host = win32::createWindow(info);
-    sim = ondrasim::SimFramework::create();
-    context = std::make_shared<ZTContextImpl>(sim.get(), &runtime, module());
+    ModuleUiTest::SetUp();
+    if (HasFatalFailure()) return;
     tree = std::make_shared<ContactTree>(context);
     panel = std::make_shared<ContactListPanel>(tree, context,
                                                std::make_shared<quilloutils::WindowsMessageQueueHelperWrapper>());
@@ -64,27 +48,19 @@ class ContactListPanelTest : public UiLoopTest {
   }
 
   void TearDown() override {
-    panel->Logout();
-    panel->DestroyWindows();
+    if (panel) {
+      panel->Logout();
+      panel->DestroyWindows();
+    }
     panel.reset();
     tree.reset();
     pump();
-    context.reset();
-    sim.reset();
-    ThreadUtils::setManualMode(false);
-    for (HWND h : win32::topLevelWindows()) DestroyWindow(h);
-    tuvi::resetToolkit();
-    UiLoopTest::TearDown();
+    ModuleUiTest::TearDown();
   }
 
-  static HINSTANCE module() { return trovialModule().GetResourceInstance(); }
+  static HINSTANCE module() { return resourceModule(); }
 
   void createWindow() { ASSERT_EQ(panel->CreatePanelWindow(host, 1, 2), 0); }
-  // Pool tasks and loop turns until neither has anything left.
-  void pump() {
-    while (ThreadUtils::runAllTasks() + runUntilIdle() > 0) {
-    }
-  }
   void signIn() {
     createWindow();
     panel->Login();
@@ -103,7 +79,6 @@ class ContactListPanelTest : public UiLoopTest {
   }
 
   static bool visible(HTUVIWND window) { return CTuviWindow(window).IsWindowVisible(); }
-  ondrasim::SimConfigService& config() { return *sim->configService(); }
   std::size_t groupsListeners() { return sim->contactService()->getNotifiers()->contactGroups.connectionCount(); }
 
   QX::ITVItem* root() const { return tree->QX::CTuviTreeView::GetRootItem(); }
@@ -125,10 +100,6 @@ class ContactListPanelTest : public UiLoopTest {
     return tree->FindContactItemInGroup(contact, groupId);
   }
 
-  HWND host = nullptr;
-  hostsim::PluginRuntime runtime;
-  std::shared_ptr<ondrasim::SimFramework> sim;
-  std::shared_ptr<ZTContext> context;
   std::shared_ptr<ContactTree> tree;
   std::shared_ptr<ContactListPanel> panel;
 };

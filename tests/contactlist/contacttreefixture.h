@@ -1,5 +1,6 @@
-// A contact tree on a real toolkit tree window (from a small markup of its own), over the
-// framework sim and the simulated host runtime, with a handler that records what reaches it.
+// A contact tree on a real toolkit tree window (from a small markup of its own), on the shared
+// module UI base (framework sim, simulated host runtime), with a handler that records what
+// reaches it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,17 +13,9 @@
 
 #include "contactlist/contacttree.h"
 #include "contactlist/contacttreeeventhandler.h"
-#include "core/ztcontext.h"
-#include "hostsim/pluginruntime.h"
+#include "moduleuitest.h"
 #include "ondra/sim/simcontact.h"
-#include "ondra/sim/simframework.h"
-#include "ondra/sim/simservices.h"
 #include "quilloutils/stringutils.h"
-#include "tuvi/app.h"
-#include "tuvi/render.h"
-#include "tuvi/tuvi.h"
-#include "uiloopfixture.h"
-#include "win32/window.h"
 
 class RecordingTreeHandler : public ContactTreeEventHandler {
  public:
@@ -75,13 +68,16 @@ class RecordingTreeHandler : public ContactTreeEventHandler {
   bool expandedByKeyAnswer = false;
 };
 
-class ContactTreeTest : public UiLoopTest {
+class ContactTreeTest : public ModuleUiTest {
  protected:
   static HINSTANCE module() { return reinterpret_cast<HINSTANCE>(static_cast<std::uintptr_t>(0x7E5700)); }
 
+  ContactTreeTest() {
+    m_markupModule = module();
+    m_contextModule = module();
+  }
+
   void SetUp() override {
-    UiLoopTest::SetUp();
-    tuvi::resetToolkit();
     m_dir = std::filesystem::path(testing::TempDir()) / ("contacttree-" + std::to_string(++s_counter));
     std::filesystem::create_directories(m_dir);
     {
@@ -92,10 +88,9 @@ class ContactTreeTest : public UiLoopTest {
       out << "</Pictures><Templates><window Element=\"9000\" Rect=\"0,0,300,2000\">"
              "<tree Id=\"9001\" Rect=\"0,0,300,2000\"/></window></Templates></TuviResources>";
     }
-    QX::setResourceDirectory(module(), m_dir.wstring());
-    ASSERT_EQ(QX::CTuviApp::GetCurrentSession()->LoadResource(module(), L"TUVIRES.XML", L""), S_OK);
-    sim = ondrasim::SimFramework::create();
-    context = std::make_shared<ZTContextImpl>(sim.get(), &runtime, module());
+    m_markupDirectory = m_dir.wstring();
+    ModuleUiTest::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_EQ(tuviCreateByObjectID(&m_root, nullptr, module(), 9000, nullptr), S_OK);
     treeWindow = tuviGetDlgItem(m_root, 9001);
     ASSERT_NE(treeWindow, nullptr);
@@ -115,12 +110,9 @@ class ContactTreeTest : public UiLoopTest {
     tree.reset();
     handler.reset();
     tuviDestroyWindow(m_root);
-    context.reset();
-    sim.reset();
-    tuvi::resetToolkit();
+    ModuleUiTest::TearDown();
     std::error_code ignored;
     std::filesystem::remove_all(m_dir, ignored);
-    UiLoopTest::TearDown();
   }
 
   // A person of the directory with a name and a presence state.
@@ -142,8 +134,6 @@ class ContactTreeTest : public UiLoopTest {
     if (row) row->m_presenceCategory = category;
     return row;
   }
-
-  ondrasim::SimConfigService& config() { return *sim->configService(); }
 
   static std::wstring wide(const std::string& s) { return quilloutils::toWideString(s); }
 
@@ -171,9 +161,6 @@ class ContactTreeTest : public UiLoopTest {
     return tuviSendMessage(treeWindow, msg, wParam, lParam);
   }
 
-  hostsim::PluginRuntime runtime;
-  std::shared_ptr<ondrasim::SimFramework> sim;
-  std::shared_ptr<ZTContext> context;
   HTUVIWND treeWindow = nullptr;
   std::shared_ptr<ContactTree> tree;
   std::shared_ptr<RecordingTreeHandler> handler;

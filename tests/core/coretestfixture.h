@@ -1,30 +1,13 @@
-// The module's core fixture: the UI loop with its manual clock, the framework sim, the simulated
-// host runtime, and a service context over both.
+// The module's core fixture: the shared module UI base with its services (the framework sim, the
+// simulated host runtime, a service context over both) and no markup.
 #pragma once
 
-#include <memory>
+#include "moduleuitest.h"
 
-#include "core/ztcontext.h"
-#include "hostsim/pluginruntime.h"
-#include "ondra/sim/simframework.h"
-#include "ondra/sim/simservices.h"
-#include "uiloopfixture.h"
-
-class CoreTest : public UiLoopTest {
+class CoreTest : public ModuleUiTest {
  protected:
-  void SetUp() override {
-    UiLoopTest::SetUp();
-    sim = ondrasim::SimFramework::create();
-    context = std::make_shared<ZTContextImpl>(sim.get(), &runtime, nullptr);
+  CoreTest() {
+    m_loadMarkup = false;
+    m_contextModule = nullptr;
   }
-  void TearDown() override {
-    context.reset();
-    sim.reset();
-    UiLoopTest::TearDown();
-  }
-  ondrasim::SimConfigService& config() { return *sim->configService(); }
-
-  hostsim::PluginRuntime runtime;
-  std::shared_ptr<ondrasim::SimFramework> sim;
-  std::shared_ptr<ZTContext> context;
 };

@@ -4,25 +4,19 @@
 // touches (commands, card controllers, toolkit, pool).
 #pragma once
 
-#include "contactcard/contactcardcontroller.h"
-#include "contactcard/contactdetailscontroller.h"
 #include "core/plugin/trovialplugin.h"
 #include "hostsim/simhost.h"
-#include "ondra/sim/simservices.h"
-#include "peltocoreutils/threadutils.h"
-#include "plexa/commandmanager.h"
-#include "tuvi/render.h"
-#include "uiloopfixture.h"
-#include "win32/window.h"
+#include "moduleuitest.h"
 
-class PluginTest : public UiLoopTest {
+class PluginTest : public ModuleUiTest {
  protected:
+  PluginTest() {
+    m_loadMarkup = false;
+    m_withServices = false;
+    m_manualPool = true;
+  }
   void SetUp() override {
-    UiLoopTest::SetUp();
-    tuvi::resetToolkit();
-    plexa::CommandManager::instance().reset();
-    peltocoreutils::ThreadUtils::setManualMode(true);
-    peltocoreutils::ThreadUtils::clearRecords();
+    ModuleUiTest::SetUp();
     host = std::make_unique<hostsim::SimHost>();
     plugin = TrovialPlugin::createObject();
     plugin->AddRef();
@@ -31,15 +25,14 @@ class PluginTest : public UiLoopTest {
     if (plugin) plugin->Release();
     plugin = nullptr;
     host->runtime().hub().destroyWindows();
-    ContactCardController::s_instance.reset();
-    ContactDetailsController::s_instance.reset();
+    // The controllers may still reach the host's runtime.
+    resetModuleRegistries();
     plexa::CommandManager::instance().reset();
-    peltocoreutils::ThreadUtils::setManualMode(false);
     host.reset();
-    tuvi::resetToolkit();
-    UiLoopTest::TearDown();
+    ModuleUiTest::TearDown();
   }
 
+  // The simulated host stands in for the base's own runtime and sim (names hidden on purpose).
   hostsim::PluginRuntime& runtime() { return host->runtime(); }
   ondrasim::SimFramework& sim() { return *host->framework(); }
   ondrasim::SimConfigService& config() { return *sim().configService(); }

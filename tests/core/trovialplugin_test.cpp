@@ -263,18 +263,4 @@ TEST_F(PluginTest, TheEndOfTheObjectLeavesNothingBehind) {
   EXPECT_EQ(runtime().logRecords().size(), records);
 }
 
-TEST_F(PluginTest, ReleaseWithoutDestroySilencesTheListeners) {
-  const std::size_t gdiplusBefore = win32::gdiplusLiveStarts();
-  startSession();
-  plugin->Release();
-  plugin = nullptr;
-  EXPECT_EQ(win32::gdiplusLiveStarts(), gdiplusBefore);
-  // The host forgot destroy: the proxy has ended with the object, so nothing reaches it.
-  config().setConfigValue(L"showOfflineContacts", L"false");
-  config().setConfigValue(L"AdminConfiguredBot", L"a@b");
-  sim().contactService()->setAvailable(false);
-  runUntilIdle();
-  SUCCEED();
-}
-
 }  // namespace

@@ -1,11 +1,14 @@
-// Nothing of the plug-in outlives it: a second start-up keeps the first session's objects, and
-// destroy removes what was registered outside a log-in too.
+// Nothing of the plug-in outlives it: a second start-up keeps the first session's objects,
+// destroy removes what was registered outside a log-in too, and an object the host lets go
+// without destroy leaves nothing of the module where the host or the framework can reach it.
 #include <gtest/gtest.h>
 
 #include "contactlist/contactlistpanel.h"
+#include "core/constants.h"
 #include "core/moduleglobals.h"
 #include "core/plugin/alertwhenavailablemanager.h"
 #include "pluginfixture.h"
+#include "win32/gdiplus.h"
 
 namespace {
 
@@ -79,6 +82,54 @@ TEST_F(PluginTest, PendingBotTaskKeepsTheModuleLoaded) {
   EXPECT_NE(InterlockedRead(&g_liveObjectCount), 0u) << "so would the step it posted";
   runUntilIdle();
   EXPECT_EQ(InterlockedRead(&g_liveObjectCount), 0u);
+}
+
+// The host forgot destroy. The six host commands and the two card controllers held the ended
+// object by plain pointers, and the listeners' code lives in the module, so silencing them
+// through the proxy is not enough once the module is unloaded: the destructor destroys.
+TEST_F(PluginTest, ReleaseWithoutDestroyLeavesNothingOfTheModuleReachable) {
+  const std::size_t gdiplusBefore = win32::gdiplusLiveStarts();
+  startSession();
+  config().setConfigValue(L"ContactCardonHover", L"true");
+  ASSERT_NE(ContactCardController::getInstance(), nullptr);
+  ASSERT_NE(ContactDetailsController::getInstance(), nullptr);
+  ASSERT_EQ(listenersOf(config(), L"AccessiblePresence"), 1u);
+  auto system = sim().systemService();
+  auto watched = system->server(10);
+  auto theme = config().getConfigValue(L"ThemeSchema");
+  ASSERT_GT(theme->getNotifiers()->valueChanged.connectionCount(), 0u);
+  HWND panelWindow = tuviToHwnd(*plugin->contactListPanel());
+
+  plugin->Release();
+  plugin = nullptr;
+
+  EXPECT_EQ(win32::gdiplusLiveStarts(), gdiplusBefore);
+  EXPECT_EQ(ContactCardController::getInstance(), nullptr) << "the card would reach the ended object";
+  EXPECT_EQ(ContactDetailsController::getInstance(), nullptr) << "so would the details pane";
+  auto& commands = plexa::CommandManager::instance();
+  EXPECT_TRUE(commands.commandNames().empty());
+  // Run by name as the host would (under ASan a command left behind is a use after free).
+  for (const char* name : CardCommandNames::kAll) EXPECT_FALSE(commands.runCommandByName(name, nullptr)) << name;
+  for (const wchar_t* key :
+       {L"AccessiblePresence", L"showOfflineContacts", L"ContactCardonHover", L"AdminConfiguredBot"})
+    EXPECT_EQ(listenersOf(config(), key), 0u) << key;
+  EXPECT_EQ(system->getNotifiers()->serverHealth.connectionCount(), 0u);
+  EXPECT_EQ(watched->getNotifiers()->changed.connectionCount(), 0u);
+  EXPECT_EQ(sim().contactService()->getNotifiers()->availability.connectionCount(), 0u);
+  EXPECT_EQ(theme->getNotifiers()->valueChanged.connectionCount(), 0u) << "the theme listener is cut";
+  EXPECT_TRUE(system->featureSets()->registered().empty()) << "the utility registered itself by reference";
+  EXPECT_FALSE(IsWindow(panelWindow)) << "the toolkit would end the module's rows after the unload";
+  EXPECT_EQ(runtime().hub().findTab(L"ContactList"), nullptr);
+
+  // And the framework keeps notifying.
+  const std::size_t records = runtime().logRecords().size();
+  config().setConfigValue(L"showOfflineContacts", L"false");
+  config().setConfigValue(L"AdminConfiguredBot", L"a@b");
+  config().setConfigValue(L"AccessiblePresence", L"Enabled");
+  sim().contactService()->setAvailable(false);
+  system->setServerStatus(10, 0);
+  runUntilIdle();
+  EXPECT_EQ(runtime().logRecords().size(), records);
 }
 
 }  // namespace

@@ -294,6 +294,30 @@ TEST_F(WrappersTest, PicturesTextObjectsSurfacesAndGdiHolders) {
   loadTuviPic(picture, 3923, 144, module());
   ASSERT_TRUE(picture);
   EXPECT_EQ(picture->GetWidth(), 135);
+  // Holders add and drop exactly one reference each; the loaded one was taken over, not added.
+  auto references = [](QX::ITuviPic* p) {
+    p->AddRef();
+    return p->Release();
+  };
+  const ULONG held = references(picture.get());
+  {
+    TuviPicPtr copy = picture;
+    TuviPicPtr other;
+    other.Reset(picture.get());
+    EXPECT_EQ(references(picture.get()), held + 2);
+    other = copy;
+    EXPECT_EQ(references(picture.get()), held + 2);
+  }
+  EXPECT_EQ(references(picture.get()), held);
+  {
+    QX::ITuviPic* raw = picture.get();
+    raw->AddRef();
+    TuviPicPtr last;
+    last.Reset(raw);
+    picture.Reset(nullptr);
+    raw->Release();
+    EXPECT_EQ(references(last.get()), held);
+  }
   loadTuviPic(picture, 4242, 96, module());
   EXPECT_FALSE(picture);
 

@@ -124,3 +124,40 @@ TEST_F(PluginLifeCycleTest, PoolWorkLeftBehindNeverRunsAfterTheUnload) {
 }
 
 }  // namespace
+
+namespace {
+
+// A host that lets the plug-in go without destroy: once the object has ended and the module is
+// unloaded, no host command and no framework notification reaches the module's code.
+TEST_F(PluginLifeCycleTest, ReleaseWithoutDestroyLeavesNothingToRunAfterTheUnload) {
+  auto& config = *host.framework()->configService();
+  hostsim::PluginSession session(host);
+  ASSERT_TRUE(session.load());
+  ASSERT_EQ(session.create(), S_OK);
+  ASSERT_EQ(session.init(), S_OK);
+  ASSERT_EQ(session.signIn(), S_OK);
+  ASSERT_EQ(session.loadHub(), S_OK);
+  ASSERT_EQ(session.registerTabAreas(), S_OK);
+  config.setConfigValue(L"ContactCardonHover", L"true");
+
+  session.release();
+  EXPECT_TRUE(plexa::CommandManager::instance().commandNames().empty());
+  EXPECT_FALSE(session.runCommand("ShowContactProfile"));
+  ASSERT_EQ(session.canUnloadNow(), S_OK);
+  session.unload();
+  ASSERT_FALSE(session.loader().loaded());
+
+  for (const char* name : {"HideContactCard", "OpenContactCard", "ToggleContactCard", "AddContact",
+                           "ShowContactProfile", "ViewMarvisto"}) {
+    EXPECT_FALSE(session.runCommand(name)) << name;
+  }
+  config.setConfigValue(L"ThemeSchema", L"2");
+  config.setConfigValue(L"showOfflineContacts", L"false");
+  config.setConfigValue(L"ContactCardonHover", L"false");
+  config.setConfigValue(L"AccessiblePresence", L"Enabled");
+  host.framework()->systemService()->setServerStatus(10, 0);
+  host.framework()->contactService()->setAvailable(false);
+  win32::UiLoop::instance().runUntilIdle();
+}
+
+}  // namespace

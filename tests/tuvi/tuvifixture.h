@@ -1,33 +1,22 @@
-// Fixture of the toolkit tests: the loop with its manual clock, the test markup of
-// tests/tuvi/data loaded for a fake module, and a visible host window to build under.
+// Fixture of the toolkit tests: the shared UI base with the test markup of tests/tuvi/data loaded
+// for a fake module, and a visible host window to build under.
 #pragma once
 
 #include <cstdlib>
 #include <string>
 
-#include "tuvi/app.h"
-#include "tuvi/render.h"
-#include "tuvi/tuvi.h"
-#include "uiloopfixture.h"
-#include "win32/window.h"
+#include "uitestbase.h"
 
-class TuviTest : public UiLoopTest {
+class TuviTest : public UiTestBase {
  protected:
-  void SetUp() override {
-    UiLoopTest::SetUp();
-    tuvi::resetToolkit();
-    QX::setResourceDirectory(module(), dataDir());
-    ASSERT_EQ(session()->LoadResource(module(), L"TUVIRES.XML", L"param"), S_OK);
-    win32::WindowCreateInfo info;
-    info.className = L"host";
-    info.style = WS_VISIBLE;
-    info.rect = {100, 50, 900, 650};
-    host = win32::createWindow(info);
-  }
-  void TearDown() override {
-    for (HWND h : win32::topLevelWindows()) DestroyWindow(h);
-    tuvi::resetToolkit();
-    UiLoopTest::TearDown();
+  TuviTest() {
+    m_loadMarkup = true;
+    m_markupModule = module();
+    m_markupDirectory = dataDir();
+    m_markupParameter = L"param";
+    m_makeHostWindow = true;
+    m_hostClassName = L"host";
+    m_hostRect = {100, 50, 900, 650};
   }
 
   static HINSTANCE module() { return reinterpret_cast<HINSTANCE>(0x7E570000); }
@@ -36,8 +25,6 @@ class TuviTest : public UiLoopTest {
     std::string dir = std::string(root ? root : ".") + "/tests/tuvi/data";
     return std::wstring(dir.begin(), dir.end());
   }
-  static QX::CTuviSession* session() { return QX::CTuviApp::GetCurrentSession(); }
-
   HTUVIWND build(int objectId, QX::ITuviWindowFactory* factory = nullptr, void* param = nullptr) {
     HTUVIWND wnd = nullptr;
     EXPECT_EQ(tuviCreateByObjectID(&wnd, tuviFromHwnd(host), module(), objectId, factory, param), S_OK);
@@ -48,8 +35,6 @@ class TuviTest : public UiLoopTest {
     tuviGetWindowText(wnd, buffer, 256);
     return buffer;
   }
-
-  HWND host = nullptr;
 };
 
 // Records the messages of a window, handling none.

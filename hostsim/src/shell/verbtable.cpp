@@ -21,8 +21,8 @@ const Verb* VerbTable::find(const std::string& name) const {
 const VerbTable& VerbTable::standard() {
   static const VerbTable table = [] {
     VerbTable t;
-    for (auto registerVerbs : {registerSessionVerbs, registerRosterVerbs, registerWindowVerbs, registerImportVerbs,
-                               registerFaultVerbs, registerListActionVerbs, registerCheckVerbs}) {
+    for (auto registerVerbs : {registerSessionVerbs, registerRosterVerbs, registerWindowVerbs, registerListVerbs,
+                               registerListActionVerbs, registerImportVerbs, registerFaultVerbs, registerCheckVerbs}) {
       registerVerbs(t);
     }
     return t;

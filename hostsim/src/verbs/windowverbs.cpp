@@ -226,6 +226,8 @@ VerbResult press(VerbCall& call) {
 
 }  // namespace
 
+HWND verbs::namedWindow(ScenarioSession& session, const std::string& name) { return windowNamed(session, name); }
+
 void registerWindowVerbs(VerbTable& table) {
   table.add(
       {"windows", "windows", "list the open windows by name (hub, tab, list, details, dialog, KIND-N)", 0, 0, windows});

@@ -68,6 +68,7 @@ class VerbTable {
 void registerSessionVerbs(VerbTable& table);
 void registerRosterVerbs(VerbTable& table);
 void registerWindowVerbs(VerbTable& table);
+void registerListVerbs(VerbTable& table);
 void registerImportVerbs(VerbTable& table);
 void registerFaultVerbs(VerbTable& table);
 void registerCheckVerbs(VerbTable& table);

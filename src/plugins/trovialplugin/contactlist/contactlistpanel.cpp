@@ -11,6 +11,7 @@
 #include "host/selectioncontext.h"
 #include "ondra/contactservice.h"
 #include "ondra/systemservice.h"
+#include "plexa/fontutils.h"
 #include "plexa/log.h"
 #include "plexa/timerutils.h"
 #include "quilloutils/windowsmessagequeuehelper.h"
@@ -128,9 +129,12 @@ LRESULT ContactListPanel::OnCreate() {
     m_tree->SetOwnerPanel(std::weak_ptr<ContactTreePanel>(shared_from_this()));
   }
   m_modeFlag = modeFlag;
-  m_groupHeaderFont = std::make_shared<GXFont>(tuvi::makeFont(L"Segoe UI", 14));
-  m_groupTextFont = std::make_shared<GXFont>(tuvi::makeFont(L"Segoe UI", 12));
+  m_groupHeaderFont = plexa::FontUtils::createGXFont(L"Segoe UI", 14, false, true, false);
+  m_groupTextFont =
+      plexa::FontUtils::createGXFont(L"Segoe UI", plexa::FontUtils::GetValidateFontHeight(12), false, false, false);
   if (m_hWnd) tuviGetClientRect(m_hWnd, &m_clientRect);
+  // Later photo requests use the window's size class.
+  SetPhotoListenersDpi(PanelDpi());
 
   // A log-in before the window found no tree window to build rows in: build them now.
   if (m_isFillPending && HasTreeWindow()) {
@@ -155,7 +159,7 @@ void ContactListPanel::OnSize() {
 LRESULT ContactListPanel::onZoomed() {
   const UINT dpi = m_hWnd ? GetDPI() : 96;
   PLEXA_LOG_DETAIL(m_runtime, L"ContactListPanel::onZoomed", L"OnDpiChanged new dpi = " << dpi);
-  // The photos of the new size class come with the photo listeners.
+  RequestPhotosForDpi(dpi);
   return 0;
 }
 

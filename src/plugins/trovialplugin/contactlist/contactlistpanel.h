@@ -28,6 +28,7 @@
 
 class IContactCardController;
 class ContactListPanelTestApi;
+class ContactPhotoListener;
 namespace OndraUnified {
 class Connection;
 class ContactGroup;
@@ -220,6 +221,19 @@ class ContactListPanel : public ContactTreePanel,
   void UpdateRow(const std::shared_ptr<OndraUnified::Contact>& contact, const std::string& groupId, std::uint32_t mask,
                  bool withPresence, bool refreshLayout);
   static std::wstring EncodeGroupId(const std::wstring& groupId);
+  // Photos (contactlistpanelphotos.cpp).
+  UINT PanelDpi() const;
+  std::string AvatarIdentifier() const;
+  void AttachPhotoListener(const std::shared_ptr<OndraUnified::Contact>& contact, const std::string& groupId,
+                           const ContactKey& key);
+  void DropPhotoListener(const ContactKey& key);
+  void StopPhotoListeners();
+  void SetPhotoListenersDpi(UINT dpi);
+  static void RequestContactPhoto(const std::shared_ptr<OndraUnified::Contact>& contact, const std::string& avatarId);
+  // The cached avatar onto the new row, else a photo request that the row's listener answers.
+  void ApplyRowAvatar(const std::shared_ptr<OndraUnified::Contact>& contact, QX::CViewItem* row);
+  std::shared_ptr<OndraUnified::ContactPhoto> DefaultContactPhoto() const;
+  void RequestPhotosForDpi(UINT dpi);
 
   // Process-wide count of log-ins that deferred their groups subscription; never lowered.
   static unsigned s_loginDeferralCount;
@@ -230,6 +244,8 @@ class ContactListPanel : public ContactTreePanel,
   std::vector<WeakConnection> m_serviceConnections;
   std::map<ContactKey, std::shared_ptr<OndraUnified::Contact>> m_registeredContacts;
   std::map<ContactKey, std::vector<WeakConnection>> m_contactObserverConnections;
+  // One per row: a row inserted again replaces its listener.
+  std::map<ContactKey, std::shared_ptr<ContactPhotoListener>> m_photoListeners;
   std::vector<std::shared_ptr<Batch>> m_pendingInsertions;
   ContactSet m_watchedContacts;
   ContactSet m_visibleContacts;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "contactlist/contactrowindex.h"
 #include "contactlist/contacttreewalk.h"
 #include "contactlist/delayedresolver.h"
 #include "contactlist/icontacttree.h"
@@ -179,6 +180,12 @@ class ContactTree : public IContactTree,
 
  private:
   // Rows and lookups (contacttreerows.cpp).
+  // The window changes: the rows indexed so far belong to another window or are gone, so the
+  // index starts again from the rows the new window holds.
+  void SetTuviWindow(HTUVIWND wnd) override;
+  // Every item the toolkit removes (children first) leaves the index before it is deleted.
+  void OnRemoveItem(QX::ITVItem* item) override;
+  void IndexRowsOfWindow();
   // The links every row has to its tree, then, for a contact or voicemail row, its height and
   // its group's expansion.
   void AttachRow(QX::ITVItem* item, ContactViewItem* row);
@@ -239,6 +246,8 @@ class ContactTree : public IContactTree,
   std::weak_ptr<OndraUnified::Connection> m_themeListener;
   // The key whose handling moves the selection now (the toolkit reports such a move without it).
   UINT m_selectingKey = 0;
+  // Shared so that rows hold it weakly: a row may outlive the tree, or the index it was filed in.
+  std::shared_ptr<ContactRowIndex> m_rowIndex = std::make_shared<ContactRowIndex>();
   // Held weakly by the theme listener, so that a late notification finds no tree.
   std::shared_ptr<ContactTree*> m_alive;
 };

@@ -132,6 +132,27 @@ void ContactTree::AttachRow(ITVItem* item, ContactViewItem* row) {
   row->m_eventSink = this;
   row->m_modeFlag = m_modeFlag;
   item->SetViewItem(row);
+  row->m_rowObserver = m_rowIndex;
+  m_rowIndex->Add(item);
+}
+
+void ContactTree::SetTuviWindow(HTUVIWND wnd) {
+  QX::CTuviTreeView::SetTuviWindow(wnd);
+  m_rowIndex = std::make_shared<ContactRowIndex>();
+  IndexRowsOfWindow();
+}
+
+void ContactTree::IndexRowsOfWindow() {
+  ITVItem* root = QX::CTuviTreeView::GetRootItem();
+  for (ITVItem* item = root ? root->GetNext(root) : nullptr; item; item = item->GetNext(root)) {
+    if (ContactViewItem* row = contactViewItemOf(item)) row->m_rowObserver = m_rowIndex;
+    m_rowIndex->Add(item);
+  }
+}
+
+void ContactTree::OnRemoveItem(ITVItem* item) {
+  m_rowIndex->Remove(item);
+  QX::CTuviTreeView::OnRemoveItem(item);
 }
 
 void ContactTree::PlaceContactRow(ITVItem* parent, ITVItem* item, int* outHeight, bool expand) {
@@ -229,9 +250,8 @@ int ContactTree::RemoveUser(const std::wstring& groupId, const std::shared_ptr<O
                        << (contact ? toWideString(contact->getId()) : std::wstring(L"NULL ")));
   ITVItem* group = GroupItemOf(groupId);
   if (!group || !contact) return -1;
-  ITVItem* item = GetItemByObject(contact.get(), group);
-  std::wstring unifiedId = toWideString(contact->getUnifiedId());
-  if (!item && !unifiedId.empty()) item = GetItem(unifiedId, group);
+  ITVItem* item = m_rowIndex->FirstByObject(contact.get(), group);
+  if (!item) item = m_rowIndex->FirstByText(toWideString(contact->getUnifiedId()), group);
   return item && RemoveAndSelectNeighbour(item) ? 0 : -1;
 }
 
@@ -254,14 +274,12 @@ void ContactTree::UpdateGroupCount(const std::shared_ptr<OndraUnified::ContactGr
 }
 
 int ContactTree::HideItem(const std::shared_ptr<OndraUnified::Contact>& contact, const std::wstring& groupId) {
-  ITVItem* group = GroupItemOf(groupId);
-  ITVItem* item = group && contact ? GetItemByObject(contact.get(), group) : nullptr;
+  ITVItem* item = GetContactItemInGroup(contact, groupId);
   return item && QX::CTuviTreeView::HideItem(item) ? 0 : -1;
 }
 
 int ContactTree::ShowItem(const std::shared_ptr<OndraUnified::Contact>& contact, const std::wstring& groupId) {
-  ITVItem* group = GroupItemOf(groupId);
-  ITVItem* item = group && contact ? GetItemByObject(contact.get(), group) : nullptr;
+  ITVItem* item = GetContactItemInGroup(contact, groupId);
   return item && QX::CTuviTreeView::ShowItem(item) ? 0 : -1;
 }
 
@@ -359,19 +377,19 @@ int ContactTree::UpdateContactItem(const std::wstring& groupId, int, const std::
 
 QX::ITVItem* ContactTree::GetItemByJidInGroup(const std::wstring& key, const std::wstring& groupId) {
   ITVItem* group = GroupItemOf(groupId);
-  return group ? GetItem(key, group) : nullptr;
+  return group ? m_rowIndex->FirstByText(key, group) : nullptr;
 }
 
 QX::ITVItem* ContactTree::GetVoicemailContactItemInGroup(const std::shared_ptr<OndraUnified::VoicemailContact>& contact,
                                                          const std::wstring& groupId) {
   ITVItem* group = GroupItemOf(groupId);
-  return group && contact ? GetItemByObject(contact.get(), group) : nullptr;
+  return group && contact ? m_rowIndex->FirstByObject(contact.get(), group) : nullptr;
 }
 
 QX::ITVItem* ContactTree::GetContactItemInGroup(const std::shared_ptr<OndraUnified::Contact>& contact,
                                                 const std::wstring& groupId) {
   ITVItem* group = GroupItemOf(groupId);
-  return group && contact ? GetItemByObject(contact.get(), group) : nullptr;
+  return group && contact ? m_rowIndex->FirstByObject(contact.get(), group) : nullptr;
 }
 
 QX::ITVItem* ContactTree::GetItemByJid(const std::wstring& key) { return FirstUnderTopLevelRows(key); }
@@ -417,9 +435,8 @@ ContactViewItem* ContactTree::FindContactItemInGroup(const std::shared_ptr<Ondra
                                                      const std::wstring& groupId) {
   ITVItem* group = GroupItemOf(groupId);
   if (!group || !contact) return nullptr;
-  ITVItem* item = GetItemByObject(contact.get(), group);
-  std::wstring key = unifiedIdKeyOf(*contact);
-  if (!item && !key.empty()) item = GetItem(key, group);
+  ITVItem* item = m_rowIndex->FirstByObject(contact.get(), group);
+  if (!item) item = m_rowIndex->FirstByText(unifiedIdKeyOf(*contact), group);
   return contactViewItemOf(item);
 }
 
@@ -477,20 +494,30 @@ void ContactTree::SortGroup(const std::wstring& groupId) {
 
 void ContactTree::RepositionItem(QX::ITVItem* groupItem, const std::wstring& address, TreeItemLess less) {
   if (!groupItem || !less) return;
-  ContactTreeWalk rows(groupItem);
-  auto found = std::find_if(rows.begin(), rows.end(), [&](ITVItem* child) {
-    CViewItem* row = child->GetViewItem();
-    return row && row->GetJid() == address;
-  });
-  if (found == rows.end()) return;
-  ITVItem* item = *found;
-  ITVItem* last = nullptr;
-  for (ITVItem* child : rows) {
-    if (child != item && less(item, child)) {
-      item->Move(child, QX::TVMOVE_TUVI_BEFORE);
-      return;
-    }
-    last = child;
+  ITVItem* item = m_rowIndex->FirstChildByAddress(address, groupItem);
+  if (!item && address.empty()) {
+    // Rows without an address are not indexed; the first of them is the one to move.
+    ContactTreeWalk rows(groupItem);
+    auto found = std::find_if(rows.begin(), rows.end(), [](ITVItem* child) {
+      CViewItem* row = child->GetViewItem();
+      return row && row->GetJid().empty();
+    });
+    item = found == rows.end() ? nullptr : *found;
   }
-  if (last && last != item) item->Move(last, QX::TVMOVE_TUVI_AFTER);
+  if (!item) return;
+  // The other rows are in order: the row's place is the first of them that sorts after it,
+  // found by binary search over the siblings with the row itself left out.
+  const int from = item->GetIndex();
+  auto other = [&](int i) { return groupItem->GetChildAt(i < from ? i : i + 1); };
+  int low = 0;
+  int high = groupItem->GetChildCount() - 1;
+  while (low < high) {
+    int middle = low + (high - low) / 2;
+    if (less(item, other(middle))) {
+      high = middle;
+    } else {
+      low = middle + 1;
+    }
+  }
+  if (low != from) item->MoveToIndex(low);
 }

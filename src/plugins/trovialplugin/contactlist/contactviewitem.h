@@ -8,11 +8,23 @@
 
 #include "contactlist/buddyiteminfo.h"
 #include "tuvi/treeview.h"
+#include "win32/oleauto.h"
 
 namespace OndraUnified {
 class Contact;
 class VoicemailContact;
 }  // namespace OndraUnified
+
+class ContactViewItem;
+
+// Told when a row comes to show another object, so that an index of rows by object stays right.
+class ContactRowObserver {
+ public:
+  virtual void OnRowObjectChanged(ContactViewItem& row, const void* before) = 0;
+
+ protected:
+  ~ContactRowObserver() = default;
+};
 
 // Row ids of group rows; other rows keep 0.
 inline constexpr int kGroupRowId = 10001;
@@ -39,12 +51,12 @@ class ContactViewItem : public QX::CViewItem {
   // The object also keys the row for the toolkit's lookups by object.
   void SetContact(const std::shared_ptr<OndraUnified::Contact>& contact) {
     m_contact = contact;
-    SetObject(contact.get());
+    SetRowObject(contact.get());
   }
   const std::shared_ptr<OndraUnified::Contact>& GetContact() const { return m_contact; }
   void SetVoicemailContact(const std::shared_ptr<OndraUnified::VoicemailContact>& contact) {
     m_voicemailContact = contact;
-    SetObject(contact.get());
+    SetRowObject(contact.get());
   }
   const std::shared_ptr<OndraUnified::VoicemailContact>& GetVoicemailContact() const { return m_voicemailContact; }
 
@@ -55,6 +67,8 @@ class ContactViewItem : public QX::CViewItem {
   std::wstring m_voicemailDetail;
   // The sort key.
   std::wstring m_displayName;
+  // Held weakly: the tree that indexes the row may end before the row does.
+  std::weak_ptr<ContactRowObserver> m_rowObserver;
   std::shared_ptr<BuddyPhoneNumbers> m_phoneNumbers;
   // The item's state bits at the last mouse selection.
   UINT m_stateCopy = 0;
@@ -68,7 +82,29 @@ class ContactViewItem : public QX::CViewItem {
   int m_spareValue = 0;
   int m_spareValue2 = 0;
 
+  // The collation key of m_displayName (up to its first null, as the comparison reads it), made
+  // again whenever the name differs from the one it was made from: comparing keys is a byte
+  // comparison, comparing names a collation each time.
+  const std::string& NameSortKey() const {
+    if (!m_keyValid || m_keyName != m_displayName) {
+      m_nameKey = win32::sortKey(NORM_IGNORECASE, m_displayName.c_str());
+      m_keyName = m_displayName;
+      m_keyValid = true;
+    }
+    return m_nameKey;
+  }
+
  private:
+  void SetRowObject(const void* object) {
+    const void* before = GetObject();
+    SetObject(object);
+    if (before == object) return;
+    if (auto observer = m_rowObserver.lock()) observer->OnRowObjectChanged(*this, before);
+  }
+
+  mutable std::wstring m_keyName;
+  mutable std::string m_nameKey;
+  mutable bool m_keyValid = false;
   std::shared_ptr<OndraUnified::Contact> m_contact;
   std::shared_ptr<OndraUnified::VoicemailContact> m_voicemailContact;
 };

@@ -15,6 +15,16 @@ int compareNames(const std::wstring& a, const std::wstring& b) {
   return result < 0 ? -1 : (result > 0 ? 1 : 0);
 }
 
+// compareNames of two rows' display names, from their collation keys: the keys' byte order is
+// the collation's order without regard to case, and the empty name still sorts last.
+int compareRowNames(const ContactViewItem& a, const ContactViewItem& b) {
+  const bool emptyA = a.m_displayName.empty();
+  const bool emptyB = b.m_displayName.empty();
+  if (emptyA || emptyB) return emptyA == emptyB ? 0 : (emptyA ? 1 : -1);
+  int result = a.NameSortKey().compare(b.NameSortKey());
+  return result < 0 ? -1 : (result > 0 ? 1 : 0);
+}
+
 // The rank of a presence category: 5 (do not disturb) ranks with 3 (offline).
 int presenceRank(int category) { return category == 5 ? 3 : category; }
 
@@ -24,7 +34,7 @@ bool compareRowsByName(QX::ITVItem* a, QX::ITVItem* b) {
   ContactViewItem* rowA = contactViewItemOf(a);
   ContactViewItem* rowB = contactViewItemOf(b);
   if (!rowA || !rowB || rowA == rowB) return false;
-  return compareNames(rowA->m_displayName, rowB->m_displayName) < 0;
+  return compareRowNames(*rowA, *rowB) < 0;
 }
 
 bool compareRowsByPresence(QX::ITVItem* a, QX::ITVItem* b) {
@@ -34,8 +44,7 @@ bool compareRowsByPresence(QX::ITVItem* a, QX::ITVItem* b) {
   int rankA = presenceRank(rowA->m_presenceCategory);
   int rankB = presenceRank(rowB->m_presenceCategory);
   if (rankA != rankB) return rankA < rankB;
-  if (rowA->m_displayName == rowB->m_displayName) return false;
-  return compareNames(rowA->m_displayName, rowB->m_displayName) < 0;
+  return compareRowNames(*rowA, *rowB) < 0;
 }
 
 bool compareGroupRows(QX::ITVItem* a, QX::ITVItem* b) {

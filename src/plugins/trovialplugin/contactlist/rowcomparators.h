@@ -1,7 +1,8 @@
 // The orderings of the contact list. Each answers whether the first argument sorts before the
 // second and is a strict weak ordering, so it can be handed to a sort: an absent argument or an
 // item without a contact-tree row answers false. Names compare without regard to case in the
-// user's default locale; an empty name sorts after every other.
+// user's default locale; an empty name sorts after every other. Contact rows compare the collation
+// keys they keep (ContactViewItem::NameSortKey), which order exactly as collating the names does.
 #pragma once
 
 #include <memory>

@@ -2,6 +2,7 @@
 
 #include <cwctype>
 
+#include "core/bstrtext.h"
 #include "core/constants.h"
 #include "core/serviceaccessors.h"
 #include "quilloutils/configutils.h"
@@ -25,11 +26,7 @@ void writeConfigText(const std::shared_ptr<ZTContext>& context, const wchar_t* k
 std::wstring runtimeText(const std::shared_ptr<ZTContext>& context, HRESULT (IPluginRuntime::*get)(BSTR*)) {
   IPluginRuntime* runtime = context ? context->getPluginRuntime() : nullptr;
   if (!runtime) return {};
-  BSTR text = nullptr;
-  std::wstring out;
-  if (SUCCEEDED((runtime->*get)(&text)) && text) out.assign(text, SysStringLen(text));
-  SysFreeString(text);
-  return out;
+  return receiveBstrText([runtime, get](BSTR* text) { return (runtime->*get)(text); });
 }
 
 }  // namespace

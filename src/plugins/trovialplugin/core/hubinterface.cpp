@@ -2,12 +2,12 @@
 
 #include "core/ztcontext.h"
 #include "host/hub.h"
+#include "win32/comptr.h"
 
 void HubInterfaceImpl::forwardToHub(const std::shared_ptr<ZTContext>& context) {
   IPluginRuntime* runtime = context ? context->getPluginRuntime() : nullptr;
   if (!runtime) return;
-  IQuilloHub* hub = nullptr;
-  if (FAILED(runtime->QueryInterface(IID_IQuilloHub, reinterpret_cast<void**>(&hub))) || !hub) return;
+  win32::ComPtr<IQuilloHub> hub;
+  if (FAILED(runtime->QueryInterface(IID_IQuilloHub, hub.ReceiveVoid())) || !hub) return;
   hub->activateHubTab(m_hubId, m_tabId);
-  hub->Release();
 }

@@ -1,21 +1,16 @@
 #include "core/prompthelper.h"
 
+#include "core/bstrtext.h"
 #include "core/ztcontext.h"
+#include "win32/comptr.h"
 
 std::wstring getProductName(const std::shared_ptr<ZTContext>& context) {
   IPluginRuntime* runtime = context ? context->getPluginRuntime() : nullptr;
   if (!runtime) return {};
-  BSTR name = nullptr;
-  std::wstring out;
-  if (SUCCEEDED(runtime->getProductName(&name)) && name) out.assign(name, SysStringLen(name));
-  SysFreeString(name);
-  return out;
+  return receiveBstrText([runtime](BSTR* name) { return runtime->getProductName(name); });
 }
 
-void setPromptText(BSTR& field, const std::wstring& text) {
-  SysFreeString(field);
-  field = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
-}
+void setPromptText(BSTR& field, const std::wstring& text) { assignBstrText(field, text); }
 
 PromptInfo makePromptInfo(const std::shared_ptr<ZTContext>& context, UINT titleMessageId) {
   PromptInfo info;
@@ -34,11 +29,7 @@ std::optional<int> showHostPrompt(const std::shared_ptr<ZTContext>& context, con
                                   int answer) {
   IPluginRuntime* runtime = context ? context->getPluginRuntime() : nullptr;
   if (!runtime) return std::nullopt;
-  IQuilloPrompt* prompt = nullptr;
-  if (FAILED(runtime->QueryInterface(IID_IQuilloPrompt, reinterpret_cast<void**>(&prompt))) || !prompt) {
-    return std::nullopt;
-  }
-  int result = showPromptOn(*prompt, context, info, flag, answer);
-  prompt->Release();
-  return result;
+  win32::ComPtr<IQuilloPrompt> prompt;
+  if (FAILED(runtime->QueryInterface(IID_IQuilloPrompt, prompt.ReceiveVoid())) || !prompt) return std::nullopt;
+  return showPromptOn(*prompt, context, info, flag, answer);
 }

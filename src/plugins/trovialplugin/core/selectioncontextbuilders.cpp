@@ -1,5 +1,6 @@
 #include "core/selectioncontextbuilders.h"
 
+#include "core/bstrtext.h"
 #include "ondra/contact.h"
 #include "ondra/voicemailcontact.h"
 #include "quilloutils/stringutils.h"
@@ -7,9 +8,7 @@
 namespace {
 
 void setText(BSTR& field, const std::wstring& text) {
-  if (text.empty()) return;
-  SysFreeString(field);
-  field = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+  if (!text.empty()) assignBstrText(field, text);
 }
 
 void setText(BSTR& field, const std::string& utf8) {

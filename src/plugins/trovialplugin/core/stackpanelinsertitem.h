@@ -3,6 +3,8 @@
 // whose window comes from a markup object under the panel window.
 #pragma once
 
+#include <memory>
+
 #include "core/refwindow.h"
 #include "tuvi/stackpanel.h"
 #include "win32/messages.h"
@@ -11,24 +13,25 @@ template <class T>
 HTUVIWND QX::TuviStackPanel::InsertItem(const std::wstring& text, const std::wstring& value, int objectId,
                                         HINSTANCE module, int index, bool sorted) {
   if (objectId == 0) return nullptr;
-  CRefWindow<T>* chip = CRefWindow<T>::CreateInstance();
+  // The record is released through its count, unless it reaches the panel.
+  struct ReleaseRecord {
+    void operator()(CRefWindow<T>* record) const { record->Release(); }
+  };
+  std::unique_ptr<CRefWindow<T>, ReleaseRecord> chip(CRefWindow<T>::CreateInstance());
   if (!chip) return nullptr;
   if (sorted && index >= 0) {
     chip->m_index = index;
-    index = DetermineItemPosition(chip);
+    index = DetermineItemPosition(chip.get());
   }
   HTUVIWND wnd = nullptr;
   if (m_hWnd) tuviCreateByObjectID(&wnd, m_hWnd, module, objectId, nullptr);
-  if (!wnd) {
-    chip->Release();  // no window: the record goes at once
-    return nullptr;
-  }
+  if (!wnd) return nullptr;  // no window: the record goes at once
   static constexpr DWORD kLayouts[] = {TUVI_LAYOUT_LEFTTORIGHT, TUVI_LAYOUT_RIGHTTOLEFT, TUVI_LAYOUT_TOPDOWN,
                                        TUVI_LAYOUT_BOTTOMUP};
   tuviSetLayOut(wnd, m_orientation >= 0 && m_orientation < 4 ? kLayouts[m_orientation] : 0);
   QXRectF rect{};
   tuviGetWindowRect(wnd, &rect);
-  tuviSetTag(wnd, reinterpret_cast<LONG_PTR>(static_cast<TuviStackPanelItem*>(chip)));
+  tuviSetTag(wnd, reinterpret_cast<LONG_PTR>(static_cast<TuviStackPanelItem*>(chip.get())));
   chip->SubclassItemWindow(wnd);
   // Z-order without moving: first, after the item before the index, or last.
   HTUVIWND after = reinterpret_cast<HTUVIWND>(1);
@@ -39,6 +42,6 @@ HTUVIWND QX::TuviStackPanel::InsertItem(const std::wstring& text, const std::wst
   }
   tuviSetWindowPos(wnd, after, 0, 0, rect.right - rect.left, rect.bottom - rect.top, SWP_NOMOVE | SWP_FRAMECHANGED);
   chip->Init(text, value);
-  AddItemRecord(chip);
+  AddItemRecord(chip.release());
   return wnd;
 }

@@ -2,9 +2,7 @@
 
 void loadTuviPic(TuviPicPtr& out, int pictureId, UINT dpi, HINSTANCE module) {
   QX::CTuviSession* session = QX::CTuviApp::GetCurrentSession();
-  QX::ITuviPic* picture = session ? session->LoadPicture(module, pictureId, dpi) : nullptr;
-  out.Reset(picture);
-  if (picture) picture->Release();  // the holder keeps its own reference
+  out.Adopt(session ? session->LoadPicture(module, pictureId, dpi) : nullptr);
 }
 
 // The plug-in utilities' createGXFont("Segoe UI", 14, false, false, false) makes this record.
@@ -17,12 +15,8 @@ int scaleByDpi(int value, UINT dpi) {
   return static_cast<int>(scaled + (value < 0 ? -kHalf : kHalf));
 }
 
-GXTextPtr::~GXTextPtr() {
-  if (m_p) m_p->Release();
-}
-
 bool GXTextPtr::Ensure() {
-  if (!m_p && FAILED(gxTextCreate(&m_p))) m_p = nullptr;
+  if (!m_p && FAILED(gxTextCreate(&m_p))) m_p.Reset();
   return m_p != nullptr;
 }
 
@@ -40,14 +34,9 @@ void GXTextPtr::SetRect(const QXRectF& rect) {
   m_p->SetPosition(rect.left, rect.top);
 }
 
-GXBitmapPtr::~GXBitmapPtr() {
-  if (m_p) m_p->Release();
-}
-
 bool GXBitmapPtr::Create(int width, int height) {
   QX::IGXBitmap* surface = gxGetApp()->CreateBitmap(width, height, 32);
   if (!surface) return false;
-  if (m_p) m_p->Release();
-  m_p = surface;
+  m_p.Attach(surface);
   return true;
 }

@@ -3,32 +3,22 @@
 
 #include "tuvi/app.h"
 #include "tuvi/gx.h"
+#include "win32/comptr.h"
 #include "win32/gdi.h"
 
 // A held picture reference.
 class TuviPicPtr {
  public:
-  TuviPicPtr() = default;
-  TuviPicPtr(const TuviPicPtr& other) : m_p(other.m_p) {
-    if (m_p) m_p->AddRef();
-  }
-  TuviPicPtr& operator=(const TuviPicPtr& other) {
-    Reset(other.m_p);
-    return *this;
-  }
-  ~TuviPicPtr() { Reset(nullptr); }
   // Holds `p` with a reference of its own.
-  void Reset(QX::ITuviPic* p) {
-    if (p) p->AddRef();
-    if (m_p) m_p->Release();
-    m_p = p;
-  }
-  QX::ITuviPic* get() const { return m_p; }
-  QX::ITuviPic* operator->() const { return m_p; }
-  explicit operator bool() const { return m_p != nullptr; }
+  void Reset(QX::ITuviPic* p) { m_p = win32::ComPtr<QX::ITuviPic>(p); }
+  // Takes over the reference the caller owns.
+  void Adopt(QX::ITuviPic* p) { m_p.Attach(p); }
+  QX::ITuviPic* get() const { return m_p.Get(); }
+  QX::ITuviPic* operator->() const { return m_p.Get(); }
+  explicit operator bool() const { return static_cast<bool>(m_p); }
 
  private:
-  QX::ITuviPic* m_p = nullptr;
+  win32::ComPtr<QX::ITuviPic> m_p;
 };
 
 // Loads a picture of the module for a DPI into `out` (replacing what it held; empty when the
@@ -48,16 +38,15 @@ class GXTextPtr {
   GXTextPtr() = default;
   GXTextPtr(const GXTextPtr&) = delete;
   GXTextPtr& operator=(const GXTextPtr&) = delete;
-  ~GXTextPtr();
   void SetText(const wchar_t* text);
   void SetFormat(UINT format);
   // The size first, then the position.
   void SetRect(const QXRectF& rect);
-  QX::IGXText* get() const { return m_p; }
+  QX::IGXText* get() const { return m_p.Get(); }
 
  private:
   bool Ensure();
-  QX::IGXText* m_p = nullptr;
+  win32::ComPtr<QX::IGXText> m_p;
 };
 
 // A 32-bit drawing surface held until replaced or the holder ends.
@@ -66,12 +55,11 @@ class GXBitmapPtr {
   GXBitmapPtr() = default;
   GXBitmapPtr(const GXBitmapPtr&) = delete;
   GXBitmapPtr& operator=(const GXBitmapPtr&) = delete;
-  ~GXBitmapPtr();
   bool Create(int width, int height);
-  QX::IGXBitmap* get() const { return m_p; }
+  QX::IGXBitmap* get() const { return m_p.Get(); }
 
  private:
-  QX::IGXBitmap* m_p = nullptr;
+  win32::ComPtr<QX::IGXBitmap> m_p;
 };
 
 // Deletes the GDI object it holds when it ends.

@@ -1,8 +1,10 @@
 #include "import/importexports.h"
 
 #include "import/importcontactsfromfile.h"
+#include "win32/uithread.h"
 
-// Callers may be other modules: nothing thrown here may reach them.
+// Callers may be other modules: nothing thrown here may reach them. The manager and its jobs live
+// on the UI thread.
 
 ImportContactsFromFile::IImportContactsFromFile* ImportContactsFromFile_getInstance() {
   try {
@@ -13,6 +15,7 @@ ImportContactsFromFile::IImportContactsFromFile* ImportContactsFromFile_getInsta
 }
 
 void ImportContactsFromFile_setContext(const std::shared_ptr<ZTContext>* context) {
+  WIN32_DCHECK_UI_THREAD();
   try {
     ImportContactsFromFile::ImportContactsFromFile::getInstance()->setContext(context ? *context : nullptr);
   } catch (...) {
@@ -21,6 +24,7 @@ void ImportContactsFromFile_setContext(const std::shared_ptr<ZTContext>* context
 
 void ImportContactsFromFile_importFile(const wchar_t* path,
                                        const std::shared_ptr<OndraUnified::ContactService>* contactService) {
+  WIN32_DCHECK_UI_THREAD();
   if (!path || !contactService) return;
   try {
     auto* manager = ImportContactsFromFile::ImportContactsFromFile::getInstance();

@@ -5,17 +5,17 @@
 #include "core/comboundary.h"
 #include "core/moduleglobals.h"
 #include "core/plugin/trovialplugin.h"
+#include "win32/comptr.h"
+#include "win32/uithread.h"
 
 HRESULT CPluginFactory::create(REFIID riid, void** ppv) {
   if (!ppv) return E_POINTER;
-  auto* factory = new (std::nothrow) CPluginFactory();
-  if (!factory) return E_OUTOFMEMORY;
+  auto* made = new (std::nothrow) CPluginFactory();
+  if (!made) return E_OUTOFMEMORY;
   InterlockedIncrement(&g_liveObjectCount);
-  // Hold a reference across QueryInterface so that a refusal frees the factory through Release.
-  factory->AddRef();
-  HRESULT hr = factory->QueryInterface(riid, ppv);
-  factory->Release();
-  return hr;
+  // Held across QueryInterface so that a refusal frees the factory through Release.
+  win32::ComPtr<CPluginFactory> factory(made);
+  return factory->QueryInterface(riid, ppv);
 }
 
 HRESULT CPluginFactory::QueryInterface(REFIID riid, void** ppvObject) {
@@ -41,16 +41,14 @@ ULONG CPluginFactory::Release() {
 }
 
 HRESULT CPluginFactory::CreateInstance(IUnknown* pUnkOuter, REFIID riid, void** ppvObject) {
+  WIN32_DCHECK_UI_THREAD();
   return guardedCall(nullptr, L"CPluginFactory::CreateInstance", [&]() -> HRESULT {
     if (!ppvObject) return E_POINTER;
     if (pUnkOuter) return CLASS_E_NOAGGREGATION;
-    TrovialPlugin* plugin = TrovialPlugin::createObject();
+    // The held reference makes a refused QueryInterface destroy the object at once.
+    win32::ComPtr<TrovialPlugin> plugin(TrovialPlugin::createObject());
     if (!plugin) return E_OUTOFMEMORY;
-    // The extra reference makes a refused QueryInterface destroy the object at once.
-    plugin->AddRef();
-    HRESULT hr = plugin->QueryInterface(riid, ppvObject);
-    plugin->Release();
-    return hr;
+    return plugin->QueryInterface(riid, ppvObject);
   });
 }
 

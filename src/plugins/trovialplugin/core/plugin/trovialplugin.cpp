@@ -80,8 +80,13 @@ TrovialPlugin::TrovialPlugin() : m_listenerProxy(std::make_shared<plexa::Notifie
 TrovialPlugin::~TrovialPlugin() {
   InterlockedDecrement(&g_liveObjectCount);
   if (s_instance == this) s_instance = nullptr;
-  // The listener handles are only let go here; destroy and loggedOut disconnect them.
-  // A host that never called destroy still gets its GDI+ start back.
+  // A host that let the object go without destroy: the host commands and the card controllers
+  // hold it by plain pointers, and what the framework, the command manager and the toolkit keep
+  // of the module (listeners, callbacks, commands, windows and their rows) ends in its code, which
+  // goes at the unload. destroy takes all of that back, doing only what applies; destroy itself
+  // lets go of the context, so it runs once.
+  if (m_context) destroy(0);
+  // A destroy that failed part-way still gives the GDI+ start back.
   if (m_gdiplusToken) Gdiplus::GdiplusShutdown(m_gdiplusToken);
   if (m_hub) m_hub->Release();
   m_hub = nullptr;
@@ -211,7 +216,9 @@ HRESULT TrovialPlugin::initPlugin(IPluginRuntime* runtime, IQuilloServiceRegistr
 }
 
 void TrovialPlugin::DeclarePhoneModeHubItems() {
-  if (productModeOf(m_runtime) != kPhoneModeValue) return;
+  // The host keeps what was declared: a second start-up would list every item twice.
+  if (m_hubItemsDeclared || productModeOf(m_runtime) != kPhoneModeValue) return;
+  m_hubItemsDeclared = true;
   HostMethodParameters results;
   HostMethodParameters tab{{L"hubType", L"MainQuilloHub"}, {L"tabType", L"ContactList"}};
   m_runtime->invokeHostMethod(L"addHubTab", tab, results);
@@ -280,7 +287,7 @@ HRESULT TrovialPlugin::loggedIn() {
     m_context->setLoggedIn(true);
 
     // A log-in without a log-out in between replaces the session's registrations and listeners.
-    if (m_pluginServicesUtility) m_pluginServicesUtility->unregisterFeatureSets(m_serviceFactory);
+    UnregisterFeatureSets();
     m_pluginServicesUtility = std::make_shared<PluginServicesUtility>();
     m_pluginServicesUtility->registerFeatureSets(m_serviceFactory);
 
@@ -397,7 +404,11 @@ void TrovialPlugin::RemoveHubTab() {
 }
 
 void TrovialPlugin::UnregisterFeatureSets() {
-  if (m_pluginServicesUtility) m_pluginServicesUtility->unregisterFeatureSets(m_serviceFactory);
+  // The utility lives while its sets are registered: a second log-out, or the log-in after one,
+  // withdraws nothing again.
+  if (!m_pluginServicesUtility) return;
+  m_pluginServicesUtility->unregisterFeatureSets(m_serviceFactory);
+  m_pluginServicesUtility.reset();
 }
 
 void TrovialPlugin::ResetListenerHandles() {
@@ -533,7 +544,12 @@ HRESULT TrovialPlugin::onTabAreaRegistered(ULONG tabId, ULONG, HWND tabParent, H
       m_runtime->QueryInterface(IID_IQuilloToolbarEvents, reinterpret_cast<void**>(&toolbarEvents));
       ContactDetailsController::createInstance(static_cast<IViewProfileWindowManager*>(this), toolbar, toolbarEvents,
                                                m_context, detailsParent);
-      m_contactListPanel->AddTabListener(ContactDetailsController::getInstance());
+      // A second registration keeps the controller, which must not hear each tab change twice.
+      std::shared_ptr<ContactDetailsController> details = ContactDetailsController::getInstance();
+      if (details && details != m_detailsTabListener.lock()) {
+        m_contactListPanel->AddTabListener(details);
+        m_detailsTabListener = details;
+      }
       m_contactListPanel->SetDetailsPane(true);
       if (toolbar) toolbar->Release();
       if (toolbarEvents) toolbarEvents->Release();

@@ -5,7 +5,9 @@
 // Protocol with the host: CreateInstance, then initPlugin, loggedIn / loggedOut any number of
 // times, hub and tab events while initialised, destroy, and the last Release. The object lives by
 // its COM reference count (starting at 0); constructing it raises the module's live-object count
-// and records it as the process-wide instance, destroying it undoes both. UI thread only.
+// and records it as the process-wide instance, destroying it undoes both. A host that lets the
+// object go without destroy gets it from the destructor, so nothing of the module runs after the
+// object ends or after the unload. UI thread only.
 #pragma once
 
 #include <memory>
@@ -29,6 +31,7 @@
 #include "win32/com.h"
 
 class AlertWhenAvailableManager;
+class ContactDetailsController;
 class ContactListPanel;
 class ContactSearchShortcuts;
 class ContactTreePanel;
@@ -160,7 +163,8 @@ class TrovialPlugin : public IQuilloPlugin,
   ULONG volatile m_refCount = 0;
   ULONG m_hubId = 0;
   ULONG m_tabId = 0;
-  bool m_hubTabAdded = false;  // the tab stands in the host's hub until removed
+  bool m_hubTabAdded = false;       // the tab stands in the host's hub until removed
+  bool m_hubItemsDeclared = false;  // the phone-mode hub items are declared once per object
   std::shared_ptr<PluginServicesUtility> m_pluginServicesUtility;
   OndraUnified::ServiceFactory* m_serviceFactory = nullptr;
   std::shared_ptr<ContactListPanel> m_contactListPanel;
@@ -182,6 +186,8 @@ class TrovialPlugin : public IQuilloPlugin,
   std::shared_ptr<AlertWhenAvailableManager> m_alertManager;
   std::shared_ptr<OndraUnified::ServerHealthInformation> m_watchedServer;
   std::vector<std::wstring> m_pendingBotAddresses;
+  // The details controller already among the list panel's tab listeners.
+  std::weak_ptr<ContactDetailsController> m_detailsTabListener;
   // A "_BotGroup" creation was asked for and not yet reported.
   bool m_botGroupCreationPending = false;
   ULONG_PTR m_gdiplusToken = 0;

@@ -12,7 +12,4 @@ void ViewProfileWindowManager::OpenProfileWindow(std::shared_ptr<QuilloSelection
                    L"edit " << edit << L", create " << create);
 }
 
-void ViewProfileWindowManager::CloseAllProfileWindows() {
-  ++m_closeAllCount;
-  m_profileWindows.clear();
-}
+void ViewProfileWindowManager::CloseAllProfileWindows() { m_profileWindows.clear(); }

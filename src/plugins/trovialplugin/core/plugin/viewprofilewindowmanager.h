@@ -22,9 +22,7 @@ class ViewProfileWindowManager : public IViewProfileWindowManager, public virtua
   // Destroys every living profile window.
   void CloseAllProfileWindows();
   std::size_t profileWindowCount() const { return m_profileWindows.size(); }
-  int closeAllCount() const { return m_closeAllCount; }
 
  private:
   std::map<std::string, std::shared_ptr<ProfileWindow>> m_profileWindows;
-  int m_closeAllCount = 0;
 };

@@ -1,0 +1,22 @@
+// Text between the module's wide strings and the BSTRs of the host's calls and records.
+#pragma once
+
+#include <string>
+#include <utility>
+
+#include "win32/scopedbstr.h"
+
+// The text a call answers through a BSTR* out parameter (`get(BSTR*)`); empty when the call
+// fails or answers null. The BSTR is freed either way.
+template <class Get>
+std::wstring receiveBstrText(Get&& get) {
+  win32::ScopedBstr text;
+  if (FAILED(std::forward<Get>(get)(text.receive())) || !text) return {};
+  return std::wstring(text.get(), text.length());
+}
+
+// Replaces a BSTR field that its record owns with a copy of `text` (an empty text gives an
+// empty, not a null, field).
+inline void assignBstrText(BSTR& field, const std::wstring& text) {
+  win32::ScopedBstr old(std::exchange(field, SysAllocStringLen(text.data(), static_cast<UINT>(text.size()))));
+}

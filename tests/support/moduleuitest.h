@@ -1,0 +1,60 @@
+// The base of the module's UI tests: UiTestBase with the module's own markup loaded for the
+// module instance, and (when m_withServices) the framework sim, the recording host runtime and a
+// service context over both. The module's process-wide registries (the card and details
+// controllers) are reset before and after each test.
+#pragma once
+
+#include <memory>
+
+#include "contactcard/contactcardcontroller.h"
+#include "contactcard/contactdetailscontroller.h"
+#include "core/moduleglobals.h"
+#include "core/tuviresources.h"
+#include "core/ztcontext.h"
+#include "hostsim/pluginruntime.h"
+#include "ondra/sim/simframework.h"
+#include "ondra/sim/simservices.h"
+#include "uitestbase.h"
+
+class ModuleUiTest : public UiTestBase {
+ protected:
+  ModuleUiTest() {
+    m_loadMarkup = true;
+    m_markupModule = resourceModule();
+  }
+  void SetUp() override {
+    resetModuleRegistries();
+    UiTestBase::SetUp();
+    if (HasFatalFailure()) return;
+    if (m_withServices) {
+      sim = ondrasim::SimFramework::create();
+      context = std::make_shared<ZTContextImpl>(sim.get(), &runtime, m_contextModule);
+    }
+  }
+  void TearDown() override {
+    context.reset();
+    sim.reset();
+    resetModuleRegistries();
+    UiTestBase::TearDown();
+  }
+
+  void prepareMarkup() override {
+    if (m_markupDirectory.empty()) registerTuviResources(m_markupModule);
+  }
+  static void resetModuleRegistries() {
+    ContactCardController::s_instance.reset();
+    ContactDetailsController::s_instance.reset();
+  }
+
+  // The module's resource instance (the markup and the context are made for it).
+  static HINSTANCE resourceModule() { return trovialModule().GetResourceInstance(); }
+  ondrasim::SimConfigService& config() { return *sim->configService(); }
+
+  // What SetUp builds, beside UiTestBase's settings.
+  bool m_withServices = true;
+  HINSTANCE m_contextModule = resourceModule();
+
+  hostsim::PluginRuntime runtime;
+  std::shared_ptr<ondrasim::SimFramework> sim;
+  std::shared_ptr<ZTContext> context;
+};
