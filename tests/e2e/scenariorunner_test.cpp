@@ -113,6 +113,13 @@ TEST(ScenarioRunner, EachVerbDoesItsWorkAndRefusesBadArguments) {
       {"fault", "fault addContacts error 5\nfault ContactService missing\nfault any slow 250",
        "fault any after-signout", "answers pending at sign-out are still delivered", "fault ContactService broken",
        "fault: no fault \"broken\""},
+      {"command", "signin", "command HideContactCard", "ran HideContactCard", "command Nothing",
+       "command: no host command \"Nothing\""},
+      {"pick", "signin", "pick 3 " + anna, "area 3 picked: Anna Berg", "pick three " + anna,
+       "pick: \"three\" is not a search area"},
+      {"activate", "signin", "activate 4", "area 4 activated", "activate", "activate: wrong number"},
+      {"escape", "signin", "escape 3", "area 3 escaped", "escape x", "escape: \"x\" is not a search area"},
+      {"hostcalls", "signin", "hostcalls", "onToolbarLoaded", "hostcalls now", "hostcalls: wrong number"},
       {"help", "", "help show", "usage: show TAB\n  show a hub tab", "help nothing", "help: no verb \"nothing\""},
       {"quit", "", "quit\nroster", "", "quit now", "quit: wrong number"},
   };

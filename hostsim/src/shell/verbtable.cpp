@@ -22,7 +22,7 @@ const VerbTable& VerbTable::standard() {
   static const VerbTable table = [] {
     VerbTable t;
     for (auto registerVerbs : {registerSessionVerbs, registerRosterVerbs, registerWindowVerbs, registerListVerbs,
-                               registerImportVerbs, registerFaultVerbs, registerCheckVerbs}) {
+                               registerListActionVerbs, registerImportVerbs, registerFaultVerbs, registerCheckVerbs}) {
       registerVerbs(t);
     }
     return t;

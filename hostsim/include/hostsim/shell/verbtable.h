@@ -72,5 +72,6 @@ void registerListVerbs(VerbTable& table);
 void registerImportVerbs(VerbTable& table);
 void registerFaultVerbs(VerbTable& table);
 void registerCheckVerbs(VerbTable& table);
+void registerListActionVerbs(VerbTable& table);
 
 }  // namespace hostsim

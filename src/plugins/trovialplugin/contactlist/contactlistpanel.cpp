@@ -85,8 +85,12 @@ BOOL ContactListPanel::ProcessWindowMessage(HTUVIWND, UINT msg, WPARAM wParam, L
       result = onZoomed();
       return FALSE;
     case WM_COMMAND:
-      // The notification code is not looked at; the add-contact and migration buttons come
-      // with their dialogs.
+      // The notification code is not looked at; the migration button comes with migration.
+      if (LOWORD(wParam) == kAddContactButtonId) {
+        OpenAddContactWindow();
+        result = 0;
+        return TRUE;
+      }
       if (LOWORD(wParam) == kNewCustomContactButtonId) {
         OnNewCustomContact();
         result = 0;
@@ -219,8 +223,6 @@ void ContactListPanel::AddTabListener(std::shared_ptr<IContactCardController> li
 void ContactListPanel::OnItemHoverEnded(QX::CViewItem* row, bool shown) {
   if (QX::CViewSubItem* count = row ? row->GetItemByCtrlID(kSubItemGroupCount) : nullptr) count->m_visible = shown;
 }
-
-bool ContactListPanel::AddContacts(std::shared_ptr<QuilloSelectionContextStruct>, const std::wstring&) { return false; }
 
 int ContactListPanel::SetFocus() {
   if (!m_hWnd) return 0;

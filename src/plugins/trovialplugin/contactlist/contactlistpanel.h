@@ -126,6 +126,9 @@ class ContactListPanel : public ContactTreePanel,
   void ShowTreeView();
   void SetMigrationState(bool migrating, int progress);
   void OnNewCustomContact();
+  // The empty list's "Add Contact" (3935): the add-contact dialog over this panel with an empty
+  // selection, shown on a later turn by the plug-in's add-contact window manager.
+  void OpenAddContactWindow();
   int ReDrawContactList();
 
   // Insertion.
@@ -166,6 +169,18 @@ class ContactListPanel : public ContactTreePanel,
 
   // IContactListPanel
   bool AddContacts(std::shared_ptr<QuilloSelectionContextStruct> selection, const std::wstring& groupName) override;
+  // Removes the contact from the group of that id (the groupless group's name stands for the
+  // empty id); nothing without such a group.
+  void RemoveContact(const std::shared_ptr<OndraUnified::Contact>& contact, const std::wstring& groupId);
+  // Whether a group other than `group` holds the contact.
+  bool IsContactInOtherGroup(const std::shared_ptr<OndraUnified::Contact>& contact,
+                             const std::shared_ptr<OndraUnified::ContactGroup>& group);
+  // Asks the user to confirm (answer 3) and removes every selected contact but the directory's
+  // from its group; the tree has the focus afterwards.
+  void DeleteContact(std::shared_ptr<QuilloSelectionContextStruct> selection);
+  // A group the user may add to was reported: a visible add-contact dialog refills its picker
+  // and selects it.
+  void RefreshAddContactWindowGroups(const std::shared_ptr<OndraUnified::ContactGroup>& group);
   void RefreshOfflineContacts() override;
   int SetFocus() override;
 
