@@ -1,7 +1,8 @@
 // The contact list under a large roster: filling it through Login from the framework sim (the
 // real panel, tree and window, the pool in manual mode, run until idle) per contact, in one group
-// and over ten; and one presence change at 1,000, 5,000 and 25,000 rows, sorted by name and by
-// presence.
+// and over ten, without and with photos (every person a small PNG, every fifth a JPEG, decoded
+// and cached as avatars); and one presence change at 1,000, 5,000 and 25,000 rows, sorted by name
+// and by presence.
 // Goals: the fill cost per contact stays flat; a presence change does not grow with the roster.
 #include <benchmark/benchmark.h>
 
@@ -18,6 +19,7 @@
 #include "ondra/sim/simframework.h"
 #include "ondra/sim/simservices.h"
 #include "peltocoreutils/threadutils.h"
+#include "plexa/avatarcache.h"
 #include "quilloutils/windowsmessagequeuehelper.h"
 #include "tuvi/app.h"
 #include "tuvi/render.h"
@@ -37,7 +39,7 @@ void pump() {
 
 // A signed-out panel with its window over a sim roster of `contacts` people in `groups` groups.
 struct ListHarness {
-  ListHarness(int contacts, int groups) {
+  ListHarness(int contacts, int groups, bool photos = false) {
     ThreadUtils::setManualMode(true);
     registerTuviResources(module());
     QX::CTuviApp::GetCurrentSession()->LoadResource(module(), L"TUVIRES.XML", L"");
@@ -57,7 +59,15 @@ struct ListHarness {
                      "Person " + std::to_string((i * 7919) % 100000));
       person->simPresence()->seed(1 + i % 5, "Status");
       sim->contactService()->group("Group " + std::to_string(i % groups))->seedMember(person);
+      if (photos) {
+        person->setPhoto(ondrasim::SimFramework::solidPhotoBytes(
+            0x203040u + static_cast<std::uint32_t>(i % 200), 48,
+            i % 5 == 0 ? OndraUnified::PhotoFileTypeEnum::Jpeg : OndraUnified::PhotoFileTypeEnum::Png));
+      }
     }
+    // Large rows show the avatars; every fill decodes its photos anew.
+    if (photos) sim->configService()->seed(L"ShowContactPictures", L"true");
+    plexa::AvatarCache::instance()->clear();
     context = std::make_shared<ZTContextImpl>(sim.get(), nullptr, module());
     panel = std::make_shared<ContactListPanel>(std::make_shared<ContactTree>(context), context,
                                                std::make_shared<quilloutils::WindowsMessageQueueHelperWrapper>());
@@ -89,9 +99,10 @@ struct ListHarness {
 void BM_FillThroughLogin(benchmark::State& state) {
   const int contacts = static_cast<int>(state.range(0));
   const int groups = static_cast<int>(state.range(1));
+  const bool photos = state.range(2) != 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto harness = std::make_unique<ListHarness>(contacts, groups);
+    auto harness = std::make_unique<ListHarness>(contacts, groups, photos);
     state.ResumeTiming();
     harness->login();
     state.PauseTiming();
@@ -103,8 +114,8 @@ void BM_FillThroughLogin(benchmark::State& state) {
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FillThroughLogin)
-    ->ArgsProduct({{250, 1000, 5000, 25000}, {1, 10}})
-    ->ArgNames({"contacts", "groups"})
+    ->ArgsProduct({{250, 1000, 5000, 25000}, {1, 10}, {0, 1}})
+    ->ArgNames({"contacts", "groups", "photos"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -1,14 +1,43 @@
 #!/usr/bin/env python3
 """Prints one line per measure that has a reference line: Google Benchmark JSON files in, the
-time per iteration of ours and of the reference, and their ratio (ours / reference).
+time per iteration of ours and of the reference, and their ratio (ours / reference). Then, for
+each measure with a complexity report, its fit and RMS and how its cost per unit of N grows
+from the second size to the largest (1.00 is flat).
 
 A benchmark named NAME_Reference[/args] is the reference of NAME[/args] in the same file."""
 import json
 import sys
 
 
+def growth_rows(runs):
+    """(name, fit, rms, growth) for each benchmark with a complexity report."""
+    fits, rms, points = {}, {}, {}
+    for run in runs:
+        name = run.get("run_name", run["name"])
+        kind = run.get("aggregate_name")
+        if kind == "BigO":
+            fits[name] = f"{run.get('cpu_coefficient', 0):.2f} {run.get('big_o', '')}"
+        elif kind == "RMS":
+            rms[name] = run.get("rms", 0)
+        elif run.get("run_type", "iteration") == "iteration":
+            base, _, arg = run["name"].partition("/")
+            if arg.isdigit():
+                points.setdefault(base, []).append((int(arg), run["cpu_time"]))
+    rows = []
+    for name, fit in fits.items():
+        sizes = sorted(points.get(name, []))
+        growth = ""
+        if len(sizes) >= 2:
+            (n0, t0), (n1, t1) = sizes[-2], sizes[-1]
+            if t0 > 0:
+                growth = f"{(t1 / n1) / (t0 / n0):.2f}"
+        rows.append((name, fit, f"{100 * rms.get(name, 0):.0f} %", growth))
+    return rows
+
+
 def main(paths):
     rows = []
+    complexity = []
     for path in paths:
         try:
             with open(path) as f:
@@ -16,6 +45,7 @@ def main(paths):
         except (OSError, ValueError) as error:
             print(f"{path}: {error}", file=sys.stderr)
             continue
+        complexity += growth_rows(runs)
         times = {}
         for run in runs:
             if run.get("run_type", "iteration") != "iteration":
@@ -39,6 +69,12 @@ def main(paths):
     print(f"{'measure':<{width}}  {'ours':>16}  {'reference':>16}  {'ratio':>7}")
     for name, ours, ref, ratio in rows:
         print(f"{name:<{width}}  {ours:>16}  {ref:>16}  {ratio:7.2f}")
+    if complexity:
+        width = max(len(r[0]) for r in complexity)
+        print()
+        print(f"{'complexity':<{width}}  {'fit':>12}  {'RMS':>5}  {'growth per N':>12}")
+        for name, fit, error, growth in complexity:
+            print(f"{name:<{width}}  {fit:>12}  {error:>5}  {growth:>12}")
     return 0
 
 

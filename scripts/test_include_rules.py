@@ -24,7 +24,7 @@ CLEAN = {
     "search/box.h": '#include "contactlist/panel.h"\n',
     "import/job.h": '#include "core/ztcontext.h"\n#include "tuvi/tuvi.h"\n',
 }
-PLATFORM = ["win32", "host", "ondra", "tuvi", "plexa", "quilloutils", "peltocoreutils"]
+PLATFORM = ["win32", "host", "ondra", "tuvi", "plexa", "quilloutils", "peltocoreutils", "rasmo"]
 
 
 def make_tree(root, files):
@@ -64,7 +64,7 @@ CASES = [
      "hostsim/ is forbidden"),
     ("the module reaches the framework sim", changed(**{"core/plugin/bad.cpp": '#include <ondra/sim/simservices.h>\n'}),
      None, "ondra/sim/ is forbidden"),
-    ("an unknown header", changed(**{"core/bad.cpp": '#include "rasmo/icons.h"\n'}), None,
+    ("an unknown header", changed(**{"core/bad.cpp": '#include "glintview/browser.h"\n'}), None,
      "neither the module's nor a listed platform layer's"),
     ("a folder under no rule", changed(**{"extras/a.cpp": "int a;\n"}), None, "under no layer"),
     ("a listed layer is missing", {k: v for k, v in CLEAN.items() if not k.startswith("search/")}, None,

@@ -1,6 +1,9 @@
 #include "hostsim/hostinterfaces.h"
 
+#include <algorithm>
+
 #include "host/menuitemsstruct.h"
+#include "host/selectioncontext.h"
 
 namespace hostsim {
 
@@ -189,6 +192,54 @@ HRESULT HostSearchAreaEvents::onSearchCallButtonClicked(ULONG areaId, SharedSecu
 }
 HRESULT HostSearchAreaEvents::onSearchBoxKeyDown(ULONG areaId, UINT key, LPARAM) {
   record(L"onSearchBoxKeyDown " + num(areaId) + L" " + num(key));
+  return S_OK;
+}
+
+std::shared_ptr<QuilloSelectionContextStruct> HostSearchArea::populated(ULONG areaId) const {
+  auto it = m_populated.find(areaId);
+  return it == m_populated.end() ? nullptr : it->second;
+}
+
+bool HostSearchArea::hasBox(ULONG areaId) const {
+  return std::find(m_boxes.begin(), m_boxes.end(), areaId) != m_boxes.end();
+}
+
+HRESULT HostSearchArea::InsertSearchBox(ULONG areaId, HWND parent, BSTR areaName, BSTR promptText, LONG areaType,
+                                        BOOL focus, std::shared_ptr<ResultFilter> filter, BSTR scopeText, HWND owner,
+                                        BOOL alternateSearch) {
+  record(L"InsertSearchBox " + num(areaId) + L" " + text(areaName) + L" " + num(areaType));
+  if (!hasBox(areaId)) m_boxes.push_back(areaId);
+  if (!m_plugin) return S_OK;
+  return m_plugin->InsertSearchBox(areaId, parent, areaName, promptText, areaType, focus, std::move(filter), scopeText,
+                                   owner, alternateSearch);
+}
+
+HRESULT HostSearchArea::RemoveSearchBox(ULONG areaId) {
+  record(L"RemoveSearchBox " + num(areaId));
+  m_boxes.erase(std::remove(m_boxes.begin(), m_boxes.end(), areaId), m_boxes.end());
+  m_populated.erase(areaId);
+  return m_plugin ? m_plugin->RemoveSearchBox(areaId) : S_OK;
+}
+
+HRESULT HostSearchArea::hideSearchOverlay(ULONG areaId) {
+  record(L"hideSearchOverlay " + num(areaId));
+  return S_OK;
+}
+
+HRESULT HostSearchArea::populateSearchBox(ULONG areaId, std::shared_ptr<QuilloSelectionContextStruct> selection) {
+  record(L"populateSearchBox " + num(areaId) + L" " +
+         num(selection ? static_cast<long long>(selection->GetEntryCount()) : 0));
+  m_populated[areaId] = std::move(selection);
+  return S_OK;
+}
+
+HRESULT HostSearchArea::SetSearchBoxFocus(ULONG areaId, BOOL focus) {
+  record(L"SetSearchBoxFocus " + num(areaId) + L" " + num(focus));
+  return S_OK;
+}
+
+HRESULT HostSearchArea::SetSearchBoxPromptText(ULONG areaId, BSTR promptText, std::string) {
+  record(L"SetSearchBoxPromptText " + num(areaId) + L" " + text(promptText));
   return S_OK;
 }
 

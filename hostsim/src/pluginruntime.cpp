@@ -53,6 +53,9 @@ HRESULT PluginRuntime::QueryInterface(REFIID riid, void** ppvObject) {
   } else if (riid == IID_IQuilloShellMenuEvents) {
     found = &m_shellMenuEvents;
     *ppvObject = static_cast<IQuilloShellMenuEvents*>(&m_shellMenuEvents);
+  } else if (riid == IID_IQuilloSearchArea) {
+    found = &m_searchArea;
+    *ppvObject = static_cast<IQuilloSearchArea*>(&m_searchArea);
   } else if (riid == IID_IQuilloSearchAreaEvents) {
     found = &m_searchAreaEvents;
     *ppvObject = static_cast<IQuilloSearchAreaEvents*>(&m_searchAreaEvents);

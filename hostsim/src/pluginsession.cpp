@@ -50,6 +50,9 @@ HRESULT PluginSession::create() {
   factory->Release();
   if (SUCCEEDED(h) && m_plugin) {
     m_plugin->QueryInterface(IID_IQuilloHubEvents, reinterpret_cast<void**>(&m_hubEvents));
+    m_plugin->QueryInterface(IID_IQuilloSearchArea, reinterpret_cast<void**>(&m_searchArea));
+    m_plugin->QueryInterface(IID_IQuilloSearchAreaEvents, reinterpret_cast<void**>(&m_searchAreaEvents));
+    m_host.runtime().searchArea().setPluginSearchArea(m_searchArea);
   }
   return step("CreateInstance", h);
 }
@@ -125,6 +128,11 @@ HRESULT PluginSession::destroy() {
 void PluginSession::release() {
   if (m_hubEvents) m_hubEvents->Release();
   m_hubEvents = nullptr;
+  m_host.runtime().searchArea().setPluginSearchArea(nullptr);
+  if (m_searchArea) m_searchArea->Release();
+  m_searchArea = nullptr;
+  if (m_searchAreaEvents) m_searchAreaEvents->Release();
+  m_searchAreaEvents = nullptr;
   if (m_plugin) {
     m_plugin->Release();
     m_plugin = nullptr;

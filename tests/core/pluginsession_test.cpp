@@ -378,8 +378,7 @@ TEST_F(PluginSessionTest, PopupMenuReportsReachTheHostAndTheHostOpensTheAddConta
   EXPECT_EQ(addContact->addContact(address), S_OK);
   SysFreeString(address);
   addContact->Release();
-  EXPECT_EQ(plugin->shownCount(), 0);
-  runUntilIdle();
+  // The host's request shows the dialog within the call.
   EXPECT_EQ(plugin->shownCount(), 1);
 }
 

@@ -31,6 +31,14 @@ std::vector<unsigned char> bytesOf(const unsigned char* bytes, std::uint32_t len
   return bytes ? std::vector<unsigned char>(bytes, bytes + length) : std::vector<unsigned char>{};
 }
 
+// Host settings whose only value is this secure-string key.
+quilloutils::HostSettingsReader keyReader(const std::string& hexKey) {
+  return [hexKey](const std::string& name) -> std::optional<std::string> {
+    if (name == quilloutils::kSecureStringKeySetting) return hexKey;
+    return std::nullopt;
+  };
+}
+
 class SecureStringTest : public testing::Test {
  protected:
   void TearDown() override { SecureStringTestApi::clearInjectedFailures(); }
@@ -81,9 +89,10 @@ TEST_F(SecureStringTest, CopiesShareTheData) {
 }
 
 TEST_F(SecureStringTest, AnyFailureWhileStoringLeavesTheValueEmpty) {
-  for (CipherStep step : {CipherStep::RandomBytes, CipherStep::NewContext, CipherStep::ResetContext,
+  for (CipherStep step : {CipherStep::RandomBytes, CipherStep::NewContext, CipherStep::KeyContext,
                           CipherStep::EncryptInit, CipherStep::EncryptUpdate, CipherStep::EncryptFinal}) {
     SCOPED_TRACE(static_cast<int>(step));
+    SecureStringTestApi::dropKeptContexts();
     SecureStringTestApi::failNext(step);
     const SecureString value("secret");
     EXPECT_TRUE(form(value).empty);
@@ -91,18 +100,20 @@ TEST_F(SecureStringTest, AnyFailureWhileStoringLeavesTheValueEmpty) {
     EXPECT_EQ(form(value).ciphertext, nullptr);
     EXPECT_EQ(plainOf(value), "");
     EXPECT_EQ(quilloutils::SecureStringUtils::getUnsecureString(value), "");
-    // The failure was for that value only.
+    // The failure was for that value only, and left no broken context behind.
+    EXPECT_EQ(plainOf(SecureString("secret")), "secret");
     EXPECT_EQ(plainOf(SecureString("secret")), "secret");
   }
 }
 
 TEST_F(SecureStringTest, AnyFailureWhileReadingLeavesTheBufferAsItWas) {
   const SecureString value("new text");
-  for (CipherStep step : {CipherStep::NewContext, CipherStep::ResetContext, CipherStep::DecryptInit,
+  for (CipherStep step : {CipherStep::NewContext, CipherStep::KeyContext, CipherStep::DecryptInit,
                           CipherStep::DecryptUpdate, CipherStep::DecryptFinal}) {
     SCOPED_TRACE(static_cast<int>(step));
     SecureBuffer buffer;
     SecureString("old text").decrypt(buffer);
+    SecureStringTestApi::dropKeptContexts();
     SecureStringTestApi::failNext(step);
     value.decrypt(buffer);
     EXPECT_STREQ(buffer.c_str(), "old text");
@@ -111,27 +122,59 @@ TEST_F(SecureStringTest, AnyFailureWhileReadingLeavesTheBufferAsItWas) {
   }
 }
 
-TEST_F(SecureStringTest, SecretBuffersAreWipedWhenReleased) {
-  SecureStringTestApi::ReleaseRecorder recorder;
+// Whatever happens, every buffer that held plain text, key or ciphertext is wiped before it is
+// freed, and nothing stays allocated once the values and buffers are gone.
+TEST_F(SecureStringTest, EverySecretBufferIsWipedAndFreed) {
+  SecureStringTestApi::BufferRecorder recorder;
   const unsigned char* plain = nullptr;
   {
+    // A context made and keyed afresh copies the key once.
+    SecureStringTestApi::dropKeptContexts();
     const SecureString value("hunter2 is my password");
     SecureBuffer buffer;
     value.decrypt(buffer);
     plain = reinterpret_cast<const unsigned char*>(buffer.c_str());
+    value.decrypt(buffer);  // the first plain copy goes as the second comes
+    SecureStringTestApi::failNext(CipherStep::EncryptFinal);
+    const SecureString failedStore("typed text");
+    SecureStringTestApi::failNext(CipherStep::DecryptFinal);
+    SecureBuffer failedRead;
+    value.decrypt(failedRead);
   }
-  ASSERT_FALSE(recorder.releases.empty());
-  bool sawPlain = false;
+  EXPECT_TRUE(recorder.live.empty());
+  EXPECT_EQ(recorder.mismatchedReleases, 0u);
+  bool sawPlain = false, sawKey = false;
   for (const auto& release : recorder.releases) {
     EXPECT_TRUE(release.wiped) << release.length;
-    if (release.bytes == plain) {
-      sawPlain = true;
-      EXPECT_EQ(release.length, 22u);
-    }
+    sawPlain = sawPlain || release.bytes == plain;
+    sawKey = sawKey || release.length == quilloutils::kSecureStringKeyLength;
   }
   EXPECT_TRUE(sawPlain);
-  // Key, vector, ciphertext, decryption work buffer, plain text, and the key again for reading.
-  EXPECT_GE(recorder.releases.size(), 6u);
+  EXPECT_TRUE(sawKey);
+}
+
+// A text whose padding is wrong (only a damaged or foreign value has one) is not handed out.
+TEST_F(SecureStringTest, WrongPaddingLeavesTheBufferAsItWas) {
+  quilloutils::ScopedHostSettings settings(keyReader(std::string(64, 'a')));
+  const std::vector<unsigned char> key(32, 0xAA);  // the setting's key
+  for (unsigned char last : {0x00, 0x11, 0x05}) {
+    SCOPED_TRACE(static_cast<int>(last));
+    const SecureString value("short");
+    ASSERT_EQ(form(value).ciphertextLength, 16u);
+    // One block whose last byte is no valid padding (0x05 after bytes that are not 0x05).
+    unsigned char block[16] = {'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', last};
+    EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
+    int written = 0;
+    ASSERT_EQ(EVP_EncryptInit_ex(context, EVP_aes_256_cbc(), nullptr, key.data(), form(value).iv), 1);
+    EVP_CIPHER_CTX_set_padding(context, 0);
+    ASSERT_EQ(EVP_EncryptUpdate(context, form(value).ciphertext, &written, block, 16), 1);
+    EVP_CIPHER_CTX_free(context);
+    SecureBuffer buffer;
+    SecureString("old text").decrypt(buffer);
+    value.decrypt(buffer);
+    EXPECT_STREQ(buffer.c_str(), "old text");
+    EXPECT_EQ(quilloutils::SecureStringUtils::getUnsecureString(value), "");
+  }
 }
 
 TEST_F(SecureStringTest, BufferAssignTakesOwnershipOrHoldsNothing) {
@@ -176,18 +219,13 @@ TEST_F(SecureStringTest, EraseGuardsEraseOnEveryExit) {
 // The key is the host utility library's setting: a value made under it decrypts with that key.
 TEST_F(SecureStringTest, UsesTheKeyFromTheHostSettings) {
   const std::string hexKey(64, 'a');
-  quilloutils::ScopedHostSettings settings([&](const std::string& name) -> std::optional<std::string> {
-    if (name == quilloutils::kSecureStringKeySetting) return hexKey;
-    return std::nullopt;
-  });
+  quilloutils::ScopedHostSettings settings(keyReader(hexKey));
   const SecureString value("from the setting");
-  const unsigned char key[32] = {0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA,
-                                 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA,
-                                 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA};
+  const std::vector<unsigned char> key(32, 0xAA);  // the setting's key
   EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
   std::vector<unsigned char> plain(form(value).ciphertextLength);
   int updated = 0, finished = 0;
-  ASSERT_EQ(EVP_DecryptInit_ex(context, EVP_aes_256_cbc(), nullptr, key, form(value).iv), 1);
+  ASSERT_EQ(EVP_DecryptInit_ex(context, EVP_aes_256_cbc(), nullptr, key.data(), form(value).iv), 1);
   ASSERT_EQ(EVP_DecryptUpdate(context, plain.data(), &updated, form(value).ciphertext,
                               static_cast<int>(form(value).ciphertextLength)),
             1);
@@ -195,6 +233,20 @@ TEST_F(SecureStringTest, UsesTheKeyFromTheHostSettings) {
   EVP_CIPHER_CTX_free(context);
   EXPECT_EQ(std::string(plain.begin(), plain.begin() + updated + finished), "from the setting");
   EXPECT_EQ(plainOf(value), "from the setting");
+}
+
+// Kept cipher contexts follow the key: values made after the key changes use the new one.
+TEST_F(SecureStringTest, FollowsTheKeyWhenItChanges) {
+  EXPECT_EQ(plainOf(SecureString("before")), "before");
+  for (const std::string& hexKey : {std::string(64, 'b'), std::string(64, 'c')}) {
+    quilloutils::ScopedHostSettings settings(keyReader(hexKey));
+    const SecureString value("under " + hexKey.substr(0, 1));
+    EXPECT_EQ(quilloutils::SecureStringUtils::getUnsecureString(value), "under " + hexKey.substr(0, 1));
+    EXPECT_EQ(plainOf(value), "under " + hexKey.substr(0, 1));
+  }
+  const SecureString after("after");
+  EXPECT_EQ(quilloutils::SecureStringUtils::getUnsecureString(after), "after");
+  EXPECT_EQ(plainOf(after), "after");
 }
 
 }  // namespace

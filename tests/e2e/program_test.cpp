@@ -104,7 +104,9 @@ TEST(Program, ACopiedBuildFolderRunsOnItsOwn) {
   fs::copy(build / "bin" / "import", copy / "bin" / "import", fs::copy_options::recursive);
 
   fs::path before = fs::current_path();
-  fs::current_path(fs::temp_directory_path());
+  // A folder of its own: a tour.txt that something else left in the shared temporary folder
+  // would be found first.
+  fs::current_path(copy);
   e2e::HostRun run = runHost({"--trace", "run", "tour.txt"}, "", true, (copy / "bin" / "quillo-host").string());
   fs::current_path(before);
   fs::remove_all(copy);

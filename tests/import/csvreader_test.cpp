@@ -13,7 +13,10 @@ std::string join(const std::vector<CsvRecord>& records) {
   std::string out;
   for (const auto& record : records) {
     out += "[";
-    for (std::size_t i = 0; i < record.size(); ++i) out += (i ? "|" : "") + record[i];
+    for (std::size_t i = 0; i < record.size(); ++i) {
+      if (i) out += "|";
+      out += record[i];
+    }
     out += "]";
   }
   return out;

@@ -18,6 +18,12 @@ std::string joined(const std::vector<std::string>& items) {
   return out;
 }
 
+// The values of a property's parameter joined, or "(none)".
+std::string parameterOf(const VCardProperty* property, const char* name) {
+  const std::vector<std::string>* values = property ? property->parameter(name) : nullptr;
+  return values ? joined(*values) : "(none)";
+}
+
 TEST(VCardModel, SplitEscaped) {
   EXPECT_TRUE(splitEscaped("", ',').empty());
   EXPECT_EQ(joined(splitEscaped("a", ',')), "a");
@@ -42,22 +48,22 @@ TEST(VCardModel, ParametersAndComponents) {
   ASSERT_TRUE(tel);
   // Whitespace inside a parameter value disappears; a later bare value joins the TYPE list, and
   // so does a parameter name in another case.
-  EXPECT_EQ(joined(tel->parameters().at("TYPE")), "WORK|HOME|PREF|x");
-  EXPECT_EQ(tel->parameters().count("type"), 0u);
+  EXPECT_EQ(parameterOf(tel, "TYPE"), "WORK|HOME|PREF|x");
+  EXPECT_EQ(tel->parameter("type"), nullptr);
   const VCardProperty* adr = findProperty(*card, "ADR", "", {});
   ASSERT_TRUE(adr);
   ASSERT_EQ(adr->components().size(), 6u);
   EXPECT_EQ(joined(adr->components()[2]), "Main St; 5");
   EXPECT_EQ(joined(adr->components()[3]), "Town|Shire");
   EXPECT_TRUE(adr->components()[0].empty());
-  EXPECT_EQ(joined(findProperty(*card, "PHOTO", "", {})->parameters().at("VALUE")), "URL");
+  EXPECT_EQ(parameterOf(findProperty(*card, "PHOTO", "", {}), "VALUE"), "URL");
   // A BASE64 value is one item, never split.
   const VCardProperty* logo = findProperty(*card, "LOGO", "", {});
   ASSERT_TRUE(logo && logo->isBase64());
   ASSERT_EQ(logo->components().size(), 1u);
   EXPECT_EQ(joined(logo->components()[0]), "a,b;c");
   const VCardProperty* note = findProperty(*card, "NOTE", "", {});
-  EXPECT_EQ(joined(note->parameters().at("ENCODING")), "QUOTED-PRINTABLE");
+  EXPECT_EQ(parameterOf(note, "ENCODING"), "QUOTED-PRINTABLE");
   EXPECT_EQ(note->components().size(), 2u);  // the decoded ";" splits
 }
 

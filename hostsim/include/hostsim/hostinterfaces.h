@@ -5,6 +5,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,44 @@ class HostSearchAreaEvents : public IQuilloSearchAreaEvents, public CallRecorder
   HRESULT reservedSearchEvent2() override { return S_OK; }
   HRESULT reservedSearchEvent3() override { return S_OK; }
   HRESULT onSearchBoxKeyDown(ULONG areaId, UINT key, LPARAM) override;
+};
+
+// The host's search-area side: records every call and passes InsertSearchBox and
+// RemoveSearchBox on to the plug-in's own search-area object (the module makes the boxes), while
+// one is set. The boxes' contents (populate, focus, prompt) stay with the host.
+class HostSearchArea : public IQuilloSearchArea, public CallRecorder {
+ public:
+  HRESULT QueryInterface(REFIID riid, void** out) override { return answer(this, IID_IQuilloSearchArea, riid, out); }
+  ULONG AddRef() override { return m_refs.add(); }
+  ULONG Release() override { return m_refs.release(); }
+  // Not counted: the session sets it after creating the plug-in and clears it before release.
+  void setPluginSearchArea(IQuilloSearchArea* plugin) { m_plugin = plugin; }
+  // The selection last put into each area's box (populateSearchBox), or none.
+  std::shared_ptr<QuilloSelectionContextStruct> populated(ULONG areaId) const;
+  bool hasBox(ULONG areaId) const;
+
+  HRESULT InsertSearchBox(ULONG areaId, HWND parent, BSTR areaName, BSTR promptText, LONG areaType, BOOL focus,
+                          std::shared_ptr<ResultFilter> filter, BSTR scopeText, HWND owner,
+                          BOOL alternateSearch) override;
+  HRESULT RemoveSearchBox(ULONG areaId) override;
+  HRESULT hideSearchOverlay(ULONG areaId) override;
+  HRESULT populateSearchBox(ULONG areaId, std::shared_ptr<QuilloSelectionContextStruct> selection) override;
+  HRESULT SetSearchBoxFocus(ULONG areaId, BOOL focus) override;
+  HRESULT SetSearchBoxPromptText(ULONG areaId, BSTR promptText, std::string hint) override;
+  HRESULT redrawSearchBox(ULONG, LONG, LONG, LONG, LONG) override { return S_OK; }
+  HRESULT setSearchBoxTypingEnabled(ULONG, BOOL) override { return S_OK; }
+  HRESULT addSearchOverlayButton(ULONG, LONG, LONG, LONG, LONG, LONG) override { return S_OK; }
+  HRESULT removeSearchOverlayButton(ULONG, LONG) override { return S_OK; }
+  HRESULT enableSearchBoxCallButton() override { return S_OK; }
+  HRESULT disableSearchBoxCallButton() override { return S_OK; }
+  HRESULT enableSearchCalls() override { return S_OK; }
+  HRESULT disableSearchCalls() override { return S_OK; }
+  HRESULT activateSearchBoxSelection(ULONG, std::shared_ptr<QuilloSelectionContextStruct>) override { return S_OK; }
+
+ private:
+  IQuilloSearchArea* m_plugin = nullptr;
+  std::map<ULONG, std::shared_ptr<QuilloSelectionContextStruct>> m_populated;
+  std::vector<ULONG> m_boxes;
 };
 
 }  // namespace hostsim

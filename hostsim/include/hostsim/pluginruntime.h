@@ -76,6 +76,7 @@ class PluginRuntime : public IPluginRuntime {
   HostShellMenu& shellMenu() { return m_shellMenu; }
   HostShellMenuEvents& shellMenuEvents() { return m_shellMenuEvents; }
   HostSearchAreaEvents& searchAreaEvents() { return m_searchAreaEvents; }
+  HostSearchArea& searchArea() { return m_searchArea; }
   // Withdraws (or offers again) an interface from QueryInterface.
   void setInterfaceAvailable(REFIID iid, bool available);
 
@@ -105,6 +106,7 @@ class PluginRuntime : public IPluginRuntime {
   HostShellMenu m_shellMenu;
   HostShellMenuEvents m_shellMenuEvents;
   HostSearchAreaEvents m_searchAreaEvents;
+  HostSearchArea m_searchArea;
   std::vector<IID> m_withdrawn;
   std::vector<LogRecord> m_records;
   ULONG m_nextId = 1;

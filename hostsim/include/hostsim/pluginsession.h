@@ -11,6 +11,7 @@
 
 #include "host/hubevents.h"
 #include "host/quilloplugin.h"
+#include "host/searcharea.h"
 #include "hostsim/moduleloader.h"
 #include "hostsim/simhost.h"
 
@@ -47,6 +48,8 @@ class PluginSession {
 
   IQuilloPlugin* plugin() const { return m_plugin; }
   IQuilloHubEvents* hubEvents() const { return m_hubEvents; }
+  // The plug-in's search-area events, to which the host passes every area's events.
+  IQuilloSearchAreaEvents* searchAreaEvents() const { return m_searchAreaEvents; }
   const ModuleLoader& loader() const { return m_loader; }
   ULONG hubId() const { return kHubId; }
   // One line per step: "initPlugin -> 0x00000000".
@@ -63,6 +66,8 @@ class PluginSession {
   ModuleLoader m_loader;
   IQuilloPlugin* m_plugin = nullptr;
   IQuilloHubEvents* m_hubEvents = nullptr;
+  IQuilloSearchArea* m_searchArea = nullptr;
+  IQuilloSearchAreaEvents* m_searchAreaEvents = nullptr;
   std::vector<std::string> m_steps;
 };
 

@@ -6,7 +6,15 @@
 
 #include "win32/types.h"
 
+namespace hostsim {
+class ScenarioSession;
+}
+
 namespace hostsim::verbs {
+
+// A window by the name `windows` lists it under (hub, tab, list, details, dialog, KIND-N); null
+// when none is open (windowverbs.cpp).
+HWND namedWindow(ScenarioSession& session, const std::string& name);
 
 std::string narrow(const std::wstring& s);
 std::string hex(HRESULT h);

@@ -10,6 +10,7 @@
 #include "quilloutils/stringutils.h"
 #include "tuvi/render.h"
 #include "verbhelpers.h"
+#include "win32/dialog.h"
 #include "win32/messages.h"
 #include "win32/uiloop.h"
 #include "win32/window.h"
@@ -59,7 +60,9 @@ HWND topmostDialog() {
   }
   HWND found = nullptr;
   for (HWND h : all) {
-    if (isVisible(h) && kindOf(h) == "dialog" && (!found || h > found)) found = h;
+    // A module's dialog is a "manage" window of its markup; what makes it a dialog is its modal run.
+    bool dialog = kindOf(h) == "dialog" || win32::modalLoopOf(h) != nullptr;
+    if (isVisible(h) && dialog && (!found || h > found)) found = h;
   }
   return found;
 }
@@ -222,6 +225,8 @@ VerbResult press(VerbCall& call) {
 }
 
 }  // namespace
+
+HWND verbs::namedWindow(ScenarioSession& session, const std::string& name) { return windowNamed(session, name); }
 
 void registerWindowVerbs(VerbTable& table) {
   table.add(

@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <atomic>
 #include <climits>
 #include <memory>
 #include <mutex>
@@ -67,6 +68,7 @@ bool parseKey(const std::string& text, unsigned char* key) {
 // whole either.
 struct KeyStore {
   std::mutex lock;
+  std::atomic<unsigned> generation{0};
   bool loaded = false;
   unsigned char pad[kSecureStringKeyLength] = {};
   unsigned char masked[kSecureStringKeyLength] = {};
@@ -122,7 +124,10 @@ void SecureStringUtils::forgetSecureStringKey() {
   wipe(store.pad, sizeof store.pad);
   wipe(store.masked, sizeof store.masked);
   store.loaded = false;
+  store.generation.fetch_add(1, std::memory_order_acq_rel);
 }
+
+unsigned SecureStringUtils::keyGeneration() { return keyStore().generation.load(std::memory_order_acquire); }
 
 std::string SecureStringUtils::getUnsecureString(const SecureStringStoredForm& value) {
   if (value.empty || value.ciphertext == nullptr || value.ciphertextLength == 0) return {};

@@ -89,6 +89,11 @@ std::wstring getTUVIControlTextWithElipsis(HTUVIWND wnd, const std::wstring& tex
   return tuvi::ellipsize(text, n->font, static_cast<int>(n->rect.right - n->rect.left));
 }
 
+std::wstring getTUVIControlTextWithElipsis(const std::wstring& text, HDC, const GXFont& font, const RECT& rect, UINT) {
+  const LONG width = rect.right - rect.left;
+  return width < 0 ? text : tuvi::ellipsize(text, font, static_cast<int>(width));
+}
+
 }  // namespace QX
 
 namespace {

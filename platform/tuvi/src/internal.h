@@ -12,6 +12,7 @@
 
 #include "tuvi/app.h"
 #include "tuvi/draw.h"
+#include "tuvi/render.h"
 #include "tuvi/treeview.h"
 #include "tuvi/tuvi.h"
 
@@ -260,6 +261,7 @@ class TreeModel {
   bool focused = false;
 
   std::vector<TVItemImpl*> shownItems() const;
+  std::vector<tuvi::TreeRowView> rowViews();
   // Place of an item among the shown rows; the row count when it is not shown.
   std::size_t shownIndex(const TVItemImpl* item) const;
   float totalHeight() const;

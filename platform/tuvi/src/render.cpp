@@ -103,6 +103,11 @@ std::wstring renderText(HWND root) {
 
 std::wstring renderText(HTUVIWND root) { return renderText(tuviToHwnd(root)); }
 
+std::vector<TreeRowView> shownTreeRows(HWND tree) {
+  TreeModel* model = treeOf(tree);
+  return model ? model->rowViews() : std::vector<TreeRowView>{};
+}
+
 DisplayList paintWindow(HTUVIWND wnd, bool withChildren) {
   Node* n = node(wnd);
   if (!n) return {};

@@ -627,6 +627,33 @@ void TreeModel::paint(CTuviDC& dc) {
   }
 }
 
+std::vector<tuvi::TreeRowView> TreeModel::rowViews() {
+  Node* n = node(m_hwnd);
+  const float width = n ? n->rect.right - n->rect.left : 0;
+  std::vector<tuvi::TreeRowView> out;
+  for (TVItemImpl* it : shownItems()) {
+    tuvi::TreeRowView view;
+    view.level = it->GetLevel();
+    view.expandable = !it->m_children.empty() || (it->m_row && it->m_row->IsGroup());
+    view.expanded = (it->m_state & TVIS_TUVI_EXPANDED) != 0;
+    view.selected = (it->m_state & TVIS_TUVI_SELECTED) != 0;
+    view.childCount = static_cast<int>(
+        std::count_if(it->m_children.begin(), it->m_children.end(), [](const auto& c) { return !c->m_hidden; }));
+    rectOf(it, view.rect);
+    if (it->m_row) {
+      for (const auto& sub : it->m_row->GetSubItemList()) {
+        if (sub->m_visible && !sub->m_text.empty()) view.texts.push_back(sub->m_text);
+      }
+      CTuviDC dc(view.drawing, effectiveDpi(m_hwnd));
+      it->m_row->Draw(dc, QXRectF{0, 0, width, view.rect.bottom - view.rect.top}, view.selected ? 1u : 0u);
+    } else {
+      view.texts.push_back(it->m_text);
+    }
+    out.push_back(std::move(view));
+  }
+  return out;
+}
+
 void TreeModel::render(std::wstring& out, int indent) const {
   for (TVItemImpl* it : shownItems()) {
     std::wstring line(static_cast<std::size_t>(indent + 2 * it->GetLevel()), L' ');
@@ -705,6 +732,17 @@ void CViewSubImageItem::FreeImage() {
 void CViewSubImageItem::OnDrawItem(CTuviDC& dc, const QXRectF& rowRect, UINT drawState) {
   QXRectF r = CalculateRectByAlignment(rowRect);
   DrawSkin(dc, r, drawState);
+  DrawImage(dc, r);
+  ITVItem* item = GetOwner() ? GetOwner()->GetTVItem() : nullptr;
+  TreeModel* model = item ? static_cast<TVItemImpl*>(item)->m_model : nullptr;
+  if (!model || !model->sink) return;
+  if (int presence = model->sink->GetPresencePicture(GetOwner())) {
+    const float side = (r.right - r.left) / 3;
+    dc.DrawPicId(presence, QXRectF{r.right - side, r.bottom - side, r.right, r.bottom}, 4, 255);
+  }
+}
+
+void CViewSubImageItem::DrawImage(CTuviDC& dc, const QXRectF& r) {
   if (!m_data.empty()) {
     tuvi::DrawCall c;
     c.kind = tuvi::DrawCall::Kind::Picture;

@@ -167,6 +167,8 @@ HRESULT CWicBitmap::decode(const std::vector<std::uint8_t>& bytes) {
   return S_OK;
 }
 
+std::shared_ptr<CWicBitmap> CWicBitmap::create() { return std::make_shared<CWicBitmap>(); }
+
 HRESULT CWicBitmap::createFromStream(IStream* stream) {
   if (!stream) return E_POINTER;
   std::vector<std::uint8_t> bytes;

@@ -228,6 +228,15 @@ LRESULT DefWindowProcW(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_GETTEXTLENGTH:
       return static_cast<LRESULT>(w->text.size());
+    case WM_SETICON: {
+      // ICON_BIG (1) or ICON_SMALL (0); answers the icon it replaces.
+      HICON& slot = wParam == ICON_BIG ? w->bigIcon : w->smallIcon;
+      HICON old = slot;
+      slot = reinterpret_cast<HICON>(lParam);
+      return reinterpret_cast<LRESULT>(old);
+    }
+    case WM_GETICON:
+      return reinterpret_cast<LRESULT>(wParam == ICON_BIG ? w->bigIcon : w->smallIcon);
     case WM_CLOSE:
       DestroyWindow(hWnd);
       return 0;
@@ -548,6 +557,27 @@ BOOL SetForegroundWindow(HWND hWnd) {
 }
 
 BOOL BringWindowToTop(HWND hWnd) { return SetForegroundWindow(hWnd); }
+
+namespace win32 {
+namespace {
+std::vector<ThreadInputAttachment>& threadInputLog() {
+  static std::vector<ThreadInputAttachment> log;
+  return log;
+}
+}  // namespace
+}  // namespace win32
+
+BOOL AttachThreadInput(DWORD attach, DWORD attachTo, BOOL on) {
+  // One UI thread here: a thread attached to itself is refused, as on Windows.
+  if (attach == attachTo || attach == 0 || attachTo == 0) return FALSE;
+  win32::threadInputLog().push_back({attach, attachTo, on != FALSE});
+  return TRUE;
+}
+
+namespace win32 {
+std::vector<ThreadInputAttachment> threadInputAttachments() { return threadInputLog(); }
+void clearThreadInputAttachments() { threadInputLog().clear(); }
+}  // namespace win32
 
 DWORD GetWindowThreadProcessId(HWND hWnd, DWORD* processId) {
   auto w = win32::detail::get(hWnd);

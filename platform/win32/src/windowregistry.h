@@ -29,6 +29,8 @@ struct Window {
   LONG_PTR userData = 0;
   DWORD threadId = 0;
   HINSTANCE instance = nullptr;
+  HICON bigIcon = nullptr;
+  HICON smallIcon = nullptr;
   bool zoomed = false;
   bool iconic = false;
   bool destroying = false;

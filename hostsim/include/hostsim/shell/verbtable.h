@@ -68,9 +68,11 @@ class VerbTable {
 void registerSessionVerbs(VerbTable& table);
 void registerRosterVerbs(VerbTable& table);
 void registerWindowVerbs(VerbTable& table);
+void registerListVerbs(VerbTable& table);
 void registerImportVerbs(VerbTable& table);
 void registerFaultVerbs(VerbTable& table);
 void registerMenuVerbs(VerbTable& table);
 void registerCheckVerbs(VerbTable& table);
+void registerListActionVerbs(VerbTable& table);
 
 }  // namespace hostsim

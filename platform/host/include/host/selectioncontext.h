@@ -172,24 +172,6 @@ struct QuilloSelectionContextStruct {
     if (value && !owned.get()) return;
     selectioncontext_detail::store(properties, key, std::move(owned));
   }
-  // The group properties: those whose value is exactly "GROUP" or "ENTERPRISEGROUP", in key
-  // order.
-  std::vector<std::wstring> GetGroupIds() const {
-    std::vector<std::wstring> ids;
-    for (const auto& [key, value] : properties) {
-      if (isGroupKind(value.get())) ids.emplace_back(key.get(), SysStringLen(key.get()));
-    }
-    return ids;
-  }
-  std::size_t GetGroupCount() const {
-    return static_cast<std::size_t>(std::count_if(
-        properties.begin(), properties.end(), [](const auto& property) { return isGroupKind(property.second.get()); }));
-  }
-  static bool isGroupKind(BSTR value) {
-    if (!value) return false;
-    std::wstring_view text(value, SysStringLen(value));
-    return text == L"GROUP" || text == L"ENTERPRISEGROUP";
-  }
   HWND GetContactCardAnchor() const { return windowHandle(L"ContactCardAnchorHTUVI"); }
   void SetParentWindowHandle(HWND window) { setWindowHandle(L"ParentWindowHandle", window); }
   HWND windowHandle(const std::wstring& key) const {
@@ -200,6 +182,25 @@ struct QuilloSelectionContextStruct {
     windowHandles[key] = static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(window));
   }
   void SetObject(std::shared_ptr<void> object) { selectedObject = std::move(object); }
+
+  // The ids of the selected groups: the keys of the properties whose value is exactly "GROUP"
+  // (the user's own) or "ENTERPRISEGROUP" (a directory group), in key order.
+  std::vector<std::wstring> GetGroupIds() const {
+    std::vector<std::wstring> ids;
+    for (const auto& [key, value] : properties) {
+      if (isGroupKind(value.get())) ids.emplace_back(key.get(), SysStringLen(key.get()));
+    }
+    return ids;
+  }
+  std::size_t GetGroupCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(properties.begin(), properties.end(), [](const auto& p) { return isGroupKind(p.second.get()); }));
+  }
+  static bool isGroupKind(BSTR value) {
+    if (!value) return false;
+    std::wstring_view kind(value, SysStringLen(value));
+    return kind == L"GROUP" || kind == L"ENTERPRISEGROUP";
+  }
 
   std::size_t GetEntryCount() const { return entries.size(); }
   // The entry at `index`, or `defaultEntry` past the end; never null.

@@ -186,7 +186,10 @@ std::vector<std::uint8_t> parsePhoto(const json& j) {
   if (j.is_string()) return SimFramework::solidPhotoBytes(parseColor(j.get<std::string>()));
   if (!j.is_object()) throw LoadError("\"photo\" must be a colour or an object");
   if (j.contains("base64")) return decodeBase64(str(j, "base64"));
-  return SimFramework::solidPhotoBytes(parseColor(str(j, "color", "#808080")), static_cast<int>(number(j, "size", 32)));
+  const std::string format = str(j, "format", "png");
+  if (format != "png" && format != "jpeg") throw LoadError("\"format\" of a photo must be png or jpeg");
+  return SimFramework::solidPhotoBytes(parseColor(str(j, "color", "#808080")), static_cast<int>(number(j, "size", 32)),
+                                       format == "jpeg" ? PhotoFileTypeEnum::Jpeg : PhotoFileTypeEnum::Png);
 }
 
 PersonSeed parsePerson(const json& j) {
@@ -369,7 +372,7 @@ std::shared_ptr<SimContact> applyPerson(SimContactService& contacts, const Perso
   presence->setIndicators(p.meeting, false, p.call, p.presenting);
   presence->setAllowsAlertOnAvailable(p.allowsAlert);
   if (p.location) presence->setLocation(p.location);
-  if (!p.photo.empty()) c->setPhoto(p.photo, PhotoFileTypeEnum::Raw);
+  if (!p.photo.empty()) c->setPhoto(p.photo, SimFramework::photoFileTypeOf(p.photo));
   c->setBot(p.bot);
   c->setCustom(p.custom);
   c->setAddable(p.addableA, p.addableB);

@@ -217,7 +217,7 @@ void SimContact::answerPhoto(const std::string& representationId) {
     if (!self) return;
     auto photo = self->m_photo.empty()
                      ? std::make_shared<ContactPhoto>(representationId, SimFramework::defaultPhotoBytes(), true,
-                                                      PhotoFileTypeEnum::Raw)
+                                                      PhotoFileTypeEnum::Png)
                      : std::make_shared<ContactPhoto>(representationId, self->m_photo, false, self->m_photoType);
     auto callbacks = self->m_photoCallbacks;
     for (auto& w : callbacks) {
@@ -256,7 +256,8 @@ void SimContact::setPhotoFromFile(const std::string& path) {
   if (!in) return;  // an unreadable file leaves the photo as it was
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (bytes.empty()) return;
-  setPhoto(std::move(bytes), PhotoFileTypeEnum::Raw);
+  const auto type = SimFramework::photoFileTypeOf(bytes);
+  setPhoto(std::move(bytes), type);
 }
 
 void SimContact::beginEdit() {

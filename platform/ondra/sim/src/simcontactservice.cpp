@@ -492,12 +492,12 @@ void SimContactService::runSearch(int kind, int count) {
 // --- Photos and initials ----------------------------------------------------------------------
 
 std::shared_ptr<ContactPhoto> SimContactService::getAvatarPhoto(const std::string& avatarId) {
-  return std::make_shared<ContactPhoto>(avatarId, SimFramework::defaultPhotoBytes(), true, PhotoFileTypeEnum::Raw);
+  return std::make_shared<ContactPhoto>(avatarId, SimFramework::defaultPhotoBytes(), true, PhotoFileTypeEnum::Png);
 }
 
 std::shared_ptr<ContactPhoto> SimContactService::getDefaultContactPhoto(const std::string& representationId) {
   return std::make_shared<ContactPhoto>(representationId, SimFramework::defaultPhotoBytes(), true,
-                                        PhotoFileTypeEnum::Raw);
+                                        PhotoFileTypeEnum::Png);
 }
 
 std::shared_ptr<ContactPhoto> SimContactService::getDefaultPhoto(const std::string& representationId) {

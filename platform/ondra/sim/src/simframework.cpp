@@ -113,26 +113,4 @@ void SimFramework::deliver(std::function<void()> answer) {
   }
 }
 
-namespace {
-std::vector<std::uint8_t> ppm(int size, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-  const std::string header = "P6\n" + std::to_string(size) + " " + std::to_string(size) + "\n255\n";
-  std::vector<std::uint8_t> bytes(header.begin(), header.end());
-  bytes.reserve(bytes.size() + static_cast<std::size_t>(size) * size * 3);
-  for (int i = 0; i < size * size; ++i) {
-    bytes.push_back(r);
-    bytes.push_back(g);
-    bytes.push_back(b);
-  }
-  return bytes;
-}
-}  // namespace
-
-std::vector<std::uint8_t> SimFramework::defaultPhotoBytes() { return ppm(8, 0xC8, 0xC8, 0xC8); }
-
-std::vector<std::uint8_t> SimFramework::solidPhotoBytes(std::uint32_t rgb, int size) {
-  if (size <= 0 || size > 512) size = 32;
-  return ppm(size, static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
-             static_cast<std::uint8_t>(rgb));
-}
-
 }  // namespace ondrasim

@@ -33,6 +33,14 @@ int SimPresenceService::watchCount(const std::string& contactId) const {
 
 std::size_t SimPresenceService::watchedContactCount() const { return m_watchCounts.size(); }
 
+std::vector<std::string> SimPresenceService::watchedContactIds() const {
+  std::vector<std::string> ids;
+  for (const auto& [id, count] : m_watchCounts) {
+    if (count > 0) ids.push_back(id);
+  }
+  return ids;
+}
+
 void SimPresenceService::subscribeContactPresence(const StringList& presenceIds) {
   if (!presenceIds) return;
   for (const auto& id : *presenceIds) m_subscribed.insert(id);

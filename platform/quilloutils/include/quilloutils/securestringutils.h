@@ -36,6 +36,10 @@ class SecureStringUtils {
   // Writes the shared key into key[0..kSecureStringKeyLength); the caller wipes it after use.
   static void copySecureStringKey(unsigned char* key);
 
+  // Changes whenever the key may have changed, so that a holder of a keyed cipher context knows
+  // when to key it again instead of copying the key on every use.
+  static unsigned keyGeneration();
+
  private:
   friend class SecureStringUtilsTestApi;
   // Lets the next copySecureStringKey read the setting again.

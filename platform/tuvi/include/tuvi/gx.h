@@ -72,4 +72,9 @@ std::wstring ellipsize(const std::wstring& text, const GXFont& font, int width, 
 namespace QX {
 // The text cut with "..." to the width of a window's client area in the window's font.
 std::wstring getTUVIControlTextWithElipsis(HTUVIWND wnd, const std::wstring& text);
+// The text cut with "..." to the width of `rect` (right - left) in `font`, as measured on `dc`
+// (every DC measures alike here); the vertical values and the flags change nothing. A rectangle
+// narrower than nothing leaves the text as it is.
+std::wstring getTUVIControlTextWithElipsis(const std::wstring& text, HDC dc, const GXFont& font, const RECT& rect,
+                                           UINT flags);
 }  // namespace QX

@@ -17,6 +17,20 @@ namespace tuvi {
 std::wstring renderText(HWND root);
 std::wstring renderText(HTUVIWND root);
 
+// One shown row of a tree window, in display order (every shown row, scrolled out of view or
+// not), as the shell reads it.
+struct TreeRowView {
+  int level = 0;
+  bool expandable = false;
+  bool expanded = false;
+  bool selected = false;
+  int childCount = 0;               // children that are not hidden
+  QXRectF rect{};                   // in the tree's client coordinates (outside them when scrolled out of view)
+  std::vector<std::wstring> texts;  // the visible sub-items' texts, in the row's order
+  DisplayList drawing;              // the row drawn in a rectangle of its size at (0, 0)
+};
+std::vector<TreeRowView> shownTreeRows(HWND tree);
+
 // Paints the window (and, for `withChildren`, its visible descendants in z-order) and answers
 // the calls recorded; the window keeps the list of its own last paint.
 DisplayList paintWindow(HTUVIWND wnd, bool withChildren = false);

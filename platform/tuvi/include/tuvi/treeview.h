@@ -178,7 +178,13 @@ class CViewSubImageItem : public CViewSubItem {
   int GetPhotoType() const { return m_photoType; }
   int GetPixelSize() const { return m_pixelSize; }
   const std::vector<BYTE>& GetImageBytes() const { return m_data; }
+  // The image, then the presence picture that the tree's sink gives for the row, over the
+  // image's lower right corner.
   void OnDrawItem(CTuviDC& dc, const QXRectF& rowRect, UINT drawState) override;
+
+ protected:
+  // Draws the image itself into its rectangle.
+  virtual void DrawImage(CTuviDC& dc, const QXRectF& rect);
 
  private:
   std::vector<BYTE> m_data;

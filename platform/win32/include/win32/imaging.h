@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,10 @@ class CWicBitmap {
   // Outside input: larger sources or pictures are refused rather than decoded.
   static constexpr std::size_t kMaxSourceBytes = 32u * 1024u * 1024u;
   static constexpr UINT kMaxSide = 8192;
+
+  // A new empty bitmap whose owner block is made here: a bitmap that outlives the module that
+  // made it (the process-wide avatar cache keeps them) is still ended by code that is loaded.
+  static std::shared_ptr<CWicBitmap> create();
 
   // Reads the stream from its current position to its end and decodes what it read.
   HRESULT createFromStream(IStream* stream);

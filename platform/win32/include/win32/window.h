@@ -77,12 +77,23 @@ HWND SetActiveWindow(HWND hWnd);
 HWND GetForegroundWindow();
 BOOL SetForegroundWindow(HWND hWnd);
 BOOL BringWindowToTop(HWND hWnd);
+// Shares (or stops sharing) one thread's input state with another's; refused for one thread.
+BOOL AttachThreadInput(DWORD attach, DWORD attachTo, BOOL on);
 
 DWORD GetCurrentThreadId();
 DWORD GetCurrentProcessId();
 DWORD GetWindowThreadProcessId(HWND hWnd, DWORD* processId);
 
 namespace win32 {
+
+// The AttachThreadInput calls made so far, oldest first (tests).
+struct ThreadInputAttachment {
+  DWORD attach;
+  DWORD attachTo;
+  bool on;
+};
+std::vector<ThreadInputAttachment> threadInputAttachments();
+void clearThreadInputAttachments();
 
 using WindowProc = std::function<LRESULT(HWND, UINT, WPARAM, LPARAM)>;
 // A subclass procedure gets the rest of the chain as `next`.

@@ -1,6 +1,8 @@
 #include "contactcard/contactcardcommands.h"
 
 #include "contactcard/contactcardcontroller.h"
+#include "contactlist/addcontactwindow.h"
+#include "contactlist/contactlistpanel.h"
 #include "core/iaddcontactwindowmanager.h"
 #include "core/iviewprofilewindowmanager.h"
 #include "core/serviceaccessors.h"
@@ -30,11 +32,12 @@ AddContact::AddContact(std::shared_ptr<ZTContext> context, std::shared_ptr<Conta
       m_addContactManager(addContactManager),
       m_viewProfileManager(viewProfileManager) {}
 
-void AddContact::execute(std::shared_ptr<QuilloSelectionContextStruct>) {
+void AddContact::execute(std::shared_ptr<QuilloSelectionContextStruct> selection) {
   auto context = m_context.lock();
   if (!context || !m_addContactManager) return;
   std::shared_ptr<AddContactWindow> dialog = ApiWrappers::getOrCreateAddContactWindow(context);
   if (!dialog) return;
+  dialog->SetSelectionContext(m_panel, std::move(selection));
   m_addContactManager->PostShowAddContactWindow(std::move(dialog));
 }
 

@@ -11,6 +11,7 @@
 #include "host/selectioncontext.h"
 #include "ondra/contactservice.h"
 #include "ondra/systemservice.h"
+#include "plexa/fontutils.h"
 #include "plexa/log.h"
 #include "plexa/timerutils.h"
 #include "quilloutils/windowsmessagequeuehelper.h"
@@ -84,8 +85,12 @@ BOOL ContactListPanel::ProcessWindowMessage(HTUVIWND, UINT msg, WPARAM wParam, L
       result = onZoomed();
       return FALSE;
     case WM_COMMAND:
-      // The notification code is not looked at; the add-contact and migration buttons come
-      // with their dialogs.
+      // The notification code is not looked at; the migration button comes with migration.
+      if (LOWORD(wParam) == kAddContactButtonId) {
+        OpenAddContactWindow();
+        result = 0;
+        return TRUE;
+      }
       if (LOWORD(wParam) == kNewCustomContactButtonId) {
         OnNewCustomContact();
         result = 0;
@@ -124,9 +129,12 @@ LRESULT ContactListPanel::OnCreate() {
     m_tree->SetOwnerPanel(std::weak_ptr<ContactTreePanel>(shared_from_this()));
   }
   m_modeFlag = modeFlag;
-  m_groupHeaderFont = std::make_shared<GXFont>(tuvi::makeFont(L"Segoe UI", 14));
-  m_groupTextFont = std::make_shared<GXFont>(tuvi::makeFont(L"Segoe UI", 12));
+  m_groupHeaderFont = plexa::FontUtils::createGXFont(L"Segoe UI", 14, false, true, false);
+  m_groupTextFont =
+      plexa::FontUtils::createGXFont(L"Segoe UI", plexa::FontUtils::GetValidateFontHeight(12), false, false, false);
   if (m_hWnd) tuviGetClientRect(m_hWnd, &m_clientRect);
+  // Later photo requests use the window's size class.
+  SetPhotoListenersDpi(PanelDpi());
 
   // A log-in before the window found no tree window to build rows in: build them now.
   if (m_isFillPending && HasTreeWindow()) {
@@ -151,7 +159,7 @@ void ContactListPanel::OnSize() {
 LRESULT ContactListPanel::onZoomed() {
   const UINT dpi = m_hWnd ? GetDPI() : 96;
   PLEXA_LOG_DETAIL(m_runtime, L"ContactListPanel::onZoomed", L"OnDpiChanged new dpi = " << dpi);
-  // The photos of the new size class come with the photo listeners.
+  RequestPhotosForDpi(dpi);
   return 0;
 }
 
@@ -216,15 +224,12 @@ void ContactListPanel::OnItemHoverEnded(QX::CViewItem* row, bool shown) {
   if (QX::CViewSubItem* count = row ? row->GetItemByCtrlID(kSubItemGroupCount) : nullptr) count->m_visible = shown;
 }
 
-bool ContactListPanel::AddContacts(std::shared_ptr<QuilloSelectionContextStruct>, const std::wstring&) { return false; }
-
 int ContactListPanel::SetFocus() {
   if (!m_hWnd) return 0;
   CTuviWindow::SetFocus();
   return 1;
 }
 
-void ContactListPanel::DeleteContact(std::shared_ptr<QuilloSelectionContextStruct>) {}
 void ContactListPanel::ShowRemoveGroupDialog(std::shared_ptr<QuilloSelectionContextStruct>) {}
 void ContactListPanel::MoveContactsToGroup(std::shared_ptr<QuilloSelectionContextStruct>, const std::string&) {}
 void ContactListPanel::CopyContactsToGroup(std::shared_ptr<QuilloSelectionContextStruct>, const std::string&) {}

@@ -28,6 +28,7 @@
 
 class IContactCardController;
 class ContactListPanelTestApi;
+class ContactPhotoListener;
 namespace OndraUnified {
 class Connection;
 class ContactGroup;
@@ -125,6 +126,9 @@ class ContactListPanel : public ContactTreePanel,
   void ShowTreeView();
   void SetMigrationState(bool migrating, int progress);
   void OnNewCustomContact();
+  // The empty list's "Add Contact" (3935): the add-contact dialog over this panel with an empty
+  // selection, shown on a later turn by the plug-in's add-contact window manager.
+  void OpenAddContactWindow();
   virtual int ReDrawContactList();
 
   // Insertion.
@@ -163,15 +167,26 @@ class ContactListPanel : public ContactTreePanel,
   void stopWatchingAllContacts();
   virtual void OnLocationCapabilityChanged();
 
-  // The removal, move and copy of a selection; the confirmations and the service requests come
-  // with the list actions (planned), so these do nothing yet.
-  virtual void DeleteContact(std::shared_ptr<QuilloSelectionContextStruct> selection);
+  // The group removal, move and copy of a selection; the confirmations and the service requests
+  // come with the list actions (planned), so these do nothing yet.
   virtual void ShowRemoveGroupDialog(std::shared_ptr<QuilloSelectionContextStruct> selection);
   virtual void MoveContactsToGroup(std::shared_ptr<QuilloSelectionContextStruct> selection, const std::string& groupId);
   virtual void CopyContactsToGroup(std::shared_ptr<QuilloSelectionContextStruct> selection, const std::string& groupId);
 
   // IContactListPanel
   bool AddContacts(std::shared_ptr<QuilloSelectionContextStruct> selection, const std::wstring& groupName) override;
+  // Removes the contact from the group of that id (the groupless group's name stands for the
+  // empty id); nothing without such a group.
+  void RemoveContact(const std::shared_ptr<OndraUnified::Contact>& contact, const std::wstring& groupId);
+  // Whether a group other than `group` holds the contact.
+  bool IsContactInOtherGroup(const std::shared_ptr<OndraUnified::Contact>& contact,
+                             const std::shared_ptr<OndraUnified::ContactGroup>& group);
+  // Asks the user to confirm (answer 3) and removes every selected contact but the directory's
+  // from its group; the tree has the focus afterwards.
+  virtual void DeleteContact(std::shared_ptr<QuilloSelectionContextStruct> selection);
+  // A group the user may add to was reported: a visible add-contact dialog refills its picker
+  // and selects it.
+  void RefreshAddContactWindowGroups(const std::shared_ptr<OndraUnified::ContactGroup>& group);
   void RefreshOfflineContacts() override;
   int SetFocus() override;
 
@@ -212,6 +227,19 @@ class ContactListPanel : public ContactTreePanel,
   void UpdateRow(const std::shared_ptr<OndraUnified::Contact>& contact, const std::string& groupId, std::uint32_t mask,
                  bool withPresence, bool refreshLayout);
   static std::wstring EncodeGroupId(const std::wstring& groupId);
+  // Photos (contactlistpanelphotos.cpp).
+  UINT PanelDpi() const;
+  std::string AvatarIdentifier() const;
+  void AttachPhotoListener(const std::shared_ptr<OndraUnified::Contact>& contact, const std::string& groupId,
+                           const ContactKey& key);
+  void DropPhotoListener(const ContactKey& key);
+  void StopPhotoListeners();
+  void SetPhotoListenersDpi(UINT dpi);
+  static void RequestContactPhoto(const std::shared_ptr<OndraUnified::Contact>& contact, const std::string& avatarId);
+  // The cached avatar onto the new row, else a photo request that the row's listener answers.
+  void ApplyRowAvatar(const std::shared_ptr<OndraUnified::Contact>& contact, QX::CViewItem* row);
+  std::shared_ptr<OndraUnified::ContactPhoto> DefaultContactPhoto() const;
+  void RequestPhotosForDpi(UINT dpi);
 
   // Process-wide count of log-ins that deferred their groups subscription; never lowered.
   static unsigned s_loginDeferralCount;
@@ -222,6 +250,8 @@ class ContactListPanel : public ContactTreePanel,
   std::vector<WeakConnection> m_serviceConnections;
   std::map<ContactKey, std::shared_ptr<OndraUnified::Contact>> m_registeredContacts;
   std::map<ContactKey, std::vector<WeakConnection>> m_contactObserverConnections;
+  // One per row: a row inserted again replaces its listener.
+  std::map<ContactKey, std::shared_ptr<ContactPhotoListener>> m_photoListeners;
   std::vector<std::shared_ptr<Batch>> m_pendingInsertions;
   ContactSet m_watchedContacts;
   ContactSet m_visibleContacts;

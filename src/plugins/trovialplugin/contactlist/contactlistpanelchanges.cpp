@@ -51,6 +51,7 @@ void ContactListPanel::OnContactGroupsChanged(bool, const Groups& added, const G
       InsertContactsIntoGroup(group->getContacts(), group);
       SortGroups();
       RefreshLayout();
+      RefreshAddContactWindowGroups(group);
     }
     m_isGroupsChangeRunning = false;
   }

@@ -91,12 +91,14 @@ void ContactListPanel::InsertContact(std::weak_ptr<Batch> weakBatch, std::size_t
   DisconnectContactObservers(key);
   m_registeredContacts[key] = contact;
   ConnectContactObservers(contact, groupId, key);
+  AttachPhotoListener(contact, groupId, key);
 
   auto record = CreateBuddyItemInfo(contact);
   const std::wstring groupRowId = toWideString(groupId);
-  AddContactItem(groupRowId, toWideString(contact->getId()), record, group->isReadOnly(), groupRowId, contact,
-                 mayExist);
+  QX::CViewItem* row = AddContactItem(groupRowId, toWideString(contact->getId()), record, group->isReadOnly(),
+                                      groupRowId, contact, mayExist);
   ContinueChain(weakBatch, first + 1, end, group, groupId, "InsertContact");
+  ApplyRowAvatar(contact, row);
 
   // The contact is in the list now: no toolbar offers to add it any more.
   const std::string id = contact->getId();
@@ -152,6 +154,7 @@ std::shared_ptr<tagBuddyItemInfo> ContactListPanel::CreateBuddyItemInfo(
   auto record = std::make_shared<tagBuddyItemInfo>();
   record->contact = contact;
   record->updateMask = kBuddyUpdateAll;
+  record->photo = DefaultContactPhoto();
   if (!contact) return record;
   const std::string id = contact->getId();
   std::string name = contact->getDisplayName();

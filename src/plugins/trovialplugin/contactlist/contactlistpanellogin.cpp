@@ -101,6 +101,7 @@ void ContactListPanel::RemoveAllListeners() {
     handles.clear();
   }
   m_contactObserverConnections.clear();
+  StopPhotoListeners();
   m_registeredContacts.clear();
   DisconnectGroupContactsConnections();
   disconnectListenerHandle(m_locationConnection);
@@ -115,6 +116,7 @@ void ContactListPanel::DisconnectContactObservers(ContactKey key) {
 void ContactListPanel::UnregisterContact(ContactKey key) {
   DisconnectContactObservers(key);
   m_contactObserverConnections.erase(key);
+  DropPhotoListener(key);
   m_registeredContacts.erase(key);
 }
 

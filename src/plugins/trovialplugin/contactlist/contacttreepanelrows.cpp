@@ -14,10 +14,11 @@
 #include "ondra/contact.h"
 #include "ondra/presenceservice.h"
 #include "ondra/voicemailcontact.h"
-#include "plexa/fontutils.h"
 #include "plexa/log.h"
 #include "quilloutils/stringutils.h"
+#include "tuvi/gx.h"
 #include "tuvi/skin.h"
+#include "win32/gdi.h"
 
 namespace {
 
@@ -253,8 +254,11 @@ void ContactTreePanel::RefreshStatusText(PresenceSubItem* label) {
   // The status gives way to the location: it is cut to half the label less 15 pixels.
   GXFont font = m_tree && m_tree->GetSmallFont() ? *m_tree->GetSmallFont() : label->m_font;
   HWND window = m_context ? m_context->getHubWindow() : nullptr;
-  label->m_text = plexa::FontUtils::TruncateStringToLength(label->m_statusText, window, font, label->m_width / 2 - 15) +
-                  L" @ " + label->m_locationText;
+  HDC dc = GetDC(window);
+  const RECT rect{0, 200, label->m_width / 2 - 15, 0};
+  label->m_text =
+      QX::getTUVIControlTextWithElipsis(label->m_statusText, dc, font, rect, 0) + L" @ " + label->m_locationText;
+  if (dc) ReleaseDC(window, dc);
 }
 
 void ContactTreePanel::RefitContactRows() {

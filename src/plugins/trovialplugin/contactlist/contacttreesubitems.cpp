@@ -17,6 +17,7 @@
 #include "quilloutils/stringutils.h"
 #include "tuvi/gx.h"
 #include "tuvi/tuvi.h"
+#include "win32/imaging.h"
 
 using quilloutils::toWideString;
 using namespace ApiWrappers;
@@ -39,6 +40,17 @@ std::wstring upperCase(const std::wstring& text) {
 class BitmapImageSubItem : public QX::CViewSubImageItem {
  public:
   std::shared_ptr<CWicBitmap> m_bitmap;
+
+  void DrawImage(QX::CTuviDC& dc, const QXRectF& r) override {
+    if (!m_bitmap || !m_bitmap->isLoaded()) return QX::CViewSubImageItem::DrawImage(dc, r);
+    tuvi::DrawCall c;
+    c.kind = tuvi::DrawCall::Kind::Picture;
+    c.rect = r;
+    c.mode = 4;
+    c.opacity = GetAlpha();
+    c.text = L"avatar " + std::to_wstring(m_bitmap->getWidth()) + L"x" + std::to_wstring(m_bitmap->getHeight());
+    dc.list().push_back(c);
+  }
 };
 
 // A new icon or button sub-item with the placement, value and picture that every such sub-item

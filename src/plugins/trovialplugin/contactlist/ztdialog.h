@@ -1,17 +1,23 @@
 // The four small dialogs the dialog factory keeps track of (add contact, create group, rename
-// group, add directory group), reduced to what the factory needs of them: construction over the
-// context, their window, and ending them. Their layouts and handlers come with the contact-list
-// dialogs; until then a dialog is "open" while a window is attached to it.
+// group, add directory group): construction over the context, their window, ending them, and
+// the set-up they share when their window is made (title, icons; the toolkit centres a dialog
+// over its owner as it opens). A dialog is "open"
+// while a window is attached to it and its toolkit dialog handle is set.
 #pragma once
 
 #include <memory>
 
 #include "core/tuvidialog.h"
+#include "core/tuviwindow.h"
 #include "core/ztcontext.h"
+#include "plexa/log.h"
+#include "win32/dialog.h"
 #include "win32/types.h"
 #include "win32/window.h"
 
 class ZTContext;
+
+void setDialogMainIcons(HWND dialog, IPluginRuntime* runtime);
 
 // The state every such dialog has, whatever its class.
 class ZTDialogBase {
@@ -23,6 +29,7 @@ class ZTDialogBase {
 
   void* GetDialogHandle() const { return m_dialogHandle; }
   IPluginRuntime* GetPluginRuntime() const { return runtimeOf(m_context); }
+  const std::shared_ptr<ZTContext>& GetContext() const { return m_context; }
   // Ends the running dialog with `result`: it is no longer running afterwards.
   virtual void EndDialog(int result) {
     m_endResult = result;
@@ -54,6 +61,38 @@ class ZTDialog : public CTuviDialogImpl<T>, public ZTDialogBase {
   }
   HWND GetHWND() const { return this->m_hWnd; }
 
+  // Ends the modal run too when the dialog's window is the one running.
+  void EndDialog(int result) override {
+    HWND window = this->m_hWnd;
+    ZTDialogBase::EndDialog(result);
+    if (window && IsWindow(window)) ::EndDialog(window, result);
+  }
+
  protected:
   bool windowLives() const { return this->m_hWnd && IsWindow(this->m_hWnd); }
+  // Open: the window exists and the dialog runs.
+  bool isRunning() const { return windowLives() && m_dialogHandle; }
+
+  // What every dialog does first in WM_INITDIALOG: it runs from now on; the given size boxes
+  // leave its style; its title goes on both windows; level 5 records `createdText` when given;
+  // the host's icons are set.
+  void BeginInitDialog(UINT titleId, DWORD removedBoxes, const wchar_t* tag, const wchar_t* createdText) {
+    m_dialogHandle = this->m_tuviWnd;
+    if (removedBoxes) RemoveSizeBoxes(removedBoxes);
+    SetDialogTitle(titleId, true);
+    if (createdText) PLEXA_LOG_DETAIL(GetPluginRuntime(), tag, createdText);
+    SetMainIcons();
+  }
+  // Message `titleId` as the title of the system window and, when asked, of the toolkit window.
+  void SetDialogTitle(UINT titleId, bool toolkitToo) {
+    if (!m_context) return;
+    std::wstring title = m_context->loadWString(titleId);
+    SetWindowTextW(this->m_hWnd, title.c_str());
+    if (toolkitToo) CTuviWindow(this->m_tuviWnd).SetWindowText(title.c_str());
+  }
+  // The host's "MainIcon" in its large and small form; neither unless both load.
+  void SetMainIcons() { setDialogMainIcons(this->m_hWnd, GetPluginRuntime()); }
+  void RemoveSizeBoxes(DWORD boxes) {
+    SetWindowLongW(this->m_hWnd, GWL_STYLE, GetWindowLongW(this->m_hWnd, GWL_STYLE) & ~static_cast<LONG>(boxes));
+  }
 };

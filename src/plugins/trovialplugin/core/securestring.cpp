@@ -6,6 +6,9 @@
 
 #include <climits>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 #include "core/securestringcipher.h"
 
@@ -15,59 +18,146 @@ namespace {
 using quilloutils::kSecureStringIvLength;
 using quilloutils::kSecureStringKeyLength;
 
-// Room for the plain text, a full padding block and a spare block.
-constexpr std::size_t kCiphertextSlack = 32;
+constexpr std::size_t kBlockLength = 16;
 // Lengths pass through OpenSSL as int and are stored as 32-bit values.
-constexpr std::size_t kMaxPlainLength = INT_MAX - kCiphertextSlack;
+constexpr std::size_t kMaxPlainLength = INT_MAX - 2 * kBlockLength;
 
 struct CipherContextDeleter {
   void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
 };
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextDeleter>;
 
-// A fresh, reset cipher context, or null.
-CipherContext makeCipherContext() {
-  CipherContext context(SecureStringCipher::proceed(CipherStep::NewContext) ? EVP_CIPHER_CTX_new() : nullptr);
-  if (context && (!SecureStringCipher::proceed(CipherStep::ResetContext) || EVP_CIPHER_CTX_reset(context.get()) != 1)) {
-    context.reset();
+// A cipher context keyed for one direction (AES decrypts with a key schedule of its own).
+struct KeyedContext {
+  CipherContext context;
+  unsigned keyGeneration = 0;
+};
+
+// Keyed contexts kept for reuse, so that a value costs no key copy, key schedule or context
+// allocation. Each use starts by setting a fresh vector, which resets the context's state; a
+// context whose use failed is freed (OpenSSL wipes it), never returned. Decryption runs without
+// OpenSSL's padding so that no plain block is left behind in a kept context.
+class KeyedContextPool {
+ public:
+  explicit KeyedContextPool(bool encrypt) : m_encrypt(encrypt) {}
+
+  static KeyedContextPool& forEncryption() {
+    static KeyedContextPool pool(true);
+    return pool;
   }
-  return context;
-}
+  static KeyedContextPool& forDecryption() {
+    static KeyedContextPool pool(false);
+    return pool;
+  }
 
-// The shared key in a fresh buffer, wiped when the buffer ends.
-SecretBytes buildSecureStringKey() {
-  SecretBytes key(kSecureStringKeyLength, 0);
-  quilloutils::SecureStringUtils::copySecureStringKey(key.get());
-  return key;
-}
+  // A context keyed with the current key, or an empty one.
+  KeyedContext take() {
+    KeyedContext taken;
+    {
+      std::lock_guard guard(m_lock);
+      if (!m_free.empty()) {
+        taken = std::move(m_free.back());
+        m_free.pop_back();
+      }
+    }
+    // Read before the key, so that a change meanwhile keys the context again next time.
+    const unsigned generation = quilloutils::SecureStringUtils::keyGeneration();
+    if (!taken.context) {
+      if (!SecureStringCipher::proceed(CipherStep::NewContext)) return {};
+      taken.context.reset(EVP_CIPHER_CTX_new());
+      if (!taken.context) return {};
+    } else if (taken.keyGeneration == generation) {
+      return taken;
+    }
+    if (!key(taken.context.get())) return {};
+    taken.keyGeneration = generation;
+    return taken;
+  }
 
-void releaseField(unsigned char*& bytes, std::uint32_t& length) {
-  SecureStringCipher::releaseBytes(bytes, length);
-  bytes = nullptr;
-  length = 0;
+  void giveBack(KeyedContext context) {
+    std::lock_guard guard(m_lock);
+    m_free.push_back(std::move(context));
+  }
+
+  void dropFree() {
+    std::lock_guard guard(m_lock);
+    m_free.clear();
+  }
+
+ private:
+  bool key(EVP_CIPHER_CTX* context) const {
+    SecretBytes key(kSecureStringKeyLength);
+    quilloutils::SecureStringUtils::copySecureStringKey(key.get());
+    return SecureStringCipher::proceed(CipherStep::KeyContext) && EVP_CIPHER_CTX_reset(context) == 1 &&
+           EVP_CipherInit_ex(context, EVP_aes_256_cbc(), nullptr, key.get(), nullptr, m_encrypt ? 1 : 0) == 1 &&
+           (m_encrypt || EVP_CIPHER_CTX_set_padding(context, 0) == 1);
+  }
+
+  const bool m_encrypt;
+  std::mutex m_lock;
+  std::vector<KeyedContext> m_free;
+};
+
+// One use of a kept context; it goes back to its pool only after a use that succeeded.
+class ContextUse {
+ public:
+  explicit ContextUse(KeyedContextPool& pool) : m_pool(pool), m_context(pool.take()) {}
+  ~ContextUse() {
+    if (m_succeeded && m_context.context) m_pool.giveBack(std::move(m_context));
+  }
+  ContextUse(const ContextUse&) = delete;
+  ContextUse& operator=(const ContextUse&) = delete;
+
+  EVP_CIPHER_CTX* get() const { return m_context.context.get(); }
+  void succeeded() { m_succeeded = true; }
+
+ private:
+  KeyedContextPool& m_pool;
+  KeyedContext m_context;
+  bool m_succeeded = false;
+};
+
+// The text length of a decrypted value under PKCS#7 padding, or -1 when the padding is wrong.
+long unpaddedLength(const unsigned char* plain, std::size_t length) {
+  if (length == 0) return -1;
+  const unsigned pad = plain[length - 1];
+  if (pad == 0 || pad > kBlockLength || pad > length) return -1;
+  for (std::size_t i = length - pad; i < length; ++i) {
+    if (plain[i] != pad) return -1;
+  }
+  return static_cast<long>(length - pad);
 }
 
 }  // namespace
 
 std::atomic<unsigned> SecureStringCipher::s_injectedFailures{0};
-SecureStringCipher::ReleaseObserver SecureStringCipher::s_releaseObserver = nullptr;
-void* SecureStringCipher::s_releaseObserverContext = nullptr;
+SecureStringCipher::BufferObserver SecureStringCipher::s_allocationObserver = nullptr;
+SecureStringCipher::BufferObserver SecureStringCipher::s_releaseObserver = nullptr;
+void* SecureStringCipher::s_observerContext = nullptr;
 
 bool SecureStringCipher::proceed(CipherStep step) {
   const unsigned bit = 1u << static_cast<unsigned>(step);
+  // Nothing injected is the common case: one load instead of a read-modify-write.
+  if ((s_injectedFailures.load(std::memory_order_relaxed) & bit) == 0) return true;
   return (s_injectedFailures.fetch_and(~bit) & bit) == 0;
+}
+
+unsigned char* SecureStringCipher::allocateBytes(std::size_t length) {
+  auto* bytes = new unsigned char[length];
+  if (s_allocationObserver) s_allocationObserver(bytes, length, s_observerContext);
+  return bytes;
 }
 
 void SecureStringCipher::releaseBytes(unsigned char* bytes, std::size_t length) {
   if (bytes == nullptr) return;
   secureWipe(bytes, length);
-  if (s_releaseObserver) s_releaseObserver(bytes, length, s_releaseObserverContext);
+  if (s_releaseObserver) s_releaseObserver(bytes, length, s_observerContext);
   delete[] bytes;
 }
 
-SecretBytes::SecretBytes(std::size_t length, unsigned char fill)
-    : m_bytes(new unsigned char[length]), m_length(length) {
-  std::memset(m_bytes, fill, length);
+void SecureStringCipher::dropFreeContexts() {
+  KeyedContextPool::forEncryption().dropFree();
+  KeyedContextPool::forDecryption().dropFree();
 }
 
 unsigned char* SecretBytes::release() {
@@ -83,9 +173,16 @@ void secureWipe(void* buffer, std::size_t length) {
   OPENSSL_cleanse(buffer, length);
 }
 
-SecureStringData::~SecureStringData() {
-  releaseField(iv, ivLength);
-  releaseField(ciphertext, ciphertextLength);
+SecureStringData::~SecureStringData() { SecureStringCipher::releaseBytes(iv, m_storageLength); }
+
+void SecureStringData::adopt(SecretBytes& storage, std::size_t length) {
+  SecureStringCipher::releaseBytes(iv, m_storageLength);
+  m_storageLength = storage.size();
+  iv = storage.release();
+  ivLength = static_cast<std::uint32_t>(kSecureStringIvLength);
+  ciphertext = iv + kSecureStringIvLength;
+  ciphertextLength = static_cast<std::uint32_t>(length);
+  empty = false;
 }
 
 SecureBuffer::SecureBuffer() = default;
@@ -93,7 +190,7 @@ SecureBuffer::SecureBuffer() = default;
 SecureBuffer::~SecureBuffer() { release(); }
 
 void SecureBuffer::release() {
-  SecureStringCipher::releaseBytes(m_holder.bytes, m_holder.length);
+  SecureStringCipher::releaseBytes(m_holder.bytes, m_holder.capacity);
   m_holder = {};
 }
 
@@ -109,8 +206,14 @@ bool SecureBuffer::assign(unsigned char* bytes, std::size_t length) {
     SecureStringCipher::releaseBytes(bytes, length);
     return false;
   }
-  m_holder = {bytes, length};
+  m_holder = {bytes, length, length + 1};
   return true;
+}
+
+void SecureBuffer::adopt(SecretBytes& bytes, std::size_t length) {
+  release();
+  const std::size_t capacity = bytes.size();
+  m_holder = {bytes.release(), length, capacity};
 }
 
 SecureString::SecureString() : m_data(std::make_shared<SecureStringData>()) {}
@@ -122,67 +225,57 @@ SecureString::SecureString(const char* text) : SecureString() {
 SecureString::SecureString(const std::string& text) : SecureString() { encrypt(text.data(), text.size()); }
 
 void SecureString::encrypt(const char* text, std::size_t length) {
-  if (text == nullptr) return;
-  SecureStringData& data = *m_data;
-  data.empty = (length == 0);
-  if (length == 0) return;
+  if (text == nullptr || length == 0 || length > kMaxPlainLength) return;
 
-  const SecretBytes key = buildSecureStringKey();
-  releaseField(data.iv, data.ivLength);
-  data.iv = SecretBytes(kSecureStringIvLength, 0).release();
-  data.ivLength = kSecureStringIvLength;
-  bool stored = length <= kMaxPlainLength && SecureStringCipher::proceed(CipherStep::RandomBytes) &&
-                RAND_bytes(data.iv, static_cast<int>(kSecureStringIvLength)) == 1;
-
-  if (stored) {
-    const CipherContext context = makeCipherContext();
-    releaseField(data.ciphertext, data.ciphertextLength);
-    data.ciphertext = SecretBytes(length + kCiphertextSlack, 0xFF).release();
-    data.ciphertextLength = static_cast<std::uint32_t>(length + kCiphertextSlack);
-    int updated = 0, finished = 0;
-    const auto* plain = reinterpret_cast<const unsigned char*>(text);
-    stored = context && SecureStringCipher::proceed(CipherStep::EncryptInit) &&
-             EVP_EncryptInit_ex(context.get(), EVP_aes_256_cbc(), nullptr, key.get(), data.iv) == 1 &&
-             SecureStringCipher::proceed(CipherStep::EncryptUpdate) &&
-             EVP_EncryptUpdate(context.get(), data.ciphertext, &updated, plain, static_cast<int>(length)) == 1 &&
-             SecureStringCipher::proceed(CipherStep::EncryptFinal) &&
-             EVP_EncryptFinal_ex(context.get(), data.ciphertext + updated, &finished) == 1;
-    if (stored) data.ciphertextLength = static_cast<std::uint32_t>(updated + finished);
+  // The vector, then room for the text and a full padding block.
+  SecretBytes storage(kSecureStringIvLength + length + kBlockLength);
+  unsigned char* const iv = storage.get();
+  unsigned char* const out = iv + kSecureStringIvLength;
+  if (!SecureStringCipher::proceed(CipherStep::RandomBytes) ||
+      RAND_bytes(iv, static_cast<int>(kSecureStringIvLength)) != 1) {
+    return;
   }
-  if (!stored) {
-    // A failed value is empty and keeps nothing of the attempt.
-    data.empty = true;
-    releaseField(data.iv, data.ivLength);
-    releaseField(data.ciphertext, data.ciphertextLength);
-  }
+  ContextUse use(KeyedContextPool::forEncryption());
+  int updated = 0, finished = 0;
+  const auto* plain = reinterpret_cast<const unsigned char*>(text);
+  const bool stored = use.get() && SecureStringCipher::proceed(CipherStep::EncryptInit) &&
+                      EVP_EncryptInit_ex(use.get(), nullptr, nullptr, nullptr, iv) == 1 &&
+                      SecureStringCipher::proceed(CipherStep::EncryptUpdate) &&
+                      EVP_EncryptUpdate(use.get(), out, &updated, plain, static_cast<int>(length)) == 1 &&
+                      SecureStringCipher::proceed(CipherStep::EncryptFinal) &&
+                      EVP_EncryptFinal_ex(use.get(), out + updated, &finished) == 1;
+  // A failed value stays empty and keeps nothing of the attempt.
+  if (!stored) return;
+  use.succeeded();
+  m_data->adopt(storage, static_cast<std::size_t>(updated + finished));
 }
 
 void SecureString::decrypt(SecureBuffer& buffer) const {
   const SecureStringData& data = *m_data;
   if (data.empty || data.ciphertext == nullptr || data.ciphertextLength == 0) return;
-  if (data.iv == nullptr || data.ivLength != kSecureStringIvLength || data.ciphertextLength % 16 != 0 ||
+  if (data.iv == nullptr || data.ivLength != kSecureStringIvLength || data.ciphertextLength % kBlockLength != 0 ||
       data.ciphertextLength > INT_MAX) {
     return;
   }
 
-  const SecretBytes key = buildSecureStringKey();
-  const CipherContext context = makeCipherContext();
-  if (!context) return;
-  const SecretBytes work(data.ciphertextLength, 0xFF);
+  ContextUse use(KeyedContextPool::forDecryption());
+  if (!use.get()) return;
+  // Decrypted in place of the text that is handed over, its terminator included.
+  SecretBytes plain(data.ciphertextLength + 1);
   int updated = 0, finished = 0;
   const bool decrypted = SecureStringCipher::proceed(CipherStep::DecryptInit) &&
-                         EVP_DecryptInit_ex(context.get(), EVP_aes_256_cbc(), nullptr, key.get(), data.iv) == 1 &&
+                         EVP_DecryptInit_ex(use.get(), nullptr, nullptr, nullptr, data.iv) == 1 &&
                          SecureStringCipher::proceed(CipherStep::DecryptUpdate) &&
-                         EVP_DecryptUpdate(context.get(), work.get(), &updated, data.ciphertext,
+                         EVP_DecryptUpdate(use.get(), plain.get(), &updated, data.ciphertext,
                                            static_cast<int>(data.ciphertextLength)) == 1 &&
                          SecureStringCipher::proceed(CipherStep::DecryptFinal) &&
-                         EVP_DecryptFinal_ex(context.get(), work.get() + updated, &finished) == 1;
+                         EVP_DecryptFinal_ex(use.get(), plain.get() + updated, &finished) == 1;
   if (!decrypted) return;
-
-  const auto length = static_cast<std::size_t>(updated + finished);
-  SecretBytes plain(length + 1, 0);
-  std::memcpy(plain.get(), work.get(), length);
-  buffer.assign(plain.release(), length);
+  use.succeeded();
+  const long length = unpaddedLength(plain.get(), static_cast<std::size_t>(updated + finished));
+  if (length <= 0) return;
+  plain.get()[length] = 0;
+  buffer.adopt(plain, static_cast<std::size_t>(length));
 }
 
 }  // namespace ondra

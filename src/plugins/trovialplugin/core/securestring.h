@@ -16,12 +16,21 @@ namespace ondra {
 // Sets every byte to zero with stores the compiler may not remove.
 void secureWipe(void* buffer, std::size_t length);
 
-// The encrypted value in the layout the host reads. Wipes and frees both buffers when it ends.
+class SecretBytes;
+
+// The encrypted value in the layout the host reads. The vector and the ciphertext share one
+// buffer (the vector first), which is wiped and freed when the value ends.
 struct SecureStringData : quilloutils::SecureStringStoredForm {
   SecureStringData() = default;
   ~SecureStringData();
   SecureStringData(const SecureStringData&) = delete;
   SecureStringData& operator=(const SecureStringData&) = delete;
+
+  // Takes the buffer: the vector at its start, ciphertextLength bytes of ciphertext after it.
+  void adopt(SecretBytes& storage, std::size_t ciphertextLength);
+
+ private:
+  std::size_t m_storageLength = 0;
 };
 
 // Holds one decrypted plain text for as long as the code that reads it.
@@ -41,10 +50,14 @@ class SecureBuffer {
   bool assign(unsigned char* bytes, std::size_t length);
 
  private:
+  friend class SecureString;
   struct Holder {
     unsigned char* bytes = nullptr;
     std::size_t length = 0;
+    std::size_t capacity = 0;  // what is wiped and freed
   };
+  // Takes the buffer, which holds length bytes of text and a zero after them.
+  void adopt(SecretBytes& bytes, std::size_t length);
   void release();
   Holder m_holder;
 };

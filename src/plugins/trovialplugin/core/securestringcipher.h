@@ -1,6 +1,7 @@
-// Internal to SecureString: the heap buffers that hold key, vector, ciphertext and plain text,
-// and the one place that decides whether a cipher step may go ahead, so that tests
-// (SecureStringTestApi) can make any OpenSSL step fail and watch buffers being released.
+// Internal to SecureString: the heap buffers that hold vector, ciphertext and plain text, the
+// keyed cipher contexts kept for reuse, and the one place that decides whether a cipher step may
+// go ahead, so that tests (SecureStringTestApi) can make any OpenSSL step fail and watch every
+// secret buffer from its allocation to its release.
 #pragma once
 
 #include <atomic>
@@ -10,8 +11,8 @@ namespace ondra {
 
 enum class CipherStep : unsigned {
   RandomBytes,
-  NewContext,
-  ResetContext,
+  NewContext,  // a context is made when none is free
+  KeyContext,  // a context is keyed when new or when the key changed
   EncryptInit,
   EncryptUpdate,
   EncryptFinal,
@@ -25,21 +26,26 @@ class SecureStringCipher {
   // False when a failure was injected for this step (the injection is used up).
   static bool proceed(CipherStep step);
 
+  // Uninitialised new[] bytes.
+  static unsigned char* allocateBytes(std::size_t length);
   // Wipes the bytes over length, then frees them (new[] memory; null is fine).
   static void releaseBytes(unsigned char* bytes, std::size_t length);
 
  private:
   friend class SecureStringTestApi;
-  using ReleaseObserver = void (*)(const unsigned char* bytes, std::size_t length, void* context);
+  using BufferObserver = void (*)(const unsigned char* bytes, std::size_t length, void* context);
+  // Frees every free keyed context, so that the next use makes and keys one again.
+  static void dropFreeContexts();
   static std::atomic<unsigned> s_injectedFailures;  // one bit per step
-  static ReleaseObserver s_releaseObserver;
-  static void* s_releaseObserverContext;
+  static BufferObserver s_allocationObserver;
+  static BufferObserver s_releaseObserver;
+  static void* s_observerContext;
 };
 
 // Owned heap bytes that are wiped before they are freed, also when an exception unwinds.
 class SecretBytes {
  public:
-  SecretBytes(std::size_t length, unsigned char fill);
+  explicit SecretBytes(std::size_t length) : m_bytes(SecureStringCipher::allocateBytes(length)), m_length(length) {}
   ~SecretBytes() { SecureStringCipher::releaseBytes(m_bytes, m_length); }
   SecretBytes(SecretBytes&& other) noexcept : m_bytes(other.m_bytes), m_length(other.m_length) { other.release(); }
   SecretBytes(const SecretBytes&) = delete;

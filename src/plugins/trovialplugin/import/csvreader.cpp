@@ -1,15 +1,45 @@
 #include "import/csvreader.h"
 
+#include <array>
 #include <cstring>
+#include <stdexcept>
 #include <string_view>
 
 #include "core/constants.h"
 #include "import/contactsfile.h"
 
+CsvRecord::CsvRecord(std::string_view text, const std::vector<std::uint32_t>& ends)
+    : m_count(static_cast<std::uint32_t>(ends.size())), m_textLength(static_cast<std::uint32_t>(text.size())) {
+  m_storage.resize(text.size() + ends.size() * sizeof(std::uint32_t));
+  if (!text.empty()) std::memcpy(m_storage.data(), text.data(), text.size());
+  if (!ends.empty()) std::memcpy(m_storage.data() + text.size(), ends.data(), ends.size() * sizeof(std::uint32_t));
+}
+
+std::uint32_t CsvRecord::endOf(std::size_t index) const {
+  std::uint32_t end;
+  std::memcpy(&end, m_storage.data() + m_textLength + index * sizeof(std::uint32_t), sizeof end);
+  return end;
+}
+
+std::string_view CsvRecord::operator[](std::size_t index) const {
+  const std::uint32_t from = index == 0 ? 0 : endOf(index - 1);
+  return std::string_view(m_storage).substr(from, endOf(index) - from);
+}
+
+bool CsvRecord::operator==(const CsvRecord& other) const {
+  return m_count == other.m_count && m_textLength == other.m_textLength && m_storage == other.m_storage;
+}
+
 namespace {
 
+constexpr std::array<bool, 256> kSpecial = [] {
+  std::array<bool, 256> special{};
+  for (unsigned char c : {',', '"', '\r', '\n'}) special[c] = true;
+  return special;
+}();
+
 // The splitter's state for one text. Plain bytes between the characters that matter are taken
-// as one run; a field is appended to at most once per run.
+// as one run; a record's fields gather in one reused buffer and are kept with one allocation.
 class CsvSplitter {
  public:
   explicit CsvSplitter(std::vector<CsvRecord>& records) : m_records(records) {}
@@ -43,14 +73,14 @@ class CsvSplitter {
   }
 
   void finish() {
-    if (!m_recordBlank && (!m_records.empty() || !m_record.empty())) {
+    if (!m_recordBlank && (!m_records.empty() || !m_ends.empty())) {
       endField();
       endRecord();
     }
   }
 
  private:
-  static bool isSpecial(char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; }
+  static bool isSpecial(char c) { return kSpecial[static_cast<unsigned char>(c)]; }
 
   void feedSpecial(char c) {
     if (c == '\r') {
@@ -65,14 +95,14 @@ class CsvSplitter {
       m_inQuotes = true;
       // A quote right after a closing one is a doubled quote inside the field.
       if (m_pending == '"') {
-        m_field += '"';
+        m_text += '"';
         m_pending = 0;
       }
       return;
     }
     if (m_pending == '"') m_pending = 0;
     if (c == ',') {
-      if (m_pending == '\r') m_field += '\r';
+      if (m_pending == '\r') m_text += '\r';
       endField();
       m_pending = 0;
       m_atFieldStart = true;
@@ -90,7 +120,7 @@ class CsvSplitter {
     // A held quote is the end of a quoted part, not text.
     if (m_pending == '"') m_pending = 0;
     if (m_pending) {
-      m_field += m_pending;
+      m_text += m_pending;
       m_pending = 0;
     }
     m_atFieldStart = false;
@@ -98,32 +128,34 @@ class CsvSplitter {
   }
   void add(const char* from, const char* to) {
     flushPending();
-    m_field.append(from, static_cast<std::size_t>(to - from));
+    m_text.append(from, static_cast<std::size_t>(to - from));
   }
   void addChar(char c) {
     flushPending();
-    m_field += c;
+    m_text += c;
   }
   void endField() {
-    m_record.push_back(std::move(m_field));
-    m_field.clear();
+    // The lengths are kept in 32 bits; the file limit keeps records far below that.
+    if (m_text.size() > UINT32_MAX) throw std::length_error("CSV record too long");
+    m_ends.push_back(static_cast<std::uint32_t>(m_text.size()));
   }
   void endRecord() {
-    m_records.push_back(std::move(m_record));
-    m_record.clear();
+    m_records.emplace_back(m_text, m_ends);
+    m_text.clear();
+    m_ends.clear();
   }
 
   std::vector<CsvRecord>& m_records;
   bool m_inQuotes = false;
   bool m_atFieldStart = true;
   bool m_recordBlank = true;
-  char m_pending = 0;  // none, CR or the quote character
-  std::string m_field;
-  CsvRecord m_record;
+  char m_pending = 0;                 // none, CR or the quote character
+  std::string m_text;                 // the current record's fields, one after another
+  std::vector<std::uint32_t> m_ends;  // where each of its fields ends in m_text
 };
 
 template <std::size_t N>
-bool isAnyOf(const std::string& field, const char* const (&aliases)[N]) {
+bool isAnyOf(std::string_view field, const char* const (&aliases)[N]) {
   for (const char* alias : aliases) {
     if (field == alias) return true;
   }
@@ -140,15 +172,24 @@ void findPair(const CsvRecord& header, const char* const (&firstAliases)[N], int
   }
 }
 
-const std::string& fieldAt(const CsvRecord& record, int column) {
-  static const std::string kEmpty;
-  return column >= 0 && static_cast<std::size_t>(column) < record.size() ? record[column] : kEmpty;
+std::string_view fieldAt(const CsvRecord& record, int column) {
+  return column >= 0 && static_cast<std::size_t>(column) < record.size() ? record[static_cast<std::size_t>(column)]
+                                                                         : std::string_view();
 }
 
 }  // namespace
 
 ParseResult parseCsvText(const std::string& text, std::vector<CsvRecord>& records) {
   records.clear();
+  // Every line feed outside quotes ends a record: counting them sizes the list once, so that a
+  // large file's records are not moved while it is read.
+  std::size_t lineFeeds = 0;
+  for (const char* at = text.data();
+       (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(text.data() + text.size() - at))));
+       ++at) {
+    ++lineFeeds;
+  }
+  records.reserve(lineFeeds + 1);
   CsvSplitter splitter(records);
   splitter.split(text);
   splitter.finish();
@@ -174,9 +215,9 @@ CsvColumns findCsvColumns(const CsvRecord& header) {
 }
 
 std::string buildCsvDisplayName(const CsvRecord& record, const CsvColumns& columns) {
-  if (columns.name >= 0) return fieldAt(record, columns.name);
-  std::string name = fieldAt(record, columns.firstName);
-  const std::string& last = fieldAt(record, columns.lastName);
+  if (columns.name >= 0) return std::string(fieldAt(record, columns.name));
+  std::string name(fieldAt(record, columns.firstName));
+  const std::string_view last = fieldAt(record, columns.lastName);
   if (!last.empty()) {
     if (!name.empty()) name += ' ';
     name += last;
@@ -188,13 +229,16 @@ void readCsvContacts(const std::vector<CsvRecord>& records, const ImportRules& r
   if (records.empty()) return;
   const CsvColumns columns = findCsvColumns(records.front());
   if (columns.email < 0) return;
-  contacts.reserve(records.size() - 1);
+  std::vector<ImportEntry> entries;
+  entries.reserve(records.size() - 1);
   for (std::size_t i = 1; i < records.size(); ++i) {
-    const std::string address = trimAddress(fieldAt(records[i], columns.email));
+    std::string address = trimAddress(fieldAt(records[i], columns.email));
     if (!rules.acceptsAddress(address)) continue;
-    contacts.addGroupName(rules.defaultGroupName);
-    contacts.addContact(address, buildCsvDisplayName(records[i], columns), rules.defaultGroupName);
+    entries.push_back({std::move(address), buildCsvDisplayName(records[i], columns)});
   }
+  if (entries.empty()) return;
+  contacts.addGroupName(rules.defaultGroupName);
+  contacts.addContacts(std::move(entries), rules.defaultGroupName);
 }
 
 ParseResult readCsvContactsFile(const std::wstring& path, const ImportRules& rules, ImportContacts& contacts) {

@@ -2,13 +2,33 @@
 // exports, and each data record with a valid address into a contact of the default group.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "import/importcontacts.h"
 #include "import/parseresult.h"
 
-using CsvRecord = std::vector<std::string>;
+// One record's fields in a single buffer: their text one after another, then where each ends.
+// A record costs one allocation at most (none when it is short).
+class CsvRecord {
+ public:
+  CsvRecord() = default;
+  // The fields' text in order and the end of each in it.
+  CsvRecord(std::string_view text, const std::vector<std::uint32_t>& ends);
+
+  std::size_t size() const { return m_count; }
+  bool empty() const { return m_count == 0; }
+  std::string_view operator[](std::size_t index) const;
+  bool operator==(const CsvRecord& other) const;
+
+ private:
+  std::uint32_t endOf(std::size_t index) const;
+  std::string m_storage;
+  std::uint32_t m_count = 0;
+  std::uint32_t m_textLength = 0;
+};
 
 // The header's column of each kind; -1 when absent.
 struct CsvColumns {

@@ -1,6 +1,7 @@
 #include "import/importcontacts.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "quilloutils/stringutils.h"
 
@@ -12,14 +13,49 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
-// The index key: ASCII addresses, by far the most common, are lowered byte by byte.
-std::string foldAddress(const std::string& address) {
-  std::string key = address;
-  for (char& c : key) {
-    if (static_cast<unsigned char>(c) >= 0x80) return quilloutils::toLowercase(address);
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+bool isAscii(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
   }
-  return key;
+  return true;
+}
+
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// FNV-1a over the folded address. ASCII addresses, by far the most common, are lowered byte by
+// byte as they are hashed; others are folded through ICU first.
+std::uint64_t foldedHash(std::string_view address) {
+  std::string folded;
+  if (!isAscii(address)) {
+    folded = quilloutils::toLowercase(std::string(address));
+    address = folded;
+  }
+  std::uint64_t hash = 14695981039346656037ull;
+  for (char c : address) {
+    hash ^= static_cast<unsigned char>(lowerAscii(c));
+    hash *= 1099511628211ull;
+  }
+  // A final mix, so that the low bits that pick the slot depend on every byte.
+  hash ^= hash >> 33;
+  hash *= 0xff51afd7ed558ccdull;
+  hash ^= hash >> 33;
+  return hash;
+}
+
+std::uint64_t slotEntry(std::uint64_t hash, std::size_t index) {
+  return (hash & 0xFFFFFFFF00000000ull) | static_cast<std::uint32_t>(index + 1);
+}
+std::size_t entryIndex(std::uint64_t entry) { return static_cast<std::uint32_t>(entry) - 1u; }
+
+bool equalFolded(std::string_view a, std::string_view b) {
+  if (isAscii(a) && isAscii(b)) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
+    }
+    return true;
+  }
+  return quilloutils::toLowercase(std::string(a)) == quilloutils::toLowercase(std::string(b));
 }
 
 }  // namespace
@@ -31,14 +67,39 @@ std::string trimAddress(std::string_view address) {
   return std::string(address.substr(from, to - from));
 }
 
+std::size_t ImportContacts::slotOf(std::string_view address, std::uint64_t hash) const {
+  const std::size_t mask = m_slots.size() - 1;
+  for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    const std::uint64_t entry = m_slots[slot];
+    if (entry == 0) return slot;
+    if ((entry >> 32) == (hash >> 32) && equalFolded(m_contacts[entryIndex(entry)].address, address)) return slot;
+  }
+}
+
+void ImportContacts::growIndex(std::size_t contacts) {
+  if (2 * contacts <= m_slots.size()) return;
+  std::size_t wanted = 16;
+  while (wanted < 2 * contacts) wanted *= 2;
+  if (wanted <= m_slots.size()) return;
+  m_slots.assign(wanted, 0);
+  const std::size_t mask = wanted - 1;
+  for (std::size_t i = 0; i < m_hashes.size(); ++i) {
+    std::size_t slot = m_hashes[i] & mask;
+    while (m_slots[slot] != 0) slot = (slot + 1) & mask;
+    m_slots[slot] = slotEntry(m_hashes[i], i);
+  }
+}
+
 ImportContact* ImportContacts::findContact(const std::string& address) {
-  auto known = m_byFoldedAddress.find(foldAddress(address));
-  return known == m_byFoldedAddress.end() ? nullptr : &m_contacts[known->second];
+  if (m_slots.empty()) return nullptr;
+  const std::uint64_t entry = m_slots[slotOf(address, foldedHash(address))];
+  return entry == 0 ? nullptr : &m_contacts[entryIndex(entry)];
 }
 
 void ImportContacts::reserve(std::size_t more) {
   m_contacts.reserve(m_contacts.size() + more);
-  m_byFoldedAddress.reserve(m_byFoldedAddress.size() + more);
+  m_hashes.reserve(m_hashes.size() + more);
+  growIndex(m_contacts.size() + more);
 }
 
 bool ImportContacts::groupExists(const std::string& group) const {
@@ -50,12 +111,34 @@ void ImportContacts::addGroupName(const std::string& group) {
 }
 
 void ImportContacts::addContact(const std::string& address, const std::string& displayName, const std::string& group) {
-  if (ImportContact* known = findContact(address)) {
-    known->addGroup(group);
+  growIndex(m_contacts.size() + 1);
+  addHashed(address, displayName, group, foldedHash(address));
+}
+
+void ImportContacts::addContacts(std::vector<ImportEntry> entries, const std::string& group) {
+  reserve(entries.size());
+  std::vector<std::uint64_t> hashes(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) hashes[i] = foldedHash(entries[i].address);
+  // A large file's index is far bigger than the caches: its slots are fetched a few entries ahead.
+  constexpr std::size_t kAhead = 16;
+  const std::size_t mask = m_slots.size() - 1;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (i + kAhead < entries.size()) __builtin_prefetch(&m_slots[hashes[i + kAhead] & mask]);
+    addHashed(std::move(entries[i].address), std::move(entries[i].displayName), group, hashes[i]);
+  }
+}
+
+void ImportContacts::addHashed(std::string address, std::string displayName, const std::string& group,
+                               std::uint64_t hash) {
+  const std::size_t slot = slotOf(address, hash);
+  if (m_slots[slot] != 0) {
+    m_contacts[entryIndex(m_slots[slot])].addGroup(group);
     return;
   }
-  m_byFoldedAddress.emplace(foldAddress(address), m_contacts.size());
-  m_contacts.push_back(ImportContact{address, displayName, {group}});
+  if (m_contacts.size() >= UINT32_MAX - 1) throw std::length_error("too many contacts");
+  m_slots[slot] = slotEntry(hash, m_contacts.size());
+  m_contacts.push_back(ImportContact{std::move(address), std::move(displayName), {group}});
+  m_hashes.push_back(hash);
 }
 
 bool ImportRules::acceptsAddress(const std::string& address) const {

@@ -3,10 +3,10 @@
 // framework lets the readers be tested, fuzzed and measured on their own.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 // What a reader needs from the outside world: the name of the default group and the address
@@ -30,10 +30,16 @@ struct ImportContact {
   void addGroup(const std::string& group);
 };
 
+// A contact as a reader hands it over in a batch.
+struct ImportEntry {
+  std::string address;
+  std::string displayName;
+};
+
 class ImportContacts {
  public:
   // The contact with this address ignoring case (the contact service matches addresses so), or
-  // null. Found through an index: a file's contacts are checked in linear time.
+  // null. Found through a flat hash index: a file's contacts are checked in linear time.
   ImportContact* findContact(const std::string& address);
   bool groupExists(const std::string& group) const;
 
@@ -45,13 +51,26 @@ class ImportContacts {
   // this address and display name in that group. A later display name or spelling of a known
   // address is not used.
   void addContact(const std::string& address, const std::string& displayName, const std::string& group);
+  // Each entry in order as addContact would add it, all in one group. Faster for many: the index
+  // is sized once and looked ahead into while the entries go in.
+  void addContacts(std::vector<ImportEntry> entries, const std::string& group);
 
   const std::vector<ImportContact>& contacts() const { return m_contacts; }
   const std::vector<std::string>& groupNames() const { return m_groupNames; }
   bool empty() const { return m_contacts.empty(); }
 
  private:
-  std::vector<ImportContact> m_contacts;                           // file order
-  std::vector<std::string> m_groupNames;                           // file order
-  std::unordered_map<std::string, std::size_t> m_byFoldedAddress;  // index into m_contacts
+  // The slot of the contact whose folded address is this one's, or the free slot where it goes.
+  std::size_t slotOf(std::string_view address, std::uint64_t hash) const;
+  // Room in the index for this many contacts at most half full.
+  void growIndex(std::size_t contacts);
+  // addContact once the index has room and the hash is known.
+  void addHashed(std::string address, std::string displayName, const std::string& group, std::uint64_t hash);
+
+  std::vector<ImportContact> m_contacts;  // file order
+  std::vector<std::string> m_groupNames;  // file order
+  std::vector<std::uint64_t> m_hashes;    // of each contact's folded address, in file order
+  // Open addressing, each slot the high half of the hash over the index into m_contacts + 1 (0
+  // when free), so that a probe reads a contact only when the hashes agree.
+  std::vector<std::uint64_t> m_slots;
 };

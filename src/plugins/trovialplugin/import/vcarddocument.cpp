@@ -127,13 +127,21 @@ VCardProperty::VCardProperty(const char* name, const VCardParam* params) : m_nam
     const char* value = param->value ? param->value : param->name;
     if (parameterName == "ENCODING" && equalsIgnoringCase(value, "BASE64")) m_base64 = true;
     if (parameterName == "CHARSET") m_charset = value;
-    auto known = m_parameters.find(parameterName);
+    auto known = std::find_if(m_parameters.begin(), m_parameters.end(),
+                              [&](const Parameter& parameter) { return parameter.first == parameterName; });
     if (known == m_parameters.end()) {
-      m_parameters.emplace(parameterName, splitEscaped(value, ','));
+      m_parameters.emplace_back(parameterName, splitEscaped(value, ','));
     } else {
       known->second.emplace_back(value);
     }
   }
+}
+
+const std::vector<std::string>* VCardProperty::parameter(std::string_view name) const {
+  for (const auto& parameter : m_parameters) {
+    if (parameter.first == name) return &parameter.second;
+  }
+  return nullptr;
 }
 
 void VCardProperty::appendValue(const char* bytes, int length) {
@@ -222,9 +230,9 @@ const VCardProperty* findProperty(const VCardDocument& document, const std::stri
   for (const auto& property : document.properties) {
     if (property.key() != key) continue;
     if (parameterKey.empty()) return &property;
-    auto parameter = property.parameters().find(parameterKey);
-    if (parameter == property.parameters().end()) continue;
-    const auto& values = parameter->second;
+    const std::vector<std::string>* parameter = property.parameter(parameterKey);
+    if (!parameter) continue;
+    const auto& values = *parameter;
     bool holdsAll = std::all_of(wantedValues.begin(), wantedValues.end(), [&](const std::string& wanted) {
       return std::find(values.begin(), values.end(), wanted) != values.end();
     });

@@ -3,10 +3,10 @@
 #pragma once
 
 #include <cstddef>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "import/vcardlexer.h"
@@ -25,15 +25,18 @@ class VCardProperty {
   const std::string& name() const { return m_name; }
   // The name as it is looked up: upper case, without a group prefix ("item1.").
   const std::string& key() const { return m_key; }
-  // By upper-case parameter name.
-  const std::map<std::string, std::vector<std::string>>& parameters() const { return m_parameters; }
+  // One entry per upper-case parameter name, in the order first given.
+  using Parameter = std::pair<std::string, std::vector<std::string>>;
+  const std::vector<Parameter>& parameters() const { return m_parameters; }
+  // The values of the parameter of this upper-case name, or null.
+  const std::vector<std::string>* parameter(std::string_view name) const;
   const std::vector<std::vector<std::string>>& components() const { return m_components; }
   bool isBase64() const { return m_base64; }
 
  private:
   std::string m_name;  // as written
   std::string m_key;
-  std::map<std::string, std::vector<std::string>> m_parameters;
+  std::vector<Parameter> m_parameters;  // a card has a handful: a flat list beats a tree
   std::vector<std::vector<std::string>> m_components;
   bool m_base64 = false;
   std::string m_charset;  // as given, empty when none

@@ -15,7 +15,7 @@ std::size_t findFrom(const std::string& lowered, std::string_view word, std::siz
 
 }  // namespace
 
-std::vector<std::string> splitVCards(const std::string& text) {
+std::vector<std::string_view> splitVCardViews(const std::string& text) {
   static constexpr std::string_view kBegin = "begin:vcard";
   static constexpr std::string_view kEnd = "end:vcard";
   // The markers match in any case: one lowered copy keeps the cutting linear.
@@ -23,7 +23,7 @@ std::vector<std::string> splitVCards(const std::string& text) {
   for (char& c : lowered) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
-  std::vector<std::string> cards;
+  std::vector<std::string_view> cards;
   std::size_t from = 0;
   for (;;) {
     const std::size_t begin = findFrom(lowered, kBegin, from);
@@ -48,23 +48,31 @@ std::vector<std::string> splitVCards(const std::string& text) {
     }
     if (depth > 0) break;
     const std::size_t stop = std::min(end + kEnd.size() + 1, text.size());
-    cards.push_back(text.substr(begin, stop - begin));
+    cards.push_back(std::string_view(text).substr(begin, stop - begin));
     from = end;
   }
   return cards;
 }
 
+std::vector<std::string> splitVCards(const std::string& text) {
+  const std::vector<std::string_view> views = splitVCardViews(text);
+  return std::vector<std::string>(views.begin(), views.end());
+}
+
 void readVCardContacts(const std::string& text, const ImportRules& rules, ImportContacts& contacts) {
-  const std::vector<std::string> cards = splitVCards(text);
-  contacts.reserve(cards.size());
+  const std::vector<std::string_view> cards = splitVCardViews(text);
+  std::vector<ImportEntry> entries;
+  entries.reserve(cards.size());
   for (const auto& card : cards) {
     VCardDocumentPtr document = parseVCard(card.data(), card.size());
     if (!document) continue;
-    const std::string address = trimAddress(getPropertyValue(*document, "EMAIL", 0));
+    std::string address = trimAddress(getPropertyValue(*document, "EMAIL", 0));
     if (!rules.acceptsAddress(address)) continue;
-    contacts.addGroupName(rules.defaultGroupName);
-    contacts.addContact(address, getFormattedName(*document), rules.defaultGroupName);
+    entries.push_back({std::move(address), getFormattedName(*document)});
   }
+  if (entries.empty()) return;
+  contacts.addGroupName(rules.defaultGroupName);
+  contacts.addContacts(std::move(entries), rules.defaultGroupName);
 }
 
 ParseResult readVCardContactsFile(const std::wstring& path, const ImportRules& rules, ImportContacts& contacts) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "import/importcontacts.h"
@@ -12,6 +13,8 @@
 // in any case; an embedded card's markers nest inside). A beginning without an end ends the
 // cutting.
 std::vector<std::string> splitVCards(const std::string& text);
+// The same cards as views into the text, which must outlive them.
+std::vector<std::string_view> splitVCardViews(const std::string& text);
 
 // Cards the parser rejects, and cards whose first "EMAIL" (any case, any group prefix, trimmed)
 // is not a valid address, are skipped.

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 
+#include "contactlist/addcontactwindow.h"
+#include "contactlist/adddirectorygroupwindow.h"
 #include "contactlist/contacttreepanel.h"
 #include "core/comboundary.h"
 #include "core/ishellmenumanager.h"
 #include "core/pluginmanagers.h"
+#include "core/serviceaccessors.h"
+#include "host/selectioncontext.h"
 #include "search/searchboxpanel.h"
 
 SearchAreaManager::~SearchAreaManager() = default;
@@ -34,6 +38,64 @@ HRESULT SearchAreaManager::hideSearchOverlay(ULONG areaId) {
     for (const auto& box : GetSearchBoxes()) {
       if (box && box->GetAreaId() == areaId) box->HideOverlay();
     }
+    return S_OK;
+  });
+}
+
+namespace {
+
+// A copy of the box's selection: the dialog keeps it while the box goes on changing its own.
+std::shared_ptr<QuilloSelectionContextStruct> copyOf(const std::shared_ptr<QuilloSelectionContextStruct>& selection) {
+  if (!selection) return nullptr;
+  auto copy = std::make_shared<QuilloSelectionContextStruct>(selection->constructionFlag);
+  copy->properties = selection->properties;
+  copy->windowHandles = selection->windowHandles;
+  for (const auto& entry : selection->entries) copy->AddEntry(entry->Clone());
+  copy->selectedObject = selection->selectedObject;
+  return copy;
+}
+
+// The live dialog whose own search area has this id, else null.
+template <class Dialog>
+std::shared_ptr<Dialog> dialogOfArea(std::shared_ptr<Dialog> dialog, ULONG areaId) {
+  return dialog && dialog->GetSearchAreaId() == areaId ? dialog : nullptr;
+}
+
+}  // namespace
+
+HRESULT SearchAreaManager::onSearchSelectionChanged(ULONG areaId,
+                                                    std::shared_ptr<QuilloSelectionContextStruct> selection) {
+  return guardedCall(runtimeOf(getContext()), L"SearchAreaManager::onSearchSelectionChanged", [&]() -> HRESULT {
+    std::shared_ptr<ZTContext> context = getContext();
+    if (!context) return S_OK;
+    if (auto dialog = dialogOfArea(ApiWrappers::getAddContactWindow(context), areaId)) {
+      dialog->OnSearchSelectionChanged(copyOf(selection));
+    } else if (auto directory = dialogOfArea(ApiWrappers::getAddDirectoryGroupWindow(context), areaId)) {
+      directory->OnSearchSelectionChanged(copyOf(selection));
+    }
+    return S_OK;
+  });
+}
+
+HRESULT SearchAreaManager::onSearchItemActivated(ULONG areaId, std::shared_ptr<QuilloSelectionContextStruct>) {
+  return guardedCall(runtimeOf(getContext()), L"SearchAreaManager::onSearchItemActivated", [&]() -> HRESULT {
+    std::shared_ptr<ZTContext> context = getContext();
+    if (!context) return S_OK;
+    // Each dialog adds what it kept from the selection events.
+    if (auto dialog = dialogOfArea(ApiWrappers::getAddContactWindow(context), areaId)) {
+      dialog->AddSelectedContacts();
+    } else if (auto directory = dialogOfArea(ApiWrappers::getAddDirectoryGroupWindow(context), areaId)) {
+      directory->AddDirectoryGroups();
+    }
+    return S_OK;
+  });
+}
+
+HRESULT SearchAreaManager::onSearchBoxStateChanged(ULONG areaId, BOOL flag) {
+  return guardedCall(runtimeOf(getContext()), L"SearchAreaManager::onSearchBoxStateChanged", [&]() -> HRESULT {
+    std::shared_ptr<ZTContext> context = getContext();
+    if (!context || !flag) return S_OK;
+    if (auto dialog = dialogOfArea(ApiWrappers::getAddContactWindow(context), areaId)) dialog->OnSearchEscape();
     return S_OK;
   });
 }

@@ -53,14 +53,14 @@ class SearchAreaManager : public IQuilloSearchArea,
   HRESULT disableSearchCalls() override { return S_OK; }
   HRESULT activateSearchBoxSelection(ULONG, std::shared_ptr<QuilloSelectionContextStruct>) override { return S_OK; }
 
-  // IQuilloSearchAreaEvents: the events of the module's dialogs' own boxes reach those dialogs
-  // with the dialogs' code; the others are only answered.
-  HRESULT onSearchSelectionChanged(ULONG, std::shared_ptr<QuilloSelectionContextStruct>) override { return S_OK; }
-  HRESULT onSearchItemActivated(ULONG, std::shared_ptr<QuilloSelectionContextStruct>) override { return S_OK; }
+  // IQuilloSearchAreaEvents: the selection, activation and Escape events of the add-contact and
+  // add-directory-group dialogs' own boxes reach those dialogs; the others are only answered.
+  HRESULT onSearchSelectionChanged(ULONG areaId, std::shared_ptr<QuilloSelectionContextStruct> selection) override;
+  HRESULT onSearchItemActivated(ULONG areaId, std::shared_ptr<QuilloSelectionContextStruct> selection) override;
   HRESULT onSearchBoxFocusChanged(ULONG, BOOL) override { return S_OK; }
   HRESULT onSearchOverlayVisibilityChanged(ULONG, BOOL) override { return S_OK; }
   HRESULT onSearchBoxEscape(ULONG) override { return S_OK; }
-  HRESULT onSearchBoxStateChanged(ULONG, BOOL) override { return S_OK; }
+  HRESULT onSearchBoxStateChanged(ULONG areaId, BOOL flag) override;
   HRESULT onSearchItemsInserted(ULONG, std::shared_ptr<QuilloSelectionContextStruct>) override { return S_OK; }
   HRESULT onPreActionEnter(ULONG, std::shared_ptr<QuilloSelectionContextStruct>) override { return S_OK; }
   HRESULT onSearchBoxInserted(ULONG, BSTR, BSTR) override { return S_OK; }

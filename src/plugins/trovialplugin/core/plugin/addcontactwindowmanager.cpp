@@ -1,17 +1,53 @@
 #include "core/plugin/addcontactwindowmanager.h"
 
 #include "contactlist/addcontactwindow.h"
+#include "contactlist/contactlistpanel.h"
 #include "core/comboundary.h"
 #include "core/serviceaccessors.h"
+#include "host/selectioncontext.h"
+#include "ondra/contact.h"
+#include "ondra/contactservice.h"
+#include "plexa/bstrutils.h"
+#include "plexa/log.h"
+#include "quilloutils/stringutils.h"
 #include "quilloutils/windowsmessagequeuehelper.h"
+#include "win32/window.h"
 
-HRESULT AddContactWindowManager::addContact(BSTR /*address*/) {
+HRESULT AddContactWindowManager::addContact(BSTR address) {
   return guardedCall(runtimeOf(getContext()), L"AddContactWindowManager::addContact", [&]() -> HRESULT {
     std::shared_ptr<ZTContext> context = getContext();
     if (!context) return S_OK;
-    if (std::shared_ptr<AddContactWindow> dialog = ApiWrappers::getOrCreateAddContactWindow(context)) {
-      PostShowAddContactWindow(std::move(dialog));
+    IPluginRuntime* runtime = runtimeOf(context);
+    std::string jid = plexa::BSTRUtils::toString(address);
+    // A null or empty address names nobody: the contact service is not asked to make one.
+    if (jid.empty()) {
+      PLEXA_LOG_ERROR(runtime, L"AddContactWindowManager::addContact", L"No address to add");
+      return S_OK;
     }
+    auto service = ApiWrappers::getContactService(context);
+    std::shared_ptr<OndraUnified::Contact> contact = service ? service->findOrCreateContact(jid) : nullptr;
+    if (!contact) {
+      PLEXA_LOG_ERROR(runtime, L"AddContactWindowManager::addContact",
+                      L"Unexpected NULL contact returned by contact service");
+      return S_OK;
+    }
+    auto selection = std::make_shared<QuilloSelectionContextStruct>(false);
+    auto entry = std::make_unique<QuilloSelectionContextEntry>();
+    entry->SetContact(contact);
+    selectioncontext_detail::replace(entry->name, quilloutils::toWideString(contact->getDisplayName()).c_str());
+    entry->SetAddress(quilloutils::toWideString(contact->getId()).c_str());
+    selection->AddEntry(std::move(entry));
+    std::shared_ptr<AddContactWindow> dialog = ApiWrappers::getOrCreateAddContactWindow(context);
+    if (!dialog) return S_OK;
+    dialog->SetSelectionContext(m_contactListPanel, selection);
+    // The foreground window's thread shares its input while the dialog runs, so that the dialog
+    // may take the foreground. With the one UI thread here the foreground window is always ours.
+    DWORD foregroundThread = GetWindowThreadProcessId(GetForegroundWindow(), nullptr);
+    DWORD ownThread = GetCurrentThreadId();
+    bool attach = foregroundThread != 0 && foregroundThread != ownThread;
+    if (attach) AttachThreadInput(ownThread, foregroundThread, TRUE);
+    ShowAddContactWindow(dialog);
+    if (attach) AttachThreadInput(ownThread, foregroundThread, FALSE);
     return S_OK;
   });
 }
@@ -24,7 +60,13 @@ void AddContactWindowManager::PostShowAddContactWindow(std::shared_ptr<AddContac
 
 void AddContactWindowManager::ShowAddContactWindow(std::shared_ptr<AddContactWindow> dialog) {
   if (!dialog) return;
-  // The dialog's markup run comes with the contact-list dialogs; a living window is only raised.
-  if (dialog->GetHWND() && IsWindow(dialog->GetHWND())) BringWindowToTop(dialog->GetHWND());
   ++m_shownCount;
+  HWND window = dialog->GetHWND();
+  if (window && IsWindow(window)) {
+    BringWindowToTop(window);
+    return;
+  }
+  std::shared_ptr<ZTContext> context = dialog->GetContext();
+  if (!context) return;
+  dialog->DoModal(context->getHubWindow(), context->getModuleInstance());
 }

@@ -62,7 +62,7 @@ void ContactSearchShortcuts::runShortcut(std::size_t index) {
     case 0: {
       auto dialog = ApiWrappers::getOrCreateAddContactWindow(context);
       if (!dialog) return;
-      dialog->SetSelectionContext(nullptr, m_panel);
+      dialog->SetSelectionContext(m_panel, nullptr);
       plugin->PostShowAddContactWindow(dialog);
       return;
     }

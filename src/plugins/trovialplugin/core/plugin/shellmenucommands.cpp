@@ -168,7 +168,7 @@ void ShellMenuManager::showAddContactWindow(std::shared_ptr<QuilloSelectionConte
                                             const std::shared_ptr<ContactListPanel>& panel) {
   auto dialog = ApiWrappers::getOrCreateAddContactWindow(getContext());
   if (!dialog) return;
-  dialog->SetSelectionContext(std::move(selection), panel);
+  dialog->SetSelectionContext(panel, std::move(selection));
   // The manager's post holds the plug-in weakly: nothing runs once the plug-in has ended.
   if (auto* manager = pluginManager<IAddContactWindowManager>(static_cast<ZTContextGetter*>(this)))
     manager->PostShowAddContactWindow(dialog);

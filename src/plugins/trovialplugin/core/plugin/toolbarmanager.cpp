@@ -254,7 +254,7 @@ HRESULT ToolbarManager::onToolbarButtonClicked(ULONG buttonId, ULONG toolbarId,
       auto dialog = ApiWrappers::getOrCreateAddContactWindow(ztContext);
       auto* manager = pluginManager<IAddContactWindowManager>(static_cast<ZTContextGetter*>(this));
       if (!dialog) return S_OK;
-      dialog->SetSelectionContext(context, m_contactListPanel);
+      dialog->SetSelectionContext(m_contactListPanel, context);
       if (manager) manager->PostShowAddContactWindow(dialog);
     } else if (canAddAsCustomContact(ztContext, contact)) {
       auto service = ApiWrappers::getContactService(ztContext);

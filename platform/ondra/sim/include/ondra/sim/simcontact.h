@@ -155,7 +155,7 @@ class SimContact : public OndraUnified::Contact, public std::enable_shared_from_
   void setPhoneNumbers(const std::vector<std::shared_ptr<SimPhoneNumber>>& phones);
   // The contact's picture; empty bytes: none (photo requests answer the placeholder).
   void setPhoto(std::vector<std::uint8_t> bytes,
-                OndraUnified::PhotoFileTypeEnum::PhotoFileType type = OndraUnified::PhotoFileTypeEnum::Raw);
+                OndraUnified::PhotoFileTypeEnum::PhotoFileType type = OndraUnified::PhotoFileTypeEnum::Png);
   const std::vector<std::uint8_t>& photoBytes() const { return m_photo; }
   std::shared_ptr<SimPresence> simPresence() const { return m_presence; }
   bool modeFlag() const { return m_modeFlag; }

@@ -104,10 +104,14 @@ class SimFramework : public OndraUnified::ServiceFactory, public std::enable_sha
   // How many answers are queued and not yet delivered or dropped.
   std::size_t pendingAnswers() const { return m_pendingAnswers; }
 
-  // The representation of the default photo (a small grey picture, binary PPM).
+  // The representation of the default photo (a small grey PNG).
   static std::vector<std::uint8_t> defaultPhotoBytes();
-  // A solid-colour square picture (binary PPM), as the directory file's "photo" colour gives.
-  static std::vector<std::uint8_t> solidPhotoBytes(std::uint32_t rgb, int size = 32);
+  // A solid-colour square PNG (or JPEG), as the directory file's "photo" colour gives.
+  static std::vector<std::uint8_t> solidPhotoBytes(
+      std::uint32_t rgb, int size = 32,
+      OndraUnified::PhotoFileTypeEnum::PhotoFileType format = OndraUnified::PhotoFileTypeEnum::Png);
+  // The file type the bytes announce (PNG, JPEG, GIF, BMP); Raw for others, Unknown for none.
+  static OndraUnified::PhotoFileTypeEnum::PhotoFileType photoFileTypeOf(const std::vector<std::uint8_t>& bytes);
 
  private:
   SimFramework();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "ondra/ondra.h"
 #include "ondra/sim/callbacklist.h"
@@ -56,6 +57,8 @@ class SimPresenceService : public OndraUnified::PresenceService {
   // How many watches stand for the contact (watches minus unwatches, never below 0).
   int watchCount(const std::string& contactId) const;
   std::size_t watchedContactCount() const;
+  // The ids of the contacts that stand watched, in id order.
+  std::vector<std::string> watchedContactIds() const;
   bool isSubscribed(const std::string& presenceId) const { return m_subscribed.count(presenceId) != 0; }
   std::size_t alertCallbackCount() const { return m_alertCallbacks.size(); }
   int alertLogoutCount() const { return m_alertLogouts; }

@@ -1,0 +1,165 @@
+// ContactListPanel: adding picked contacts to a group, and the add-contact dialog's picker
+// following the groups the contact service reports.
+#include <algorithm>
+#include <optional>
+
+#include "contactlist/addcontactwindow.h"
+#include "contactlist/contactlistpanel.h"
+#include "core/iaddcontactwindowmanager.h"
+#include "core/pluginmanagers.h"
+#include "core/prompthelper.h"
+#include "core/serviceaccessors.h"
+#include "core/servicefactorywrapper.h"
+#include "core/ztcontext.h"
+#include "host/selectioncontext.h"
+#include "ondra/contact.h"
+#include "ondra/contactgroup.h"
+#include "ondra/contactservice.h"
+#include "plexa/contactservicehelper.h"
+#include "plexa/log.h"
+#include "quilloutils/stringutils.h"
+
+namespace {
+constexpr UINT kAddFailedTitle = 170;
+constexpr UINT kAddFailedText = 171;
+constexpr UINT kAddFailedDetail = 172;
+constexpr UINT kAddFailedNote = 173;
+constexpr int kConfirmed = 3;
+
+std::wstring textOf(BSTR text) { return text ? std::wstring(text, SysStringLen(text)) : std::wstring(); }
+
+// The prompt asking to remove `count` contacts; `first` is the only one when count is 1.
+PromptInfo removalPrompt(const std::shared_ptr<ZTContext>& context, std::size_t count,
+                         const QuilloSelectionContextEntry& first) {
+  const bool one = count == 1;
+  PromptInfo info = makePromptInfo(context, one ? 152 : 159);
+  if (one) {
+    setPromptText(info.text, context->loadWString(153, {textOf(first.name)}));
+    setPromptText(info.detail, context->loadWString(155, {textOf(first.name), textOf(first.groupId)}));
+  } else {
+    setPromptText(info.text, context->loadWString(160, {static_cast<unsigned long long>(count)}));
+    setPromptText(info.detail, context->loadWString(158, {static_cast<unsigned long long>(count)}));
+  }
+  setPromptText(info.note, context->loadWString(one ? 154 : 161));
+  info.flags = 0;
+  info.option1 = 1;
+  info.option2 = 3;
+  info.option3 = 1;
+  return info;
+}
+}  // namespace
+
+bool ContactListPanel::AddContacts(std::shared_ptr<QuilloSelectionContextStruct> selection,
+                                   const std::wstring& groupName) {
+  auto service = ApiWrappers::getContactService(m_context);
+  auto group = service ? service->findContactGroup(quilloutils::toString(groupName)) : nullptr;
+  if (!group) {
+    PLEXA_LOG_ERROR(m_runtime, L"ContactListPanel::AddContacts",
+                    L"AddContacts Failed: Group " << groupName << L" does not exist");
+    return false;
+  }
+  auto factory = m_context ? m_context->getServiceFactory() : nullptr;
+  plexa::ContactServiceHelper helper(factory ? factory->getUnifiedServiceFactory() : nullptr);
+  auto picked = OndraUnified::makeList<OndraUnified::Contact>();
+  bool addressMissing = false;
+  for (std::size_t i = 0; selection && i < selection->GetEntryCount(); ++i) {
+    const QuilloSelectionContextEntry* entry = selection->GetEntry(i);
+    if (!entry->address || SysStringLen(entry->address) == 0) {
+      addressMissing = true;
+      continue;
+    }
+    if (entry->contact) {
+      picked->push_back(entry->contact);
+      continue;
+    }
+    std::string address = quilloutils::toString(std::wstring(entry->address, SysStringLen(entry->address)));
+    if (!helper.isValidJID(address)) continue;
+    if (auto contact = helper.FindOrCreateContactByJID(address)) picked->push_back(contact);
+  }
+  if (addressMissing) {
+    PLEXA_LOG_ERROR(m_runtime, L"ContactListPanel::AddContacts",
+                    L"ContactListPanel::Add Contact Failed - Contact has no JID");
+    PromptInfo info = makePromptInfo(m_context, kAddFailedTitle);
+    setPromptText(info.text, m_context->loadWString(kAddFailedText));
+    setPromptText(info.detail, m_context->loadWString(kAddFailedDetail));
+    setPromptText(info.note, m_context->loadWString(kAddFailedNote));
+    showHostPrompt(m_context, info, 0, 0);
+  }
+  if (picked->empty()) {
+    PLEXA_LOG_ERROR(m_runtime, L"ContactListPanel::AddContacts", L"AddContacts Failed: Contact does not exist.");
+    return false;
+  }
+  return group->addContacts(picked);
+}
+
+void ContactListPanel::RemoveContact(const std::shared_ptr<OndraUnified::Contact>& contact,
+                                     const std::wstring& groupId) {
+  std::string id = quilloutils::toString(groupId);
+  if (m_context && id == m_context->getGrouplessGroupName()) id.clear();
+  auto service = ApiWrappers::getContactService(m_context);
+  auto group = service ? service->findContactGroup(id) : nullptr;
+  if (!group) {
+    PLEXA_LOG_ERROR(m_runtime, L"ContactListPanel::RemoveContact",
+                    L"ContactListPanel::RemoveContact Failed - Group does not exist");
+    return;
+  }
+  group->removeContact(contact);
+}
+
+bool ContactListPanel::IsContactInOtherGroup(const std::shared_ptr<OndraUnified::Contact>& contact,
+                                             const std::shared_ptr<OndraUnified::ContactGroup>& group) {
+  auto service = ApiWrappers::getContactService(m_context);
+  auto groups = service ? service->getContactGroups() : nullptr;
+  if (!groups) return false;
+  for (const auto& other : *groups) {
+    if (!other || other == group) continue;
+    auto members = other->getContacts();
+    if (members && std::find(members->begin(), members->end(), contact) != members->end()) return true;
+  }
+  return false;
+}
+
+void ContactListPanel::DeleteContact(std::shared_ptr<QuilloSelectionContextStruct> selection) {
+  if (!selection || !m_context) return;
+  std::size_t count = selection->GetEntryCount();
+  for (std::size_t i = 0; i < count;) {
+    QuilloSelectionContextEntry* entry = selection->GetEntry(i);
+    BSTR kind = entry->GetAttribute(L"ContactType");
+    if (kind && textOf(kind) == L"Enterprise") {
+      selection->RemoveEntry(entry);
+      --count;
+    } else {
+      ++i;
+    }
+  }
+  if (count == 0) return;
+  std::optional<int> answer = showHostPrompt(m_context, removalPrompt(m_context, count, *selection->GetEntry(0)), 0, 2);
+  if (answer && *answer == kConfirmed) {
+    const auto& firstContact = selection->GetEntry(0)->contact;
+    PLEXA_LOG_DETAIL(m_runtime, L"ContactListPanel::DeleteContact",
+                     L"confirm removing contact.size ["
+                         << count << L"],contact[0]:"
+                         << quilloutils::toWideString(firstContact ? firstContact->getId() : ""));
+    for (std::size_t i = 0; i < count; ++i) {
+      const QuilloSelectionContextEntry* entry = selection->GetEntry(i);
+      RemoveContact(entry->contact, textOf(entry->groupId));
+    }
+  }
+  m_treeWindow.SetFocus();
+}
+
+void ContactListPanel::OpenAddContactWindow() {
+  if (!m_context) return;
+  auto dialog = ApiWrappers::getOrCreateAddContactWindow(m_context);
+  if (!dialog) return;
+  dialog->SetSelectionContext(std::weak_ptr<IContactListPanel>(shared_from_this()),
+                              std::make_shared<QuilloSelectionContextStruct>());
+  if (auto* manager = pluginManager<IAddContactWindowManager>(GetPlugin())) manager->PostShowAddContactWindow(dialog);
+}
+
+void ContactListPanel::RefreshAddContactWindowGroups(const std::shared_ptr<OndraUnified::ContactGroup>& group) {
+  if (!group || group->isReadOnly() || !m_context) return;
+  auto dialog = ApiWrappers::getAddContactWindow(m_context);
+  if (!dialog || !::IsWindow(dialog->GetHWND()) || !::IsWindowVisible(dialog->GetHWND())) return;
+  dialog->RefreshGroups(InterceptGrouplessContactGroup(group->getId()));
+}
