@@ -1,0 +1,192 @@
+// The children of a tree item in order, kept in a balanced tree (a treap ordered by position) whose
+// nodes add up the shown height of their subtrees. Finding a child by index, a child's index, a
+// move, an insertion or a removal, the height before a child and the child at a height all take
+// O(log n), so one change in a large group does not walk its siblings.
+//
+// T derives from SiblingNode<T> and answers `std::int64_t ownBlock() const`: the height its row
+// and its shown descendants take (0 when hidden).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace tuvi::detail {
+
+template <class T>
+struct SiblingNode {
+  T* left = nullptr;
+  T* right = nullptr;
+  T* up = nullptr;  // the treap parent; null at the root of the children
+  std::uint32_t priority = 0;
+  std::size_t size = 1;
+  std::int64_t sum = 0;  // shown height of this subtree
+};
+
+template <class T>
+class SiblingTree {
+ public:
+  static std::size_t size(const T* t) { return t ? t->size : 0; }
+  static std::int64_t sum(const T* t) { return t ? t->sum : 0; }
+
+  // Renews a node's totals from its children and its own block.
+  static void pull(T* t) {
+    t->size = 1 + size(t->left) + size(t->right);
+    t->sum = sum(t->left) + t->ownBlock() + sum(t->right);
+  }
+  // Renews the totals from a node up to the root of its children.
+  static void pullUp(T* t) {
+    for (; t; t = t->up) pull(t);
+  }
+
+  static T* at(T* root, std::size_t index) {
+    while (root) {
+      std::size_t l = size(root->left);
+      if (index < l) {
+        root = root->left;
+      } else if (index == l) {
+        return root;
+      } else {
+        index -= l + 1;
+        root = root->right;
+      }
+    }
+    return nullptr;
+  }
+
+  static std::size_t rank(const T* t) {
+    std::size_t r = size(t->left);
+    for (const T* p = t; p->up; p = p->up)
+      if (p->up->right == p) r += size(p->up->left) + 1;
+    return r;
+  }
+
+  // The shown height of the siblings before t.
+  static std::int64_t sumBefore(const T* t) {
+    std::int64_t s = sum(t->left);
+    for (const T* p = t; p->up; p = p->up)
+      if (p->up->right == p) s += sum(p->up->left) + p->up->ownBlock();
+    return s;
+  }
+
+  // The child whose block holds y (0 <= y < sum(root)); `y` becomes the offset inside it.
+  static T* findByHeight(T* root, std::int64_t& y) {
+    T* t = root;
+    while (t) {
+      if (y < sum(t->left)) {
+        t = t->left;
+        continue;
+      }
+      y -= sum(t->left);
+      std::int64_t own = t->ownBlock();
+      if (y < own) return t;
+      y -= own;
+      t = t->right;
+    }
+    return nullptr;
+  }
+
+  static T* first(T* t) {
+    if (!t) return nullptr;
+    while (t->left) t = t->left;
+    return t;
+  }
+  static T* last(T* t) {
+    if (!t) return nullptr;
+    while (t->right) t = t->right;
+    return t;
+  }
+  static T* next(const T* t) {
+    if (t->right) return first(t->right);
+    for (; t->up; t = t->up)
+      if (t->up->left == t) return t->up;
+    return nullptr;
+  }
+  static T* prev(const T* t) {
+    if (t->left) return last(t->left);
+    for (; t->up; t = t->up)
+      if (t->up->right == t) return t->up;
+    return nullptr;
+  }
+
+  // Puts a detached node at `index` (clamped to the end).
+  static void insertAt(T*& root, T* node, std::size_t index) {
+    node->left = node->right = node->up = nullptr;
+    node->priority = nextPriority();
+    pull(node);
+    T* l = nullptr;
+    T* r = nullptr;
+    split(root, index, l, r);
+    root = merge(merge(l, node), r);
+    root->up = nullptr;
+  }
+
+  // Takes a node out; its links are cleared.
+  static void erase(T*& root, T* node) {
+    T* l = nullptr;
+    T* r = nullptr;
+    T* mid = nullptr;
+    split(root, rank(node), l, r);
+    split(r, 1, mid, r);
+    root = merge(l, r);
+    if (root) root->up = nullptr;
+    node->left = node->right = node->up = nullptr;
+  }
+
+ private:
+  // Deterministic, so that a tree's shape is the same on every run.
+  static std::uint32_t nextPriority() {
+    static std::uint32_t state = 0x9E3779B9u;
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
+  }
+
+  static void setLeft(T* t, T* child) {
+    t->left = child;
+    if (child) child->up = t;
+  }
+  static void setRight(T* t, T* child) {
+    t->right = child;
+    if (child) child->up = t;
+  }
+
+  // The first `count` nodes go to l, the rest to r.
+  static void split(T* t, std::size_t count, T*& l, T*& r) {
+    if (!t) {
+      l = r = nullptr;
+      return;
+    }
+    t->up = nullptr;
+    if (size(t->left) >= count) {
+      T* inner = nullptr;
+      split(t->left, count, l, inner);
+      setLeft(t, inner);
+      pull(t);
+      r = t;
+      if (l) l->up = nullptr;
+    } else {
+      T* inner = nullptr;
+      split(t->right, count - size(t->left) - 1, inner, r);
+      setRight(t, inner);
+      pull(t);
+      l = t;
+      if (r) r->up = nullptr;
+    }
+  }
+
+  static T* merge(T* a, T* b) {
+    if (!a) return b;
+    if (!b) return a;
+    if (a->priority > b->priority) {
+      setRight(a, merge(a->right, b));
+      pull(a);
+      return a;
+    }
+    setLeft(b, merge(a, b->left));
+    pull(b);
+    return b;
+  }
+};
+
+}  // namespace tuvi::detail
