@@ -20,6 +20,10 @@ struct SiblingNode {
   std::uint32_t priority = 0;
   std::size_t size = 1;
   std::int64_t sum = 0;  // shown height of this subtree
+  // The left subtree's size and height, kept here so that a descent does not visit the child it
+  // passes by.
+  std::size_t leftSize = 0;
+  std::int64_t leftSum = 0;
 };
 
 template <class T>
@@ -30,8 +34,10 @@ class SiblingTree {
 
   // Renews a node's totals from its children and its own block.
   static void pull(T* t) {
-    t->size = 1 + size(t->left) + size(t->right);
-    t->sum = sum(t->left) + t->ownBlock() + sum(t->right);
+    t->leftSize = size(t->left);
+    t->leftSum = sum(t->left);
+    t->size = 1 + t->leftSize + size(t->right);
+    t->sum = t->leftSum + t->ownBlock() + sum(t->right);
   }
   // Renews the totals from a node up to the root of its children.
   static void pullUp(T* t) {
@@ -40,7 +46,7 @@ class SiblingTree {
 
   static T* at(T* root, std::size_t index) {
     while (root) {
-      std::size_t l = size(root->left);
+      std::size_t l = root->leftSize;
       if (index < l) {
         root = root->left;
       } else if (index == l) {
@@ -53,18 +59,19 @@ class SiblingTree {
     return nullptr;
   }
 
+  // Up the parent links; what lies before a right child is its parent's total less its own.
   static std::size_t rank(const T* t) {
-    std::size_t r = size(t->left);
+    std::size_t r = t->leftSize;
     for (const T* p = t; p->up; p = p->up)
-      if (p->up->right == p) r += size(p->up->left) + 1;
+      if (p->up->right == p) r += p->up->size - p->size;
     return r;
   }
 
   // The shown height of the siblings before t.
   static std::int64_t sumBefore(const T* t) {
-    std::int64_t s = sum(t->left);
+    std::int64_t s = t->leftSum;
     for (const T* p = t; p->up; p = p->up)
-      if (p->up->right == p) s += sum(p->up->left) + p->up->ownBlock();
+      if (p->up->right == p) s += p->up->sum - p->sum;
     return s;
   }
 
@@ -72,11 +79,11 @@ class SiblingTree {
   static T* findByHeight(T* root, std::int64_t& y) {
     T* t = root;
     while (t) {
-      if (y < sum(t->left)) {
+      if (y < t->leftSum) {
         t = t->left;
         continue;
       }
-      y -= sum(t->left);
+      y -= t->leftSum;
       std::int64_t own = t->ownBlock();
       if (y < own) return t;
       y -= own;
@@ -158,7 +165,7 @@ class SiblingTree {
       return;
     }
     t->up = nullptr;
-    if (size(t->left) >= count) {
+    if (t->leftSize >= count) {
       T* inner = nullptr;
       split(t->left, count, l, inner);
       setLeft(t, inner);
@@ -167,7 +174,7 @@ class SiblingTree {
       if (l) l->up = nullptr;
     } else {
       T* inner = nullptr;
-      split(t->right, count - size(t->left) - 1, inner, r);
+      split(t->right, count - t->leftSize - 1, inner, r);
       setRight(t, inner);
       pull(t);
       l = t;
