@@ -115,27 +115,45 @@ class SiblingTree {
     return nullptr;
   }
 
-  // Puts a detached node at `index` (clamped to the end).
+  // Puts a detached node at `index` (clamped to the end): down to where its priority belongs,
+  // and only the subtree there is split.
   static void insertAt(T*& root, T* node, std::size_t index) {
-    node->left = node->right = node->up = nullptr;
     node->priority = nextPriority();
-    pull(node);
+    T** link = &root;
+    T* parent = nullptr;
+    while (*link && (*link)->priority > node->priority) {
+      parent = *link;
+      if (index <= parent->leftSize) {
+        link = &parent->left;
+      } else {
+        index -= parent->leftSize + 1;
+        link = &parent->right;
+      }
+    }
     T* l = nullptr;
     T* r = nullptr;
-    split(root, index, l, r);
-    root = merge(merge(l, node), r);
-    root->up = nullptr;
+    split(*link, index, l, r);
+    setLeft(node, l);
+    setRight(node, r);
+    pull(node);
+    *link = node;
+    node->up = parent;
+    pullUp(parent);
   }
 
-  // Takes a node out; its links are cleared.
+  // Takes a node out, its two subtrees merged in its place; its links are cleared.
   static void erase(T*& root, T* node) {
-    T* l = nullptr;
-    T* r = nullptr;
-    T* mid = nullptr;
-    split(root, rank(node), l, r);
-    split(r, 1, mid, r);
-    root = merge(l, r);
-    if (root) root->up = nullptr;
+    T* merged = merge(node->left, node->right);
+    T* parent = node->up;
+    if (merged) merged->up = parent;
+    if (!parent) {
+      root = merged;
+    } else if (parent->left == node) {
+      parent->left = merged;
+    } else {
+      parent->right = merged;
+    }
+    pullUp(parent);
     node->left = node->right = node->up = nullptr;
   }
 
