@@ -1,5 +1,6 @@
-// The toolkit's tree view alone: painting an expanded tree and moving one row among its siblings,
-// at 1,000 and 25,000 rows.
+// The toolkit's tree view alone: painting an expanded tree, moving one row among its siblings, and
+// the layout questions after a move (a row's rectangle, the row under a point), at 1,000 and
+// 25,000 rows.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -85,5 +86,26 @@ void BM_MoveOneRowAmongSiblings(benchmark::State& state) {
   state.SetComplexityN(n);
 }
 BENCHMARK(BM_MoveOneRowAmongSiblings)->Arg(1000)->Arg(25000)->Complexity();
+
+// A row moved to a spread of places by index, then its rectangle and the row under a point at
+// its old place asked for, as the list does after a re-sort.
+void BM_MoveToIndexThenAskTheLayout(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  TreeHarness h(n);
+  int next = 0;
+  for (auto _ : state) {
+    QX::ITVItem* moving = h.rows[static_cast<std::size_t>((static_cast<long long>(next) * 104729) % n)];
+    QXRectF before{};
+    moving->GetRect(&before);
+    moving->MoveToIndex(static_cast<int>((static_cast<long long>(next) * 7919) % n));
+    QXRectF after{};
+    moving->GetRect(&after);
+    benchmark::DoNotOptimize(h.tree.GetTVItemByMousePt(POINT{10, static_cast<LONG>(before.top)}));
+    benchmark::DoNotOptimize(after.top + static_cast<float>(moving->GetIndex()));
+    ++next;
+  }
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_MoveToIndexThenAskTheLayout)->Arg(1000)->Arg(25000)->Complexity();
 
 }  // namespace

@@ -262,8 +262,8 @@ class TreeModel {
 
   std::vector<TVItemImpl*> shownItems() const;
   std::vector<tuvi::TreeRowView> rowViews();
-  // Place of an item among the shown rows; the row count when it is not shown.
-  std::size_t shownIndex(const TVItemImpl* item) const;
+  TVItemImpl* firstShown() const;
+  TVItemImpl* nextShown(const TVItemImpl* item) const;
   float totalHeight() const;
   float extent() const;
   void clampScroll() const;
@@ -277,28 +277,22 @@ class TreeModel {
   void remove(TVItemImpl* item);
   void reset();
   void invalidate();
-  // The shown rows or their heights changed: the layout is made again when next needed.
-  void layoutChanged();
+  // The item's row, its height or its shown descendants changed: the heights kept in its
+  // siblings and ancestors are renewed (O(depth log n)).
+  void layoutChanged(TVItemImpl* item);
   void forgetPointers(TVItemImpl* item);
   LRESULT handleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled);
   void paint(QX::CTuviDC& dc);
   void render(std::wstring& out, int indent) const;
 
  private:
-  // The shown rows in order and the top of each (one more: the total height). Made once after a
-  // change, so that painting, hit testing and scrolling touch only the rows they need.
-  struct Layout {
-    std::vector<TVItemImpl*> rows;
-    std::vector<float> tops{0.0f};
-    std::uint64_t generation = 0;
-  };
-  const Layout& layout() const;
-  std::size_t firstRowBelow(float y) const;
+  // Each item's children keep the shown height of every subtree (siblingtree.h), so a row's top
+  // and the row at a height are found down the levels without a walk of the shown rows.
+  bool topOf(const TVItemImpl* item, std::int64_t& top) const;  // false when not shown
+  TVItemImpl* rowAtHeight(std::int64_t y, std::int64_t& top) const;
 
   HWND m_hwnd;
   std::unique_ptr<TVItemImpl> m_root;
-  mutable Layout m_layout;
-  mutable bool m_layoutDirty = true;
 };
 
 TreeModel* treeOf(HWND hwnd);

@@ -1,7 +1,9 @@
 // The tree view: items, rows, sub-items and the tree's default input handling and painting.
 #include <algorithm>
+#include <cmath>
 
 #include "internal.h"
+#include "siblingtree.h"
 #include "tuvi/tuvi.h"
 #include "win32/window.h"
 
@@ -9,25 +11,26 @@ namespace tuvi::detail {
 
 using namespace QX;
 
-class TVItemImpl final : public ITVItem {
+class TVItemImpl final : public ITVItem, public SiblingNode<TVItemImpl> {
  public:
+  using Siblings = SiblingTree<TVItemImpl>;
   TVItemImpl(TreeModel* model, TVItemImpl* parent, std::wstring text)
       : m_model(model), m_parent(parent), m_text(std::move(text)) {}
   ~TVItemImpl() = default;
 
   TreeModel* m_model;
   TVItemImpl* m_parent;
-  std::vector<std::unique_ptr<TVItemImpl>> m_children;
+  // The children in order (the root of their sibling tree); the item owns them in m_owned, in
+  // no order, each knowing its slot there.
+  TVItemImpl* m_kids = nullptr;
+  std::vector<std::unique_ptr<TVItemImpl>> m_owned;
+  std::size_t m_slot = 0;
   std::wstring m_text;
   UINT m_state = 0;
   bool m_hidden = false;
   int m_height = 32;
   LONG_PTR m_data = 0;
   std::unique_ptr<CViewItem> m_row;
-  mutable std::size_t m_index = 0;
-  // Place among the shown rows, valid while the layout's generation is this one.
-  mutable std::size_t m_shownAt = 0;
-  mutable std::uint64_t m_shownGeneration = 0;
 
   bool isRoot() const { return m_parent == nullptr; }
   bool expanded() const { return isRoot() || (m_state & TVIS_TUVI_EXPANDED); }
@@ -39,24 +42,44 @@ class TVItemImpl final : public ITVItem {
     }
     return true;
   }
-  // The cached index is checked first; when it is stale every sibling's index is renewed in one
-  // pass, so walking the children after a change costs linear time, not quadratic.
-  std::size_t indexInParent() const {
-    const auto& siblings = m_parent->m_children;
-    if (m_index < siblings.size() && siblings[m_index].get() == this) return m_index;
-    for (std::size_t i = 0; i < siblings.size(); ++i) siblings[i]->m_index = i;
-    return m_index < siblings.size() && siblings[m_index].get() == this ? m_index : siblings.size();
+  // The height this row and its shown descendants take.
+  std::int64_t ownBlock() const {
+    if (m_hidden) return 0;
+    return m_height + (expanded() ? Siblings::sum(m_kids) : 0);
   }
+  std::size_t childCount() const { return Siblings::size(m_kids); }
+  TVItemImpl* firstChild() const { return Siblings::first(m_kids); }
+  TVItemImpl* lastChild() const { return Siblings::last(m_kids); }
+  std::size_t indexInParent() const { return Siblings::rank(this); }
   TVItemImpl* sibling(int delta) const {
     if (!m_parent) return nullptr;
-    std::size_t i = indexInParent();
-    if (delta < 0 && i == 0) return nullptr;
-    std::size_t j = i + static_cast<std::size_t>(static_cast<std::ptrdiff_t>(delta));
-    return j < m_parent->m_children.size() ? m_parent->m_children[j].get() : nullptr;
+    return delta < 0 ? Siblings::prev(this) : Siblings::next(this);
+  }
+  // This item's block changed: the totals of its siblings and of every ancestor are renewed.
+  void blockChanged() {
+    for (TVItemImpl* it = this; it && !it->isRoot(); it = it->m_parent) Siblings::pullUp(it);
+  }
+  void adopt(std::unique_ptr<TVItemImpl> child, std::size_t index) {
+    TVItemImpl* raw = child.get();
+    raw->m_slot = m_owned.size();
+    m_owned.push_back(std::move(child));
+    Siblings::insertAt(m_kids, raw, index);
+    raw->blockChanged();
+  }
+  // Takes a child out of the order and deletes it.
+  void release(TVItemImpl* child) {
+    Siblings::erase(m_kids, child);
+    std::size_t slot = child->m_slot;
+    if (slot + 1 != m_owned.size()) {
+      m_owned[slot] = std::move(m_owned.back());
+      m_owned[slot]->m_slot = slot;
+    }
+    m_owned.pop_back();
+    blockChanged();
   }
   // Pre-order successor; `descend` false skips this item's children.
   TVItemImpl* advance(bool descend, const TVItemImpl* within) const {
-    if (descend && !m_children.empty()) return m_children.front().get();
+    if (descend && m_kids) return firstChild();
     for (const TVItemImpl* it = this; it && it != within && !it->isRoot(); it = it->m_parent) {
       if (TVItemImpl* next = it->sibling(1)) return next;
       if (it->m_parent == within) break;
@@ -64,7 +87,7 @@ class TVItemImpl final : public ITVItem {
     return nullptr;
   }
 
-  ITVItem* GetChild() override { return m_children.empty() ? nullptr : m_children.front().get(); }
+  ITVItem* GetChild() override { return firstChild(); }
   ITVItem* GetNextSibling() override { return sibling(1); }
   ITVItem* GetPrevSibling() override { return sibling(-1); }
   ITVItem* GetParent() override { return m_parent; }
@@ -78,21 +101,17 @@ class TVItemImpl final : public ITVItem {
     return nullptr;
   }
   ITVItem* GetPrevVisible() override {
+    if (!shown()) return nullptr;
     std::vector<TVItemImpl*> shownList = m_model->shownItems();
-    std::size_t at = m_model->shownIndex(this);
-    if (at >= shownList.size() || at == 0) return nullptr;
-    return shownList[at - 1];
+    auto at = std::find(shownList.begin(), shownList.end(), this);
+    return at == shownList.begin() || at == shownList.end() ? nullptr : *(at - 1);
   }
   ITVItem* GetNext(ITVItem* within) override { return advance(true, static_cast<TVItemImpl*>(within)); }
   ITVItem* AddChild(const wchar_t* text, int where) override {
     auto child = std::make_unique<TVItemImpl>(m_model, this, text ? text : L"");
     TVItemImpl* raw = child.get();
-    if (where < 0 || static_cast<std::size_t>(where) >= m_children.size()) {
-      m_children.push_back(std::move(child));
-    } else {
-      m_children.insert(m_children.begin() + where, std::move(child));
-    }
-    m_model->layoutChanged();
+    adopt(std::move(child), where < 0 ? childCount() : static_cast<std::size_t>(where));
+    m_model->invalidate();
     return raw;
   }
   const std::wstring& GetText() const override { return m_text; }
@@ -115,7 +134,7 @@ class TVItemImpl final : public ITVItem {
     if (next == old) return;
     m_state = next;
     if ((old ^ next) & TVIS_TUVI_EXPANDED) {
-      m_model->layoutChanged();
+      m_model->layoutChanged(this);
     } else {
       m_model->invalidate();
     }
@@ -141,12 +160,12 @@ class TVItemImpl final : public ITVItem {
     if (m_hidden == !visible) return;
     m_hidden = !visible;
     m_model->clampScrollLater();
-    m_model->layoutChanged();
+    m_model->layoutChanged(this);
   }
   int GetHeight() const override { return m_height; }
   void SetHeight(int height) override {
     m_height = std::max(0, height);
-    m_model->layoutChanged();
+    m_model->layoutChanged(this);
   }
   LONG_PTR GetItemData() const override { return m_data; }
   void SetItemData(LONG_PTR data) override { m_data = data; }
@@ -154,11 +173,13 @@ class TVItemImpl final : public ITVItem {
   void SetViewItem(CViewItem* row) override;
   void SortChildren(const std::function<bool(ITVItem*, ITVItem*)>& less) override {
     if (!less) return;
-    std::stable_sort(m_children.begin(), m_children.end(),
-                     [&](const std::unique_ptr<TVItemImpl>& a, const std::unique_ptr<TVItemImpl>& b) {
-                       return less(a.get(), b.get());
-                     });
-    m_model->layoutChanged();
+    std::vector<TVItemImpl*> order;
+    order.reserve(childCount());
+    for (TVItemImpl* c = firstChild(); c; c = Siblings::next(c)) order.push_back(c);
+    std::stable_sort(order.begin(), order.end(), [&](TVItemImpl* a, TVItemImpl* b) { return less(a, b); });
+    m_kids = nullptr;
+    for (TVItemImpl* c : order) Siblings::insertAt(m_kids, c, order.size());
+    m_model->layoutChanged(this);
   }
   BOOL Move(ITVItem* target, int code) override {
     auto* other = static_cast<TVItemImpl*>(target);
@@ -170,32 +191,27 @@ class TVItemImpl final : public ITVItem {
     moveWithinSiblings(from, to);
     return TRUE;
   }
-  int GetChildCount() const override { return static_cast<int>(m_children.size()); }
+  int GetChildCount() const override { return static_cast<int>(childCount()); }
   ITVItem* GetChildAt(int index) const override {
-    if (index < 0 || static_cast<std::size_t>(index) >= m_children.size()) return nullptr;
-    return m_children[static_cast<std::size_t>(index)].get();
+    if (index < 0) return nullptr;
+    return Siblings::at(m_kids, static_cast<std::size_t>(index));
   }
   int GetIndex() const override { return m_parent ? static_cast<int>(indexInParent()) : -1; }
   BOOL MoveToIndex(int index) override {
     if (!m_parent) return FALSE;
-    std::size_t last = m_parent->m_children.size() - 1;
+    std::size_t last = m_parent->childCount() - 1;
     std::size_t to = index < 0 ? 0 : std::min(static_cast<std::size_t>(index), last);
     moveWithinSiblings(indexInParent(), to);
     return TRUE;
   }
-  // Rotates the siblings between the two places and renews only their cached indices.
+  // Takes this item out of its siblings and puts it back at `to`; the parent's block keeps its
+  // height, so only the sibling tree's totals are renewed.
   void moveWithinSiblings(std::size_t from, std::size_t to) {
-    auto& siblings = m_parent->m_children;
-    auto first = siblings.begin();
-    if (from < to) {
-      std::rotate(first + static_cast<std::ptrdiff_t>(from), first + static_cast<std::ptrdiff_t>(from) + 1,
-                  first + static_cast<std::ptrdiff_t>(to) + 1);
-    } else if (to < from) {
-      std::rotate(first + static_cast<std::ptrdiff_t>(to), first + static_cast<std::ptrdiff_t>(from),
-                  first + static_cast<std::ptrdiff_t>(from) + 1);
+    if (from != to) {
+      Siblings::erase(m_parent->m_kids, this);
+      Siblings::insertAt(m_parent->m_kids, this, to);
     }
-    for (std::size_t i = std::min(from, to); i <= std::max(from, to); ++i) siblings[i]->m_index = i;
-    m_model->layoutChanged();
+    m_model->invalidate();
   }
   void EnsureVisible() override { m_model->ensureVisible(this); }
   void Redraw() override { m_model->invalidate(); }
@@ -236,48 +252,63 @@ TreeModel::~TreeModel() = default;
 
 QX::ITVItem* TreeModel::itemAsInterface(TVItemImpl* item) { return item; }
 
-const TreeModel::Layout& TreeModel::layout() const {
-  if (!m_layoutDirty) return m_layout;
-  m_layout.rows.clear();
-  m_layout.tops.assign(1, 0.0f);
-  ++m_layout.generation;
-  TVItemImpl* it = m_root.get();
-  bool descend = true;
+std::vector<TVItemImpl*> TreeModel::shownItems() const {
+  std::vector<TVItemImpl*> out;
+  for (TVItemImpl* it = firstShown(); it; it = nextShown(it)) out.push_back(it);
+  return out;
+}
+
+TVItemImpl* TreeModel::firstShown() const {
+  for (TVItemImpl* it = m_root->firstChild(); it; it = it->sibling(1))
+    if (!it->m_hidden) return it;
+  return nullptr;
+}
+
+TVItemImpl* TreeModel::nextShown(const TVItemImpl* item) const {
+  bool descend = item->expanded();
+  const TVItemImpl* it = item;
   while ((it = it->advance(descend, nullptr)) != nullptr) {
-    if (it->m_hidden) {
-      descend = false;
-      continue;
-    }
-    it->m_shownAt = m_layout.rows.size();
-    it->m_shownGeneration = m_layout.generation;
-    m_layout.rows.push_back(it);
-    m_layout.tops.push_back(m_layout.tops.back() + static_cast<float>(it->m_height));
-    descend = it->expanded();
+    if (!it->m_hidden) return const_cast<TVItemImpl*>(it);
+    descend = false;
   }
-  m_layoutDirty = false;
-  return m_layout;
+  return nullptr;
 }
 
-std::size_t TreeModel::shownIndex(const TVItemImpl* item) const {
-  const Layout& l = layout();
-  return item && item->m_shownGeneration == l.generation ? item->m_shownAt : l.rows.size();
+bool TreeModel::topOf(const TVItemImpl* item, std::int64_t& top) const {
+  if (!item || !item->shown()) return false;
+  top = 0;
+  for (const TVItemImpl* it = item; !it->isRoot(); it = it->m_parent) {
+    top += TVItemImpl::Siblings::sumBefore(it);
+    if (!it->m_parent->isRoot()) top += it->m_parent->m_height;
+  }
+  return true;
 }
 
-std::size_t TreeModel::firstRowBelow(float y) const {
-  // The first row whose bottom lies below y.
-  const Layout& l = layout();
-  auto at = std::upper_bound(l.tops.begin() + 1, l.tops.end(), y);
-  return static_cast<std::size_t>(at - (l.tops.begin() + 1));
+TVItemImpl* TreeModel::rowAtHeight(std::int64_t y, std::int64_t& top) const {
+  if (y < 0) return nullptr;
+  // Down one level at a time: the child whose block holds y, then its own row or its children.
+  std::int64_t base = 0;
+  for (TVItemImpl* kids = m_root->m_kids; kids;) {
+    std::int64_t inside = y - base;
+    TVItemImpl* it = TVItemImpl::Siblings::findByHeight(kids, inside);
+    if (!it) return nullptr;
+    base = y - inside;  // the top of its block
+    if (inside < it->m_height) {
+      top = base;
+      return it;
+    }
+    base += it->m_height;
+    kids = it->m_kids;
+  }
+  return nullptr;
 }
 
-void TreeModel::layoutChanged() {
-  m_layoutDirty = true;
+void TreeModel::layoutChanged(TVItemImpl* item) {
+  item->blockChanged();
   invalidate();
 }
 
-std::vector<TVItemImpl*> TreeModel::shownItems() const { return layout().rows; }
-
-float TreeModel::totalHeight() const { return layout().tops.back(); }
+float TreeModel::totalHeight() const { return static_cast<float>(TVItemImpl::Siblings::sum(m_root->m_kids)); }
 
 float TreeModel::extent() const {
   Node* n = node(m_hwnd);
@@ -298,10 +329,10 @@ bool TreeModel::rectOf(const TVItemImpl* item, QXRectF& out) const {
   Node* n = node(m_hwnd);
   float width = n ? n->rect.right - n->rect.left : 0;
   float scroll = scrollPosition();
-  const Layout& l = layout();
-  std::size_t at = shownIndex(item);
-  if (at >= l.rows.size()) return false;
-  out = {0, l.tops[at] - scroll, width, l.tops[at + 1] - scroll};
+  std::int64_t top = 0;
+  if (!topOf(item, top)) return false;
+  float y = static_cast<float>(top);
+  out = {0, y - scroll, width, y + static_cast<float>(item->m_height) - scroll};
   return true;
 }
 
@@ -309,12 +340,9 @@ TVItemImpl* TreeModel::itemAt(POINT pt) const {
   Node* n = node(m_hwnd);
   if (!n || pt.x < 0 || pt.x >= n->rect.right - n->rect.left) return nullptr;
   float y = static_cast<float>(pt.y) + scrollPosition();
-  const Layout& l = layout();
   // Rows of no height are never hit, as a point is never inside them.
-  for (std::size_t at = firstRowBelow(y); at < l.rows.size() && l.tops[at] <= y; ++at) {
-    if (y >= l.tops[at] && y < l.tops[at + 1]) return l.rows[at];
-  }
-  return nullptr;
+  std::int64_t top = 0;
+  return rowAtHeight(static_cast<std::int64_t>(std::floor(y)), top);
 }
 
 void TreeModel::invalidate() {
@@ -365,18 +393,18 @@ void TreeModel::forgetPointers(TVItemImpl* item) {
 void TreeModel::remove(TVItemImpl* item) {
   if (!item || item->isRoot()) return;
   // Children first, so that every deleted item is announced while its row still exists.
-  while (!item->m_children.empty()) remove(item->m_children.back().get());
+  while (TVItemImpl* last = item->lastChild()) remove(last);
   if (view) {
     view->OnRemoveItem(item);
   } else if (events) {
     events->OnDeleteItem(item);
   }
   forgetPointers(item);
-  auto& siblings = item->m_parent->m_children;
-  siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(item->indexInParent()));
+  TVItemImpl* parent = item->m_parent;
+  parent->release(item);
   ++removals;
   clampScrollLater();
-  layoutChanged();
+  invalidate();
 }
 
 void TreeModel::reset() {
@@ -385,8 +413,8 @@ void TreeModel::reset() {
   pressed = nullptr;
   dragging = false;
   dragArmed = false;
-  m_root->m_children.clear();
-  m_layoutDirty = true;
+  m_root->m_kids = nullptr;
+  m_root->m_owned.clear();
   ++removals;
   scrollPos = 0;
   scrollClampPending = false;
@@ -581,14 +609,14 @@ LRESULT TreeModel::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& h
         }
         case VK_LEFT:
           if (!item) return 0;
-          if (!item->m_children.empty() && (item->m_state & TVIS_TUVI_EXPANDED)) {
+          if (item->m_kids && (item->m_state & TVIS_TUVI_EXPANDED)) {
             item->Expand(0, TVIS_TUVI_EXPANDED);
           } else if (item->m_parent && !item->m_parent->isRoot()) {
             select(item->m_parent, TVSEL_TUVI_SINGLE, vk);
           }
           return 0;
         case VK_RIGHT:
-          if (item && !item->m_children.empty() && !(item->m_state & TVIS_TUVI_EXPANDED))
+          if (item && item->m_kids && !(item->m_state & TVIS_TUVI_EXPANDED))
             item->Expand(TVIS_TUVI_EXPANDED, TVIS_TUVI_EXPANDED);
           return 0;
         default:
@@ -607,13 +635,20 @@ void TreeModel::paint(CTuviDC& dc) {
   float width = n ? n->rect.right - n->rect.left : 0;
   float scroll = scrollPosition();
   // Only the rows of the visible band; copied, as a row's drawing may change the tree.
-  const Layout& l = layout();
   std::vector<std::pair<TVItemImpl*, QXRectF>> band;
-  for (std::size_t at = firstRowBelow(scroll); at < l.rows.size(); ++at) {
-    QXRectF r{0, l.tops[at] - scroll, width, l.tops[at + 1] - scroll};
+  std::int64_t top = 0;
+  TVItemImpl* it = nullptr;
+  if (scroll < 0) {
+    it = firstShown();
+  } else {
+    it = rowAtHeight(static_cast<std::int64_t>(std::floor(scroll)), top);
+  }
+  for (; it; it = nextShown(it)) {
+    QXRectF r{0, static_cast<float>(top) - scroll, width, static_cast<float>(top + it->m_height) - scroll};
+    top += it->m_height;
     if (r.top >= height) break;
     if (r.bottom <= 0) continue;
-    band.emplace_back(l.rows[at], r);
+    band.emplace_back(it, r);
   }
   const std::uint64_t before = removals;
   for (auto& [it, r] : band) {
@@ -634,11 +669,11 @@ std::vector<tuvi::TreeRowView> TreeModel::rowViews() {
   for (TVItemImpl* it : shownItems()) {
     tuvi::TreeRowView view;
     view.level = it->GetLevel();
-    view.expandable = !it->m_children.empty() || (it->m_row && it->m_row->IsGroup());
+    view.expandable = !it->m_owned.empty() || (it->m_row && it->m_row->IsGroup());
     view.expanded = (it->m_state & TVIS_TUVI_EXPANDED) != 0;
     view.selected = (it->m_state & TVIS_TUVI_SELECTED) != 0;
     view.childCount = static_cast<int>(
-        std::count_if(it->m_children.begin(), it->m_children.end(), [](const auto& c) { return !c->m_hidden; }));
+        std::count_if(it->m_owned.begin(), it->m_owned.end(), [](const auto& c) { return !c->m_hidden; }));
     rectOf(it, view.rect);
     if (it->m_row) {
       for (const auto& sub : it->m_row->GetSubItemList()) {
@@ -657,7 +692,7 @@ std::vector<tuvi::TreeRowView> TreeModel::rowViews() {
 void TreeModel::render(std::wstring& out, int indent) const {
   for (TVItemImpl* it : shownItems()) {
     std::wstring line(static_cast<std::size_t>(indent + 2 * it->GetLevel()), L' ');
-    bool expandable = !it->m_children.empty() || (it->m_row && it->m_row->IsGroup());
+    bool expandable = it->m_kids || (it->m_row && it->m_row->IsGroup());
     if (expandable)
       line += (it->m_state & TVIS_TUVI_EXPANDED) ? L"v " : L"> ";
     else
