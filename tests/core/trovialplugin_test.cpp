@@ -1,6 +1,10 @@
 // The plug-in object: interface lookup, start-up, teardown and the end of the object.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "contactlist/contactlistpanel.h"
 #include "core/moduleglobals.h"
 #include "core/plugin/alertwhenavailablemanager.h"
@@ -14,6 +18,8 @@
 #include "tuvi/app.h"
 #include "tuvi/skin.h"
 #include "win32/gdiplus.h"
+#include "win32/oleauto.h"
+#include "win32/uithread.h"
 
 namespace {
 
@@ -242,6 +248,7 @@ TEST_F(PluginTest, StartUpHandsTheContextToTheImportManagerUntilTheObjectEnds) {
 
 TEST_F(PluginTest, TheEndOfTheObjectLeavesNothingBehind) {
   const ULONG liveBefore = g_liveObjectCount;
+  const long bstrsBefore = win32::liveBstrCount();
   startSession();
   EXPECT_EQ(TrovialPlugin::s_instance, plugin);
   ASSERT_EQ(plugin->destroy(0), S_OK);
@@ -254,6 +261,8 @@ TEST_F(PluginTest, TheEndOfTheObjectLeavesNothingBehind) {
   EXPECT_EQ(runtime().hub().refCount(), 0u);
   EXPECT_EQ(runtime().shellMenuEvents().refCount(), 0u);
   EXPECT_EQ(runtime().toolbarEvents().refCount(), 0u);
+  EXPECT_EQ(runtime().toolbar().refCount(), 0u);
+  EXPECT_EQ(win32::liveBstrCount(), bstrsBefore) << "every text handed to the host was freed";
   const std::size_t records = runtime().logRecords().size();
   config().setConfigValue(L"ThemeSchema", L"2");
   config().setConfigValue(L"ContactCardonHover", L"false");
@@ -261,6 +270,30 @@ TEST_F(PluginTest, TheEndOfTheObjectLeavesNothingBehind) {
   sim().systemService()->setServerStatus(10, 1);
   runUntilIdle();
   EXPECT_EQ(runtime().logRecords().size(), records);
+}
+
+TEST_F(PluginTest, HostCalledOperationsReportCallsOffTheUiThread) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "the check is compiled in debug builds only";
+#else
+  std::vector<std::string> violations;
+  win32::UiThreadViolationHandler previous = win32::setUiThreadViolationHandler(
+      [&violations](const char*, int, const char* function) { violations.push_back(function ? function : ""); });
+  bool flag = true;
+  // Operations that touch nothing before start-up.
+  auto calls = [this, &flag] {
+    EXPECT_EQ(plugin->queryFlag(nullptr, 0, &flag), S_OK);
+    EXPECT_EQ(plugin->resetContactListFlag(0), S_OK);
+    EXPECT_EQ(plugin->onTabShown(7, 0), S_OK);
+  };
+  calls();
+  EXPECT_TRUE(violations.empty());
+  std::thread worker(calls);
+  worker.join();
+  win32::setUiThreadViolationHandler(previous);
+  EXPECT_EQ(violations, (std::vector<std::string>{"TrovialPlugin::queryFlag", "TrovialPlugin::resetContactListFlag",
+                                                  "TrovialPlugin::onTabShown"}));
+#endif
 }
 
 }  // namespace

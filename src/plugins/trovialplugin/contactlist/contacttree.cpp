@@ -29,19 +29,16 @@ ContactTree::ContactTree(const std::shared_ptr<ZTContext>& context)
   if (auto config = getConfigService(context)) {
     auto value = config->getConfigValue(L"ThemeSchema");
     if (value && value->getNotifiers()) {
-      m_themeListener = value->getNotifiers()->valueChanged.connect([alive = std::weak_ptr<ContactTree*>(m_alive)] {
+      m_themeListener.reset(value->getNotifiers()->valueChanged.connect([alive = std::weak_ptr<ContactTree*>(m_alive)] {
         if (auto self = alive.lock()) (*self)->OnThemeChanged();
-      });
+      }));
     }
   }
   m_presenceEnabled = isPresenceEnabled(context);
 }
 
-ContactTree::~ContactTree() {
-  disconnectListenerHandle(m_themeListener);
-  m_resolver.stop();
-  UnsubclassWindow();
-}
+// The theme listener and the resolver's timer end with their members.
+ContactTree::~ContactTree() { UnsubclassWindow(); }
 
 // ---- appearance ------------------------------------------------------------------------------
 

@@ -18,9 +18,9 @@
 #include "contactlist/delayedresolver.h"
 #include "contactlist/icontacttree.h"
 #include "core/automationcommand.h"
+#include "ondra/scopedconnection.h"
 
 namespace OndraUnified {
-class Connection;
 class ContactService;
 }  // namespace OndraUnified
 
@@ -243,7 +243,7 @@ class ContactTree : public IContactTree,
   std::shared_ptr<GXFont> m_headerFont;
   std::unique_ptr<ContactTreePictures> m_pictures;
   std::wstring m_searchText;
-  std::weak_ptr<OndraUnified::Connection> m_themeListener;
+  OndraUnified::ScopedConnection m_themeListener;
   // The key whose handling moves the selection now (the toolkit reports such a move without it).
   UINT m_selectingKey = 0;
   // Shared so that rows hold it weakly: a row may outlive the tree, or the index it was filed in.

@@ -3,7 +3,6 @@
 #include "ondra/contact.h"
 #include "ondra/contactservice.h"
 #include "plexa/log.h"
-#include "plexa/timerutils.h"
 #include "quilloutils/stringutils.h"
 
 namespace {
@@ -21,21 +20,14 @@ void OnTimer(const std::shared_ptr<OndraUnified::ContactService>& contactService
 
 }  // namespace
 
-DelayedResolver::~DelayedResolver() { stop(); }
-
-bool DelayedResolver::isPending() const { return m_timerId != 0 && plexa::TimerUtils::IsTimerPending(m_timerId); }
+bool DelayedResolver::isPending() const { return m_timerId.isPending(); }
 
 void DelayedResolver::resolve(const std::shared_ptr<OndraUnified::ContactService>& contactService,
                               const std::wstring& address, UINT delayMs) {
   stop();
   PLEXA_LOG_INFO(m_logger, L"DelayedResolver::resolve",
                  L"Refresh all photos for " << address << L" in " << delayMs << L" ms");
-  m_timerId = plexa::TimerUtils::SetTimer(
-      [contactService, address, logger = m_logger] { OnTimer(contactService, address, logger); }, delayMs, 1, false);
+  m_timerId.start(delayMs, [contactService, address, logger = m_logger] { OnTimer(contactService, address, logger); });
 }
 
-void DelayedResolver::stop() {
-  if (m_timerId == 0) return;
-  plexa::TimerUtils::EndTimer(m_timerId);
-  m_timerId = 0;
-}
+void DelayedResolver::stop() { m_timerId.cancel(); }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/pluginruntime.h"
+#include "plexa/oneshottimer.h"
 #include "win32/types.h"
 
 namespace OndraUnified {
@@ -19,7 +20,6 @@ class DelayedResolver {
   explicit DelayedResolver(IPluginRuntime* logger = nullptr) : m_logger(logger) {}
   DelayedResolver(const DelayedResolver&) = delete;
   DelayedResolver& operator=(const DelayedResolver&) = delete;
-  ~DelayedResolver();
 
   void resolve(const std::shared_ptr<OndraUnified::ContactService>& contactService, const std::wstring& address,
                UINT delayMs);
@@ -28,6 +28,6 @@ class DelayedResolver {
   bool isPending() const;
 
  private:
-  UINT m_timerId = 0;
+  plexa::OneShotTimer m_timerId;
   IPluginRuntime* m_logger;
 };

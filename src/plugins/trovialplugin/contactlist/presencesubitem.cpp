@@ -1,18 +1,17 @@
 #include "contactlist/presencesubitem.h"
 
 #include "tuvi/gx.h"
+#include "win32/comptr.h"
 
 namespace {
 
 // The extent of the text in the sub-item's font, measured by a toolkit text object.
 QXPointF measure(const std::wstring& text, const GXFont& font) {
-  QX::IGXText* object = nullptr;
+  win32::ComPtr<QX::IGXText> object;
   if (FAILED(gxTextCreate(&object)) || !object) return {0, 0};
   object->SetText(text.c_str());
   object->SetFont(font);
-  QXPointF extent = object->GetExtent();
-  object->Release();
-  return extent;
+  return object->GetExtent();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "plexa/log.h"
 #include "quilloutils/stringutils.h"
 #include "win32/debug.h"
+#include "win32/uithread.h"
 
 namespace comboundary {
 
@@ -20,6 +21,12 @@ void reportFailure(IPluginRuntime* runtime, const wchar_t* tag, const char* what
   } catch (...) {
     // Out of memory while reporting: the failure answer still goes back.
   }
+}
+
+void checkUiThread(const wchar_t* tag) {
+  if (win32::isUiThread()) return;
+  const std::string name = quilloutils::toString(std::wstring(tag ? tag : L""));
+  win32::checkUiThread(__FILE__, __LINE__, name.c_str());
 }
 
 }  // namespace comboundary

@@ -2,6 +2,7 @@
 // the class factory, the host-called operations and the module's window message maps run their
 // bodies through guardedCall / guardedWindowCall: an exception is logged as an error (in the host
 // log when a runtime is known, else on the debugger output) and turned into a failure answer.
+// The plug-in object's host-called operations use guardedUiCall, which also checks the thread.
 #pragma once
 
 #include <exception>
@@ -18,6 +19,9 @@ enum class Failure { OutOfMemory, Other };
 
 // Writes the error record of a failed call; never throws. `what` may be null.
 void reportFailure(IPluginRuntime* runtime, const wchar_t* tag, const char* what) noexcept;
+
+// Hands a call off the UI thread to win32's violation handler, named by its tag.
+void checkUiThread(const wchar_t* tag);
 
 // Runs `body`; on an exception logs it and answers `onFailure(kind)`.
 template <class Body, class OnFailure>
@@ -47,6 +51,15 @@ HRESULT guardedCall(IPluginRuntime* runtime, const wchar_t* tag, Body&& body) no
   return comboundary::run(runtime, tag, std::forward<Body>(body), [](comboundary::Failure failure) {
     return failure == comboundary::Failure::OutOfMemory ? E_OUTOFMEMORY : E_FAIL;
   });
+}
+
+// A host-called operation of the UI thread: checked in debug builds, then run as guardedCall.
+template <class Body>
+HRESULT guardedUiCall(IPluginRuntime* runtime, const wchar_t* tag, Body&& body) noexcept {
+#ifndef NDEBUG
+  comboundary::checkUiThread(tag);
+#endif
+  return guardedCall(runtime, tag, std::forward<Body>(body));
 }
 
 // A window message handler (TRUE = handled, `result` the answer): a handler that throws has

@@ -7,6 +7,7 @@
 #include "contactcard/contactdetailscontroller.h"
 #include "contactlist/contactlistpanel.h"
 #include "contactlist/contacttree.h"
+#include "core/bstrtext.h"
 #include "core/comboundary.h"
 #include "core/configreaders.h"
 #include "core/constants.h"
@@ -41,11 +42,8 @@ constexpr UINT kContactsTitleMessage = 201;
 constexpr UINT kContactsTabPicture = 3961;
 
 std::wstring productModeOf(IPluginRuntime* runtime) {
-  BSTR mode = nullptr;
-  if (!runtime || FAILED(runtime->getProductMode(&mode)) || !mode) return std::wstring();
-  std::wstring text(mode, SysStringLen(mode));
-  SysFreeString(mode);
-  return text;
+  if (!runtime) return std::wstring();
+  return receiveBstrText([runtime](BSTR* mode) { return runtime->getProductMode(mode); });
 }
 
 HRESULT loadSkin(HINSTANCE module, const std::wstring& skin) {
@@ -60,7 +58,9 @@ std::shared_ptr<OndraUnified::ConfigValue> configValue(OndraUnified::ServiceFact
 
 // A copy of the contact-list panel's popup menu name as a system string; null when it cannot be
 // made.
-BSTR allocBstr(const std::wstring& text) { return SysAllocStringLen(text.data(), static_cast<UINT>(text.size())); }
+win32::ScopedBstr allocBstr(const std::wstring& text) {
+  return win32::ScopedBstr(SysAllocStringLen(text.data(), static_cast<UINT>(text.size())));
+}
 
 bool equalsIgnoringCase(const std::string& a, const std::string& b) {
   return quilloutils::caseInsensitiveStringEquals(a, b);
@@ -88,8 +88,6 @@ TrovialPlugin::~TrovialPlugin() {
   if (m_context) destroy(0);
   // A destroy that failed part-way still gives the GDI+ start back.
   if (m_gdiplusToken) Gdiplus::GdiplusShutdown(m_gdiplusToken);
-  if (m_hub) m_hub->Release();
-  m_hub = nullptr;
 }
 
 HRESULT TrovialPlugin::QueryInterface(REFIID riid, void** ppvObject) {
@@ -135,15 +133,14 @@ ULONG TrovialPlugin::Release() {
 // ---- start-up -----------------------------------------------------------------------------------
 
 HRESULT TrovialPlugin::initPlugin(IPluginRuntime* runtime, IQuilloServiceRegistry* registry) {
-  return guardedCall(runtime, L"TrovialPlugin::initPlugin", [&]() -> HRESULT {
+  return guardedUiCall(runtime, L"TrovialPlugin::initPlugin", [&]() -> HRESULT {
     if (!runtime) return S_FALSE;
     m_runtime = runtime;
     m_serviceRegistry = registry;
     if (registry) {
-      BSTR name = SysAllocString(kQuilloServiceFactoryName);
+      win32::ScopedBstr name = win32::ScopedBstr::copyOf(kQuilloServiceFactoryName);
       if (!name) return E_OUTOFMEMORY;
-      m_serviceFactory = registry->lookupService(name);
-      SysFreeString(name);
+      m_serviceFactory = registry->lookupService(name.get());
     }
     HINSTANCE module = trovialModule().GetModuleInstance();
     // A second start-up keeps the first context and list panel: the session, the alert manager and
@@ -159,18 +156,17 @@ HRESULT TrovialPlugin::initPlugin(IPluginRuntime* runtime, IQuilloServiceRegistr
     PLEXA_LOG_INFO(runtime, L"TrovialPlugin::initPlugin", L"Initializing TrovialPlugin");
 
     registerTuviResources(module);
-    BSTR markupParameter = nullptr;
-    runtime->getMarkupLoadParameter(&markupParameter);
+    win32::ScopedBstr markupParameter;
+    runtime->getMarkupLoadParameter(markupParameter.receive());
     if (QX::CTuviSession* session = QX::CTuviApp::GetCurrentSession()) {
-      session->LoadResource(module, L"TUVIRES.XML", markupParameter);
+      session->LoadResource(module, L"TUVIRES.XML", markupParameter.get());
     }
-    SysFreeString(markupParameter);
 
     // A second start-up replaces the theme listener rather than adding one.
-    ResetListenerHandle(m_themeHandle);
+    m_themeHandle.reset();
     if (auto theme = configValue(m_serviceFactory, kThemeSchemaKey)) {
-      m_themeHandle =
-          bindThroughProxy(m_listenerProxy, theme->getNotifiers()->valueChanged, &TrovialPlugin::ApplyThemeSkin, this);
+      m_themeHandle.reset(
+          bindThroughProxy(m_listenerProxy, theme->getNotifiers()->valueChanged, &TrovialPlugin::ApplyThemeSkin, this));
     }
     if (!QX::SkinColorUtils::IsDefaultTheme()) ApplyThemeSkin();
 
@@ -190,11 +186,8 @@ HRESULT TrovialPlugin::initPlugin(IPluginRuntime* runtime, IQuilloServiceRegistr
       if (Gdiplus::GdiplusStartup(&m_gdiplusToken, &input, nullptr) != Gdiplus::Ok) m_gdiplusToken = 0;
     }
 
-    IQuilloHub* hub = nullptr;
-    if (SUCCEEDED(runtime->QueryInterface(IID_IQuilloHub, reinterpret_cast<void**>(&hub))) && hub) {
-      if (m_hub) m_hub->Release();
-      m_hub = hub;
-    }
+    win32::ComPtr<IQuilloHub> hub;
+    if (SUCCEEDED(runtime->QueryInterface(IID_IQuilloHub, hub.ReceiveVoid())) && hub) m_hub = std::move(hub);
 
     registerCommands();
     runtime->registerDirectory(quilloutils::FileUtils::getContactsFolder().c_str(), L"Contacts");
@@ -246,7 +239,7 @@ void TrovialPlugin::ApplyThemeSkin() {
 // ---- teardown -----------------------------------------------------------------------------------
 
 HRESULT TrovialPlugin::destroy(LONG) {
-  return guardedCall(m_runtime, L"TrovialPlugin::destroy", [&]() -> HRESULT {
+  return guardedUiCall(m_runtime, L"TrovialPlugin::destroy", [&]() -> HRESULT {
     PLEXA_LOG_INFO(m_runtime, L"TrovialPlugin::destroy", L"Destroying TrovialPlugin");
     DestroyAllSearchBoxes();
     // Still logged in: the whole log-out, so that nothing of the session outlives the object.
@@ -255,7 +248,7 @@ HRESULT TrovialPlugin::destroy(LONG) {
     // hub tab added without a log-in must not outlive the object either.
     ResetListenerHandles();
     RemoveHubTab();
-    ResetListenerHandle(m_themeHandle);
+    m_themeHandle.reset();
     if (m_contactListPanel) {
       if (LONG menuId = m_contactListPanel->GetPopupMenuId()) unregisterMenu(menuId);
     }
@@ -281,7 +274,7 @@ HRESULT TrovialPlugin::destroy(LONG) {
 // ---- log-in and log-out -------------------------------------------------------------------------
 
 HRESULT TrovialPlugin::loggedIn() {
-  return guardedCall(m_runtime, L"TrovialPlugin::loggedIn", [&]() -> HRESULT {
+  return guardedUiCall(m_runtime, L"TrovialPlugin::loggedIn", [&]() -> HRESULT {
     PLEXA_LOG_INFO(m_runtime, L"TrovialPlugin::loggedIn", L"LoggedIn TrovialPlugin");
     if (!m_context) return S_OK;
     m_context->setLoggedIn(true);
@@ -293,11 +286,11 @@ HRESULT TrovialPlugin::loggedIn() {
 
     if (m_contactListPanel) m_contactListPanel->Login();
 
-    ResetListenerHandle(m_offlineContactsHandle);
+    m_offlineContactsHandle.reset();
     if (productModeOf(m_runtime) != kPhoneModeValue) {
       if (auto offline = configValue(m_serviceFactory, kShowOfflineContactsKey)) {
-        m_offlineContactsHandle = bindThroughProxy(m_listenerProxy, offline->getNotifiers()->valueChanged,
-                                                   &TrovialPlugin::OnShowOfflineContactsChanged, this);
+        m_offlineContactsHandle.reset(bindThroughProxy(m_listenerProxy, offline->getNotifiers()->valueChanged,
+                                                       &TrovialPlugin::OnShowOfflineContactsChanged, this));
       }
     }
 
@@ -305,42 +298,42 @@ HRESULT TrovialPlugin::loggedIn() {
       if (m_alertManager) presence->addAlertOnAvailableCallback(m_alertManager);
     }
 
-    ResetListenerHandle(m_hoverCardHandle);
+    m_hoverCardHandle.reset();
     if (auto hover = configValue(m_serviceFactory, kContactCardOnHoverKey)) {
-      m_hoverCardHandle = bindThroughProxy(m_listenerProxy, hover->getNotifiers()->valueChanged,
-                                           &TrovialPlugin::OnContactCardOnHoverChanged, this);
+      m_hoverCardHandle.reset(bindThroughProxy(m_listenerProxy, hover->getNotifiers()->valueChanged,
+                                               &TrovialPlugin::OnContactCardOnHoverChanged, this));
     }
 
     auto system = ApiWrappers::getService<OndraUnified::SystemService>(m_serviceFactory);
-    ResetListenerHandle(m_serverHealthHandle);
+    m_serverHealthHandle.reset();
     if (system) {
       std::weak_ptr<plexa::NotifierCallbackProxy> proxy = m_listenerProxy;
       // The plug-in owns the proxy: while it can be locked the plug-in lives.
-      m_serverHealthHandle = system->getNotifiers()->serverHealth.connect(
+      m_serverHealthHandle.reset(system->getNotifiers()->serverHealth.connect(
           [proxy, this](bool flag, OndraUnified::SharedList<OndraUnified::ServerHealthInformation> added,
                         OndraUnified::SharedList<OndraUnified::ServerHealthInformation> removed) {
             if (auto alive = proxy.lock()) OnServerHealthChanged(flag, std::move(added), std::move(removed));
-          });
+          }));
       OnServerHealthChanged(false, system->getServerHealthInformation(), nullptr);
     }
     // The watched entry was chosen in an earlier session: its listener went at that log-out.
-    if (m_watchedServer && !m_watchedServerHandle.lock()) {
-      m_watchedServerHandle = bindThroughProxy(m_listenerProxy, m_watchedServer->getNotifiers()->changed,
-                                               &TrovialPlugin::OnBotPrerequisiteChanged, this);
+    if (m_watchedServer && !m_watchedServerHandle.isConnected()) {
+      m_watchedServerHandle.reset(bindThroughProxy(m_listenerProxy, m_watchedServer->getNotifiers()->changed,
+                                                   &TrovialPlugin::OnBotPrerequisiteChanged, this));
     }
     // So was the accessible-presence listener, connected when the tab's area was registered.
     if (m_contactListPanel && m_contactListPanel->GetPopupMenuHost()) ConnectAccessiblePresenceListener();
 
-    ResetListenerHandle(m_contactServiceHandle);
-    ResetListenerHandle(m_adminBotsHandle);
+    m_contactServiceHandle.reset();
+    m_adminBotsHandle.reset();
     if (system && !system->getModeFlag()) {
       if (auto contacts = ApiWrappers::getService<OndraUnified::ContactService>(m_serviceFactory)) {
-        m_contactServiceHandle = bindThroughProxy(m_listenerProxy, contacts->getNotifiers()->availability,
-                                                  &TrovialPlugin::OnBotPrerequisiteChanged, this);
+        m_contactServiceHandle.reset(bindThroughProxy(m_listenerProxy, contacts->getNotifiers()->availability,
+                                                      &TrovialPlugin::OnBotPrerequisiteChanged, this));
       }
       if (auto bots = configValue(m_serviceFactory, kAdminConfiguredBotKey)) {
-        m_adminBotsHandle =
-            bindThroughProxy(m_listenerProxy, bots->getNotifiers()->valueChanged, &TrovialPlugin::AddBotThread, this);
+        m_adminBotsHandle.reset(
+            bindThroughProxy(m_listenerProxy, bots->getNotifiers()->valueChanged, &TrovialPlugin::AddBotThread, this));
       }
       AddBotThread();
     }
@@ -360,7 +353,7 @@ HRESULT TrovialPlugin::loggedIn() {
 }
 
 HRESULT TrovialPlugin::loggedOut() {
-  return guardedCall(m_runtime, L"TrovialPlugin::loggedOut", [&]() -> HRESULT {
+  return guardedUiCall(m_runtime, L"TrovialPlugin::loggedOut", [&]() -> HRESULT {
     PLEXA_LOG_INFO(m_runtime, L"TrovialPlugin::loggedOut", L"LoggedOut TrovialPlugin");
     LogOutSteps();
     return S_OK;
@@ -412,31 +405,24 @@ void TrovialPlugin::UnregisterFeatureSets() {
 }
 
 void TrovialPlugin::ResetListenerHandles() {
-  for (ConnectionHandle* handle :
+  for (OndraUnified::ScopedConnection* handle :
        {&m_accessiblePresenceHandle, &m_offlineContactsHandle, &m_hoverCardHandle, &m_serverHealthHandle,
         &m_adminBotsHandle, &m_botGroupHandle, &m_contactServiceHandle, &m_watchedServerHandle}) {
-    ResetListenerHandle(*handle);
-  }
-}
-
-void TrovialPlugin::ResetListenerHandle(ConnectionHandle& handle) {
-  if (std::shared_ptr<OndraUnified::Connection> connection = handle.lock()) {
-    connection->disconnect();
-    handle.reset();
+    handle->reset();
   }
 }
 
 // ---- other plug-in operations -------------------------------------------------------------------
 
 HRESULT TrovialPlugin::resetContactListFlag(LONG) {
-  return guardedCall(m_runtime, L"TrovialPlugin::resetContactListFlag", [&]() -> HRESULT {
+  return guardedUiCall(m_runtime, L"TrovialPlugin::resetContactListFlag", [&]() -> HRESULT {
     if (m_contactListPanel) m_contactListPanel->ResetLoggedInFlag();
     return S_OK;
   });
 }
 
 HRESULT TrovialPlugin::onNamedEvent(BSTR eventName) {
-  return guardedCall(m_runtime, L"TrovialPlugin::onNamedEvent", [&]() -> HRESULT {
+  return guardedUiCall(m_runtime, L"TrovialPlugin::onNamedEvent", [&]() -> HRESULT {
     if (!eventName || std::wstring(eventName, SysStringLen(eventName)) != L"CreatingPRT") return S_OK;
     if (auto contacts = ApiWrappers::getService<OndraUnified::ContactService>(m_serviceFactory))
       contacts->onCreatingPRT();
@@ -445,14 +431,14 @@ HRESULT TrovialPlugin::onNamedEvent(BSTR eventName) {
 }
 
 HRESULT TrovialPlugin::queryFlag(std::shared_ptr<void>, LONG, bool* flag) {
-  return guardedCall(m_runtime, L"TrovialPlugin::queryFlag", [&]() -> HRESULT {
+  return guardedUiCall(m_runtime, L"TrovialPlugin::queryFlag", [&]() -> HRESULT {
     if (flag) *flag = false;
     return S_OK;
   });
 }
 
 HRESULT TrovialPlugin::onPluginVisibilityChanged(BOOL visible) {
-  return guardedCall(m_runtime, L"TrovialPlugin::onPluginVisibilityChanged", [&]() -> HRESULT {
+  return guardedUiCall(m_runtime, L"TrovialPlugin::onPluginVisibilityChanged", [&]() -> HRESULT {
     if (visible) return S_OK;
     for (const auto& box : GetSearchBoxes()) {
       if (box) box->HideOverlay();
@@ -464,7 +450,7 @@ HRESULT TrovialPlugin::onPluginVisibilityChanged(BOOL visible) {
 // ---- hub events ---------------------------------------------------------------------------------
 
 HRESULT TrovialPlugin::onHubLoaded(ULONG hubId, ULONG hostValue, HWND hubWindow) {
-  return guardedCall(m_runtime, L"TrovialPlugin::onHubLoaded", [&]() -> HRESULT {
+  return guardedUiCall(m_runtime, L"TrovialPlugin::onHubLoaded", [&]() -> HRESULT {
     PLEXA_LOG_INFO(m_runtime, L"TrovialPlugin::onHubLoaded", L"onHubLoaded TrovialPlugin");
     if (!m_context || !m_runtime) return S_OK;
     if (auto system = ApiWrappers::getService<OndraUnified::SystemService>(m_serviceFactory)) {
@@ -480,10 +466,9 @@ HRESULT TrovialPlugin::onHubLoaded(ULONG hubId, ULONG hostValue, HWND hubWindow)
     info.enabled = TRUE;
     m_tabId = m_runtime->allocateId();
     if (m_hub) {
-      BSTR tabType = SysAllocString(L"ContactList");
+      win32::ScopedBstr tabType = win32::ScopedBstr::copyOf(L"ContactList");
       if (!tabType) return E_OUTOFMEMORY;
-      m_hub->addHubTab(hubId, hostValue, m_tabId, tabType, info, g_systemModeFlag ? TRUE : FALSE, 0);
-      SysFreeString(tabType);
+      m_hub->addHubTab(hubId, hostValue, m_tabId, tabType.get(), info, g_systemModeFlag ? TRUE : FALSE, 0);
       m_hubTabAdded = true;
     }
     m_context->setHubWindow(hubWindow);
@@ -493,28 +478,28 @@ HRESULT TrovialPlugin::onHubLoaded(ULONG hubId, ULONG hostValue, HWND hubWindow)
 }
 
 HRESULT TrovialPlugin::onHubUnloaded(ULONG) {
-  return guardedCall(m_runtime, L"TrovialPlugin::onHubUnloaded", [&]() -> HRESULT {
+  return guardedUiCall(m_runtime, L"TrovialPlugin::onHubUnloaded", [&]() -> HRESULT {
     m_hubInterface.reset();
     return S_OK;
   });
 }
 
 HRESULT TrovialPlugin::onTabShown(ULONG tabId, ULONG) {
-  return guardedCall(m_runtime, L"TrovialPlugin::onTabShown", [&]() -> HRESULT {
+  return guardedUiCall(m_runtime, L"TrovialPlugin::onTabShown", [&]() -> HRESULT {
     if (tabId == m_tabId && m_contactListPanel) m_contactListPanel->OnTabShown();
     return S_OK;
   });
 }
 
 HRESULT TrovialPlugin::onTabHidden(ULONG tabId, ULONG) {
-  return guardedCall(m_runtime, L"TrovialPlugin::onTabHidden", [&]() -> HRESULT {
+  return guardedUiCall(m_runtime, L"TrovialPlugin::onTabHidden", [&]() -> HRESULT {
     if (tabId == m_tabId && m_contactListPanel) m_contactListPanel->OnTabHidden();
     return S_OK;
   });
 }
 
 HRESULT TrovialPlugin::onTabAreaRegistered(ULONG tabId, ULONG, HWND tabParent, HWND detailsParent) {
-  return guardedCall(m_runtime, L"TrovialPlugin::onTabAreaRegistered", [&]() -> HRESULT {
+  return guardedUiCall(m_runtime, L"TrovialPlugin::onTabAreaRegistered", [&]() -> HRESULT {
     PLEXA_LOG_INFO(m_runtime, L"TrovialPlugin::onTabAreaRegistered", L"onTabAreaRegistered TrovialPlugin");
     if (tabId != m_tabId || !m_contactListPanel || !m_context) return S_OK;
     if (tabParent) {
@@ -522,28 +507,27 @@ HRESULT TrovialPlugin::onTabAreaRegistered(ULONG tabId, ULONG, HWND tabParent, H
       m_shortcuts = std::make_shared<ContactSearchShortcuts>(m_contactListPanel);
       m_shortcuts->RegisterShortcuts();
       for (const wchar_t* name : {L"ContactListToolbar", L"GroupHeaderCallIMToolbar"}) {
-        BSTR text = SysAllocString(name);
+        win32::ScopedBstr text = win32::ScopedBstr::copyOf(name);
         if (!text) return E_OUTOFMEMORY;
-        m_contactListPanel->SetToolbarName(text);
-        SysFreeString(text);
+        m_contactListPanel->SetToolbarName(text.get());
       }
       // A second registration replaces the menu of the first.
       if (LONG oldMenu = m_contactListPanel->GetPopupMenuId()) unregisterMenu(oldMenu);
       m_contactListPanel->CreatePopupMenuHost(static_cast<plexa::IMenuCommandHandler*>(this),
                                               static_cast<LONG>(m_runtime->allocateId()), L"ContactListMenu");
-      BSTR menuName = allocBstr(m_contactListPanel->GetPopupMenuName());
+      win32::ScopedBstr menuName = allocBstr(m_contactListPanel->GetPopupMenuName());
       if (!menuName) return E_OUTOFMEMORY;
-      registerMenu(m_contactListPanel->GetPopupMenuId(), menuName);
-      SysFreeString(menuName);
+      registerMenu(m_contactListPanel->GetPopupMenuId(), menuName.get());
       ConnectAccessiblePresenceListener();
     }
     if (detailsParent) {
-      IQuilloToolbar* toolbar = nullptr;
-      IQuilloToolbarEvents* toolbarEvents = nullptr;
-      m_runtime->QueryInterface(IID_IQuilloToolbar, reinterpret_cast<void**>(&toolbar));
-      m_runtime->QueryInterface(IID_IQuilloToolbarEvents, reinterpret_cast<void**>(&toolbarEvents));
-      ContactDetailsController::createInstance(static_cast<IViewProfileWindowManager*>(this), toolbar, toolbarEvents,
-                                               m_context, detailsParent);
+      // The controller takes references of its own.
+      win32::ComPtr<IQuilloToolbar> toolbar;
+      win32::ComPtr<IQuilloToolbarEvents> toolbarEvents;
+      m_runtime->QueryInterface(IID_IQuilloToolbar, toolbar.ReceiveVoid());
+      m_runtime->QueryInterface(IID_IQuilloToolbarEvents, toolbarEvents.ReceiveVoid());
+      ContactDetailsController::createInstance(static_cast<IViewProfileWindowManager*>(this), toolbar.Get(),
+                                               toolbarEvents.Get(), m_context, detailsParent);
       // A second registration keeps the controller, which must not hear each tab change twice.
       std::shared_ptr<ContactDetailsController> details = ContactDetailsController::getInstance();
       if (details && details != m_detailsTabListener.lock()) {
@@ -551,15 +535,13 @@ HRESULT TrovialPlugin::onTabAreaRegistered(ULONG tabId, ULONG, HWND tabParent, H
         m_detailsTabListener = details;
       }
       m_contactListPanel->SetDetailsPane(true);
-      if (toolbar) toolbar->Release();
-      if (toolbarEvents) toolbarEvents->Release();
     }
     return S_OK;
   });
 }
 
 HRESULT TrovialPlugin::fillSelectionContext(ULONG, ULONG, std::shared_ptr<QuilloSelectionContextStruct> context) {
-  return guardedCall(m_runtime, L"TrovialPlugin::fillSelectionContext", [&]() -> HRESULT {
+  return guardedUiCall(m_runtime, L"TrovialPlugin::fillSelectionContext", [&]() -> HRESULT {
     if (m_contactListPanel) m_contactListPanel->FillSelectionContextFromTree(context, 0);
     return S_OK;
   });
@@ -568,7 +550,7 @@ HRESULT TrovialPlugin::fillSelectionContext(ULONG, ULONG, std::shared_ptr<Quillo
 // ---- owner-drawn menus --------------------------------------------------------------------------
 
 HRESULT TrovialPlugin::measureMenuItem(WPARAM wParam, LPARAM lParam) {
-  return guardedCall(m_runtime, L"TrovialPlugin::measureMenuItem", [&]() -> HRESULT {
+  return guardedUiCall(m_runtime, L"TrovialPlugin::measureMenuItem", [&]() -> HRESULT {
     if (m_popupMenuPanel) m_popupMenuPanel->Measure(wParam, lParam);
     if (m_contactListPanel) {
       if (auto menu = m_contactListPanel->GetPopupMenuHost()) menu->Measure(wParam, lParam);
@@ -578,7 +560,7 @@ HRESULT TrovialPlugin::measureMenuItem(WPARAM wParam, LPARAM lParam) {
 }
 
 HRESULT TrovialPlugin::drawMenuItem(WPARAM wParam, LPARAM lParam) {
-  return guardedCall(m_runtime, L"TrovialPlugin::drawMenuItem", [&]() -> HRESULT {
+  return guardedUiCall(m_runtime, L"TrovialPlugin::drawMenuItem", [&]() -> HRESULT {
     if (m_popupMenuPanel) m_popupMenuPanel->DrawItem(wParam, lParam);
     if (m_contactListPanel) {
       if (auto menu = m_contactListPanel->GetPopupMenuHost()) menu->DrawItem(wParam, lParam);
@@ -614,8 +596,8 @@ void TrovialPlugin::OnServerHealthChanged(bool, OndraUnified::SharedList<OndraUn
   for (const auto& entry : *added) {
     if (!entry || entry->getServerKind() != 10) continue;
     m_watchedServer = entry;
-    m_watchedServerHandle = bindThroughProxy(m_listenerProxy, entry->getNotifiers()->changed,
-                                             &TrovialPlugin::OnBotPrerequisiteChanged, this);
+    m_watchedServerHandle.reset(bindThroughProxy(m_listenerProxy, entry->getNotifiers()->changed,
+                                                 &TrovialPlugin::OnBotPrerequisiteChanged, this));
     return;
   }
 }
@@ -623,12 +605,12 @@ void TrovialPlugin::OnServerHealthChanged(bool, OndraUnified::SharedList<OndraUn
 void TrovialPlugin::OnBotPrerequisiteChanged() { AddBotThread(); }
 
 void TrovialPlugin::ConnectAccessiblePresenceListener() {
-  ResetListenerHandle(m_accessiblePresenceHandle);
+  m_accessiblePresenceHandle.reset();
   auto value = configValue(m_serviceFactory, quilloutils::ConfigUtils::CHSUtils::getAccessiblePresenceKey());
   if (!value) return;
   std::weak_ptr<ZTContext> context = m_context;
-  m_accessiblePresenceHandle =
-      value->getNotifiers()->valueChanged.connect([context] { OnAccessiblePresenceChanged(context); });
+  m_accessiblePresenceHandle.reset(
+      value->getNotifiers()->valueChanged.connect([context] { OnAccessiblePresenceChanged(context); }));
 }
 
 void TrovialPlugin::OnAccessiblePresenceChanged(const std::weak_ptr<ZTContext>& weakContext) {
@@ -704,15 +686,15 @@ void TrovialPlugin::AddBotsOnUiThread(const std::vector<std::wstring>& addresses
   }
   // The latest configuration is what the group gets once it is reported.
   m_pendingBotAddresses = addresses;
-  if (m_botGroupCreationPending && m_botGroupHandle.lock()) return;
-  ResetListenerHandle(m_botGroupHandle);
+  if (m_botGroupCreationPending && m_botGroupHandle.isConnected()) return;
+  m_botGroupHandle.reset();
   std::weak_ptr<plexa::NotifierCallbackProxy> proxy = m_listenerProxy;
   // The plug-in owns the proxy: while it can be locked the plug-in lives.
-  m_botGroupHandle = contacts->getNotifiers()->contactGroups.connect(
+  m_botGroupHandle.reset(contacts->getNotifiers()->contactGroups.connect(
       [proxy, this](bool flag, OndraUnified::SharedList<OndraUnified::ContactGroup> added,
                     OndraUnified::SharedList<OndraUnified::ContactGroup> removed) {
         if (auto alive = proxy.lock()) OnBotGroupCreated(flag, std::move(added), std::move(removed));
-      });
+      }));
   m_botGroupCreationPending = true;
   contacts->createContactGroup(kBotGroupNameNarrow);
 }
@@ -724,7 +706,7 @@ void TrovialPlugin::OnBotGroupCreated(bool, OndraUnified::SharedList<OndraUnifie
     if (!group || !equalsIgnoringCase(group->getName(), kBotGroupNameNarrow)) continue;
     SyncBotGroupMembers(group, m_pendingBotAddresses);
     m_botGroupCreationPending = false;
-    ResetListenerHandle(m_botGroupHandle);
+    m_botGroupHandle.reset();
     return;
   }
 }

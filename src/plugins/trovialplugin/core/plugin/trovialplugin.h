@@ -26,9 +26,11 @@
 #include "host/ownerdrawmenuevents.h"
 #include "host/quilloplugin.h"
 #include "ondra/ondra.h"
+#include "ondra/scopedconnection.h"
 #include "plexa/notifiercallbackproxy.h"
 #include "search/searchareamanager.h"
 #include "win32/com.h"
+#include "win32/comptr.h"
 
 class AlertWhenAvailableManager;
 class ContactDetailsController;
@@ -127,11 +129,8 @@ class TrovialPlugin : public IQuilloPlugin,
   virtual ~TrovialPlugin();
 
  private:
-  using ConnectionHandle = std::weak_ptr<OndraUnified::Connection>;
-
   void DeclarePhoneModeHubItems();
   void ResetListenerHandles();
-  static void ResetListenerHandle(ConnectionHandle& handle);
   // The log-out steps, shared by loggedOut and by destroy while still logged in.
   void LogOutSteps();
   void UnregisterFeatureSets();
@@ -169,18 +168,18 @@ class TrovialPlugin : public IQuilloPlugin,
   OndraUnified::ServiceFactory* m_serviceFactory = nullptr;
   std::shared_ptr<ContactListPanel> m_contactListPanel;
   std::shared_ptr<ContactSearchShortcuts> m_shortcuts;
-  IQuilloHub* m_hub = nullptr;
+  win32::ComPtr<IQuilloHub> m_hub;
   // The listener handles, in the order ResetListenerHandles disconnects them; the theme handle
-  // last (only destroy disconnects it).
-  ConnectionHandle m_accessiblePresenceHandle;
-  ConnectionHandle m_offlineContactsHandle;
-  ConnectionHandle m_hoverCardHandle;
-  ConnectionHandle m_serverHealthHandle;
-  ConnectionHandle m_adminBotsHandle;
-  ConnectionHandle m_botGroupHandle;
-  ConnectionHandle m_contactServiceHandle;
-  ConnectionHandle m_watchedServerHandle;
-  ConnectionHandle m_themeHandle;
+  // last (only destroy disconnects it). Each disconnects when it ends, so none outlives the object.
+  OndraUnified::ScopedConnection m_accessiblePresenceHandle;
+  OndraUnified::ScopedConnection m_offlineContactsHandle;
+  OndraUnified::ScopedConnection m_hoverCardHandle;
+  OndraUnified::ScopedConnection m_serverHealthHandle;
+  OndraUnified::ScopedConnection m_adminBotsHandle;
+  OndraUnified::ScopedConnection m_botGroupHandle;
+  OndraUnified::ScopedConnection m_contactServiceHandle;
+  OndraUnified::ScopedConnection m_watchedServerHandle;
+  OndraUnified::ScopedConnection m_themeHandle;
   std::shared_ptr<ZTContext> m_context;
   std::shared_ptr<HubInterface> m_hubInterface;
   std::shared_ptr<AlertWhenAvailableManager> m_alertManager;
