@@ -59,8 +59,12 @@ TEST_F(SecureStringTest, RoundTripsAndPadsToWholeBlocks) {
     } else {
       EXPECT_EQ(form(value).ivLength, 16u);
       EXPECT_EQ(form(value).ciphertextLength, (length / 16 + 1) * 16);
-      EXPECT_EQ(std::string(reinterpret_cast<const char*>(form(value).ciphertext), length).find(text.substr(0, 8)),
-                std::string::npos);
+      // The plain text does not show in the ciphertext; shorter texts match random bytes too often
+      // (one byte in 256) for this to tell anything.
+      if (length >= 8) {
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(form(value).ciphertext), length).find(text.substr(0, 8)),
+                  std::string::npos);
+      }
     }
   }
   EXPECT_EQ(plainOf(SecureString()), "");
