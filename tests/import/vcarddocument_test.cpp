@@ -168,7 +168,20 @@ TEST(VCardSplit, CardsAndTheCharacterAfterEach) {
   // An embedded card stays inside the outer one.
   const std::string nested = "BEGIN:VCARD\nAGENT:\nBEGIN:VCARD\nFN:In\nEND:VCARD\nFN:Out\nEND:VCARD\n";
   EXPECT_EQ(splitVCards(nested + nested), (std::vector<std::string>{nested, nested}));
-  EXPECT_TRUE(splitVCards("BEGIN:VCARD\nAGENT:\nBEGIN:VCARD\nEND:VCARD\n").empty());
+  // A card that never closes ends at its first END: the cards after it are kept.
+  EXPECT_EQ(
+      splitVCards("BEGIN:VCARD\nAGENT:\nBEGIN:VCARD\nEND:VCARD\nBEGIN:VCARD\nFN:B\nEND:VCARD\n"),
+      (std::vector<std::string>{"BEGIN:VCARD\nAGENT:\nBEGIN:VCARD\nEND:VCARD\n", "BEGIN:VCARD\nFN:B\nEND:VCARD\n"}));
+}
+
+TEST(VCardSplit, MarkersCountAtALineStartOrAsAnAgentValue) {
+  const std::string sameLineAgent = "BEGIN:VCARD\nitem1.Agent;VALUE=x:BEGIN:VCARD\nFN:In\nEND:VCARD\nEND:VCARD\n";
+  EXPECT_EQ(splitVCards(sameLineAgent + sameLineAgent), (std::vector<std::string>{sameLineAgent, sameLineAgent}));
+  for (const std::string value : {"NOTE:see BEGIN:VCARD here", "NOTE:BEGIN:VCARD", "NOTE:x\n  begin:vcard folded",
+                                  "NOTE:x\r\n\tEND:VCARD folded", "NOTE:end:vcard"}) {
+    const std::string card = "BEGIN:VCARD\n" + value + "\nEND:VCARD\n";
+    EXPECT_EQ(splitVCards(card + card), (std::vector<std::string>{card, card})) << value;
+  }
 }
 
 struct CardsCase {

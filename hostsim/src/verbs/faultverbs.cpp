@@ -50,8 +50,8 @@ VerbResult fault(VerbCall& call) {
 }  // namespace
 
 void registerFaultVerbs(VerbTable& table) {
-  table.add({"fault", "fault SERVICE missing|error CODE|slow MS|after-signout",
-             "make a service missing, fail an operation (addContacts...) or raise a service error, slow every "
+  table.add({"fault", "fault SERVICE|OPERATION missing|error CODE|slow MS|after-signout",
+             "make a SERVICE missing, fail an OPERATION (addContacts...) or raise a SERVICE's error, slow every "
              "answer, or deliver answers after sign-out",
              2, 3, fault});
 }

@@ -207,6 +207,9 @@ class ContactListPanel : public ContactTreePanel,
   void OnSize();
   LRESULT onZoomed();
   void SubscribeContactGroups();
+  void AddGroupsMissingFromTree();
+  // The id of the group's header: the groupless group's name for the empty id.
+  std::string HeaderIdOf(const OndraUnified::ContactGroup& group);
   bool HasTreeWindow() const;
   std::wstring GroupStateKey(const std::wstring& groupId) const;
   std::wstring ReadGroupState(const std::wstring& groupId) const;

@@ -21,10 +21,14 @@ using quilloutils::toWideString;
 
 }  // namespace
 
+std::string ContactListPanel::HeaderIdOf(const OndraUnified::ContactGroup& group) {
+  return group.isReadOnly() ? group.getId() : InterceptGrouplessContactGroup(group.getId());
+}
+
 int ContactListPanel::InsertGroup(std::shared_ptr<OndraUnified::ContactGroup> group) {
   if (!m_tree || !group) return 0;
   const bool readOnly = group->isReadOnly();
-  const std::string id = readOnly ? group->getId() : InterceptGrouplessContactGroup(group->getId());
+  const std::string id = HeaderIdOf(*group);
   const std::wstring wideId = toWideString(id);
   const std::wstring wideName = readOnly ? toWideString(group->getName()) : wideId;
   // A group reported again (a second log-in) keeps its one header.

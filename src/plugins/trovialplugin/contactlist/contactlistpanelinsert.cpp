@@ -65,8 +65,10 @@ void ContactListPanel::ContinueChain(const std::weak_ptr<Batch>& batch, std::siz
     post([group](ContactListPanel& self) { self.SortGroupContacts(group); });
     post([](ContactListPanel& self) { self.SortGroups(); });
     post([](ContactListPanel& self) { self.RefreshOfflineContacts(); });
-    post([groupId](ContactListPanel& self) {
+    post([batch, groupId](ContactListPanel& self) {
       self.RestoreGroupState(toWideString(groupId));
+      // The chain is done: its batch, and the contacts it holds, go.
+      std::erase(self.m_pendingInsertions, batch.lock());
       PLEXA_LOG_DETAIL(self.m_runtime, L"ContactListPanel::InsertContacts", L"Completed InsertContacts");
     });
   });

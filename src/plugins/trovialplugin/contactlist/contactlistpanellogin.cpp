@@ -44,6 +44,7 @@ void ContactListPanel::Login() {
           if (auto self = weak.lock()) {
             self->m_subscribeTimerId = 0;
             self->SubscribeContactGroups();
+            self->AddGroupsMissingFromTree();
           }
         },
         kLoginRetryDelayMs, 1, false);
@@ -70,6 +71,20 @@ void ContactListPanel::SubscribeContactGroups() {
   if (!notifiers) return;
   m_serviceConnections.push_back(
       notifiers->contactGroups.connect(bindWeakMember(weak_from_this(), &ContactListPanel::OnContactGroupsChanged)));
+}
+
+// Groups made while the subscription waited reached no handler, and the window's creation filled
+// the rows from an earlier snapshot: those the tree lacks go in now, with their contacts.
+void ContactListPanel::AddGroupsMissingFromTree() {
+  if (!m_tree || !HasTreeWindow()) return;
+  auto service = m_context ? ApiWrappers::getContactService(m_context) : nullptr;
+  auto groups = service ? service->getContactGroups() : nullptr;
+  if (!groups) return;
+  auto missing = OndraUnified::makeList<OndraUnified::ContactGroup>();
+  for (const auto& group : *groups) {
+    if (group && !m_tree->GroupExists(quilloutils::toWideString(HeaderIdOf(*group)))) missing->push_back(group);
+  }
+  if (!missing->empty()) OnContactGroupsChanged(false, missing, nullptr);
 }
 
 void ContactListPanel::Logout() {

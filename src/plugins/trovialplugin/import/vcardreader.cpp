@@ -8,16 +8,50 @@
 
 namespace {
 
-// Where `word` (lower case) next occurs from `from` in `lowered`; npos when it does not.
-std::size_t findFrom(const std::string& lowered, std::string_view word, std::size_t from) {
-  return from > lowered.size() ? std::string::npos : lowered.find(word, from);
+constexpr std::string_view kBegin = "begin:vcard";
+constexpr std::string_view kEnd = "end:vcard";
+
+// Where the logical line holding `at` starts: after the last line break before it that is not
+// followed by a fold (a space or a tab).
+std::size_t logicalLineStart(const std::string& lowered, std::size_t at) {
+  std::size_t start = at;
+  for (;;) {
+    const std::size_t brk = start == 0 ? std::string::npos : lowered.find_last_of("\r\n", start - 1);
+    if (brk == std::string::npos) return 0;
+    if (brk + 1 < lowered.size() && (lowered[brk + 1] == ' ' || lowered[brk + 1] == '\t')) {
+      start = brk;
+      continue;
+    }
+    return brk + 1;
+  }
+}
+
+// A marker counts at the start of a logical line, or as the whole start of an "AGENT" value (an
+// embedded card on the agent's own line); in any other value it is text.
+bool isMarkerAt(const std::string& lowered, std::size_t at) {
+  if (at == 0) return true;
+  const char before = lowered[at - 1];
+  if (before == '\r' || before == '\n') return true;
+  if (before != ':') return false;
+  const std::size_t lineStart = logicalLineStart(lowered, at);
+  const std::string_view line = std::string_view(lowered).substr(lineStart, at - 1 - lineStart);
+  std::string_view name = line.substr(0, line.find(';'));
+  if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos) name.remove_prefix(dot + 1);
+  return name == "agent";
+}
+
+// The next counted `word` (lower case) from `from` in `lowered`; npos when there is none.
+std::size_t findMarker(const std::string& lowered, std::string_view word, std::size_t from) {
+  for (std::size_t at = from; at <= lowered.size(); at += word.size()) {
+    at = lowered.find(word, at);
+    if (at == std::string::npos || isMarkerAt(lowered, at)) return at;
+  }
+  return std::string::npos;
 }
 
 }  // namespace
 
 std::vector<std::string_view> splitVCardViews(const std::string& text) {
-  static constexpr std::string_view kBegin = "begin:vcard";
-  static constexpr std::string_view kEnd = "end:vcard";
   // The markers match in any case: one lowered copy keeps the cutting linear.
   std::string lowered = text;
   for (char& c : lowered) {
@@ -26,27 +60,30 @@ std::vector<std::string_view> splitVCardViews(const std::string& text) {
   std::vector<std::string_view> cards;
   std::size_t from = 0;
   for (;;) {
-    const std::size_t begin = findFrom(lowered, kBegin, from);
+    // Between cards a beginning counts wherever it stands (a byte-order mark may precede it).
+    const std::size_t begin = lowered.find(kBegin, from);
     if (begin == std::string::npos) break;
     // An embedded card (a 2.1 AGENT) nests: the card ends at the END that closes its BEGIN.
+    const std::size_t firstEnd = findMarker(lowered, kEnd, begin + kBegin.size());
+    if (firstEnd == std::string::npos) break;
     std::size_t at = begin + kBegin.size();
-    std::size_t nextBegin = findFrom(lowered, kBegin, at);
-    std::size_t end = std::string::npos;
+    std::size_t nextBegin = findMarker(lowered, kBegin, at);
+    std::size_t end = firstEnd;
     int depth = 1;
-    while (depth > 0) {
-      end = findFrom(lowered, kEnd, at);
-      if (end == std::string::npos) break;
+    while (depth > 0 && end != std::string::npos) {
       if (nextBegin != std::string::npos && nextBegin < end) {
         ++depth;
         at = nextBegin + kBegin.size();
-        nextBegin = findFrom(lowered, kBegin, at);
+        nextBegin = findMarker(lowered, kBegin, at);
         continue;
       }
-      --depth;
+      if (--depth == 0) break;
       at = end + kEnd.size();
-      if (nextBegin != std::string::npos && nextBegin < at) nextBegin = findFrom(lowered, kBegin, at);
+      end = findMarker(lowered, kEnd, at);
+      if (nextBegin != std::string::npos && nextBegin < at) nextBegin = findMarker(lowered, kBegin, at);
     }
-    if (depth > 0) break;
+    // A card that never closes (its END missing) ends at the first END, so the cards after it stay.
+    if (depth > 0) end = firstEnd;
     const std::size_t stop = std::min(end + kEnd.size() + 1, text.size());
     cards.push_back(std::string_view(text).substr(begin, stop - begin));
     from = end;

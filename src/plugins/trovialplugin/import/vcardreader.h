@@ -10,8 +10,9 @@
 #include "import/parseresult.h"
 
 // Each card from "BEGIN:VCARD" through its "END:VCARD" and the character after it (the markers
-// in any case; an embedded card's markers nest inside). A beginning without an end ends the
-// cutting.
+// in any case; an embedded card's markers, at the start of a line or as an "AGENT" value, nest
+// inside; the markers in other values are text). A card that never closes ends at its first
+// "END:VCARD"; a beginning without any end ends the cutting.
 std::vector<std::string> splitVCards(const std::string& text);
 // The same cards as views into the text, which must outlive them.
 std::vector<std::string_view> splitVCardViews(const std::string& text);

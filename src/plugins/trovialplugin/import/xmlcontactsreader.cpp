@@ -5,6 +5,7 @@
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <memory>
@@ -73,11 +74,29 @@ void onGenericError(void* userData, const char* format, ...) {
   if (auto* run = static_cast<ParseRun*>(userData)) run->note(text);
 }
 
-xmlParserInputPtr loadNothing(const char* url, const char*, xmlParserCtxtPtr context) {
-  if (context && context->_private)
+// The loader is process-wide: other threads' parses reach it while an import runs. Only the
+// import's own parser (this thread's) loads nothing; every other goes to the loader before ours.
+thread_local xmlParserCtxtPtr t_importParser = nullptr;
+std::atomic<xmlExternalEntityLoader> s_otherLoader{nullptr};
+
+xmlParserInputPtr loadNothing(const char* url, const char* id, xmlParserCtxtPtr context) {
+  if (!context || context != t_importParser) {
+    xmlExternalEntityLoader other = s_otherLoader.load();
+    return other ? other(url, id, context) : nullptr;
+  }
+  if (context->_private)
     static_cast<ParseRun*>(context->_private)->note(std::string("external entity not loaded: ") + (url ? url : ""));
   return nullptr;
 }
+
+// Marks the import's parser as this thread's for the loader, while it parses.
+class ImportParserMark {
+ public:
+  explicit ImportParserMark(xmlParserCtxtPtr context) { t_importParser = context; }
+  ~ImportParserMark() { t_importParser = nullptr; }
+  ImportParserMark(const ImportParserMark&) = delete;
+  ImportParserMark& operator=(const ImportParserMark&) = delete;
+};
 
 // Any DOCTYPE ends the parse: the format has no use for one, and internal entities could expand
 // far beyond the file's size.
@@ -99,6 +118,7 @@ class HandlersInstalled {
         m_structuredContext(xmlStructuredErrorContext),
         m_generic(xmlGenericError),
         m_genericContext(xmlGenericErrorContext) {
+    if (m_entityLoader != loadNothing) s_otherLoader.store(m_entityLoader);
     xmlSetExternalEntityLoader(loadNothing);
     xmlSetStructuredErrorFunc(&run, onStructuredError);
     xmlSetGenericErrorFunc(&run, onGenericError);
@@ -208,6 +228,7 @@ ParseResult readXmlContacts(const std::string& bytes, const ImportRules& rules, 
   std::unique_ptr<xmlParserCtxt, ContextFree> context(xmlNewParserCtxt());
   if (!context) return PARSE_RESULT_FAILURE;
   context->_private = &run;
+  ImportParserMark mark(context.get());
   xmlSAXHandler* sax = context->sax;
   sax->internalSubset = onInternalSubset;
   sax->externalSubset = nullptr;

@@ -260,6 +260,7 @@ HRESULT TrovialPlugin::destroy(LONG) {
       Gdiplus::GdiplusShutdown(m_gdiplusToken);
       m_gdiplusToken = 0;
     }
+    ImportContactsFromFile::ImportContactsFromFile::getInstance()->setContext(nullptr);
     m_context.reset();
     m_alertManager.reset();
     if (m_runtime) {
