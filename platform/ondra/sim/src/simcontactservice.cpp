@@ -444,6 +444,23 @@ void SimContactService::startContactMigration() {
   framework->deliver([callback] { callback->OnMigrationStatus(1, 0, 100); });
 }
 
+bool SimContactService::reportMigrationAvailable() {
+  auto framework = m_framework.lock();
+  auto callback = m_migrationCallback;
+  if (!framework || !callback) return false;
+  m_migrationAvailable = true;
+  framework->deliver([callback] { callback->OnMigrationChecked(true); });
+  return true;
+}
+
+bool SimContactService::reportMigrationStatus(int status, int progress) {
+  auto framework = m_framework.lock();
+  auto callback = m_migrationCallback;
+  if (!framework || !callback) return false;
+  framework->deliver([callback, status, progress] { callback->OnMigrationStatus(status, 0, progress); });
+  return true;
+}
+
 // --- Searches ---------------------------------------------------------------------------------
 
 void SimContactService::searchContacts(int kind, const std::string& query, int count) {

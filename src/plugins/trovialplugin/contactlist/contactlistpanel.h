@@ -32,6 +32,7 @@ class ContactPhotoListener;
 namespace OndraUnified {
 class Connection;
 class ContactGroup;
+class ServiceEvent;
 }  // namespace OndraUnified
 namespace quilloutils {
 class WindowsMessageQueueHelperWrapper;
@@ -167,6 +168,19 @@ class ContactListPanel : public ContactTreePanel,
   void stopWatchingAllContacts();
   virtual void OnLocationCapabilityChanged();
 
+  // Migration (contactlistpanelmigration.cpp).
+  class ContactMigrationCallback;
+  void ShowMigrationPrompt();
+  void StartMigrateContacts();
+  void NotifyHubTab();
+  bool IsMigrationAvailable() const { return m_isMigrationAvailable; }
+
+  // Service errors (contactlistpanelerrors.cpp).
+  using ServiceEvents = std::shared_ptr<std::vector<std::shared_ptr<OndraUnified::ServiceEvent>>>;
+  void OnErrorsChanged(bool flag, const ServiceEvents& added, const ServiceEvents& removed);
+  void ShowServiceErrorPrompt(std::wstring title, std::wstring text, UINT messageA, UINT messageB);
+  void ShowGuardedServiceErrorPrompt(std::wstring title, std::wstring text, UINT messageA, std::wstring third);
+
   // IContactListPanel
   bool AddContacts(std::shared_ptr<QuilloSelectionContextStruct> selection, const std::wstring& groupName) override;
   // Removes the contact from the group of that id (the groupless group's name stands for the
@@ -190,6 +204,9 @@ class ContactListPanel : public ContactTreePanel,
   bool OnGroupCollapsedByKey(const std::wstring& groupId) override;
   bool OnGroupExpandedByKey(const std::wstring& groupId) override;
   void OnScroll(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  // Keys (contactlistpanelkeys.cpp).
+  void OnKeyPressed(UINT msg, WPARAM key, LPARAM lParam) override;
+  void OnKeyDown(UINT msg, WPARAM key, LPARAM lParam) override;
   // ContactTreePanel
   void OnItemHoverEnded(QX::CViewItem* row, bool shown) override;
 
@@ -201,6 +218,9 @@ class ContactListPanel : public ContactTreePanel,
   void OnSize();
   LRESULT onZoomed();
   void SubscribeContactGroups();
+  void SubscribeServiceErrors();
+  // A new check per log-in; the framework call owns its callback.
+  void CheckForContactMigration();
   bool HasTreeWindow() const;
   std::wstring GroupStateKey(const std::wstring& groupId) const;
   std::wstring ReadGroupState(const std::wstring& groupId) const;

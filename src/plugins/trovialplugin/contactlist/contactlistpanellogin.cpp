@@ -53,6 +53,8 @@ void ContactListPanel::Login() {
   } else {
     SubscribeContactGroups();
   }
+  SubscribeServiceErrors();
+  CheckForContactMigration();
   if (auto presence = ApiWrappers::getPresenceService(m_context)) {
     auto location = presence->getLocationNotifiers();
     auto notifiers = location ? location->getNotifiers() : nullptr;

@@ -127,6 +127,10 @@ class SimContactService : public OndraUnified::ContactService, public std::enabl
     m_directoryGroupSearchAvailable = searchAvailable;
   }
   void setMigrationAvailable(bool available) { m_migrationAvailable = available; }
+  // The service's reports to the last migration check's callback (on a later turn); false when
+  // no check was asked.
+  bool reportMigrationAvailable();
+  bool reportMigrationStatus(int status, int progress);
   int creatingPrtCount() const { return m_creatingPrtCount; }
   int migrationStarts() const { return m_migrationStarts; }
   std::size_t observerCount() const { return m_observers.size(); }
