@@ -8,6 +8,7 @@
 #include "contactlistpanelfixture.h"
 #include "core/prompthelper.h"
 #include "core/ztcontext.h"
+#include "ondra/callbacks.h"
 #include "ondra/sim/simcontactservice.h"
 #include "ondra/systemservice.h"
 #include "tuvi/messages.h"
@@ -101,13 +102,18 @@ TEST_F(ListMigrationTest, ACheckAnsweringFalseShowsNothing) {
 }
 
 TEST_F(ListMigrationTest, AReportAfterThePanelEndedDoesNothing) {
+  sim->contactService()->setMigrationAvailable(true);
+  runtime.prompts().scriptAnswer(2);
   signIn();
+  auto callback = ContactListPanelTestApi::migrationCallback(*panel);
+  ASSERT_TRUE(callback);
+  runtime.prompts().clear();
   panel->Logout();
   panel->DestroyWindows();
   panel.reset();
-  ASSERT_TRUE(sim->contactService()->reportMigrationStatus(0, 10));
-  ASSERT_TRUE(sim->contactService()->reportMigrationAvailable());
-  pump();
+  // Called after the panel ended, it does nothing.
+  callback->OnMigrationChecked(true);
+  callback->OnMigrationStatus(1, 0, 100);
   EXPECT_TRUE(prompts().empty());
   EXPECT_EQ(hubUpdates(), 0u);
 }

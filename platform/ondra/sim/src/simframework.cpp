@@ -86,6 +86,7 @@ void SimFramework::signOut() {
   // Answers of the ended session are dropped when they come due.
   ++m_session;
   m_contactService->setAvailable(false);
+  m_contactService->forgetMigrationCallback();
   m_systemService->setServerStatus(10, 0);
 }
 

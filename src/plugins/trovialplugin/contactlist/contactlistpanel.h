@@ -33,6 +33,7 @@ namespace OndraUnified {
 class Connection;
 class ContactGroup;
 class ServiceEvent;
+class CheckForContactMigrationCallback;
 }  // namespace OndraUnified
 namespace quilloutils {
 class WindowsMessageQueueHelperWrapper;
@@ -219,7 +220,7 @@ class ContactListPanel : public ContactTreePanel,
   LRESULT onZoomed();
   void SubscribeContactGroups();
   void SubscribeServiceErrors();
-  // A new check per log-in; the framework call owns its callback.
+  // A new check, with a new callback, per log-in.
   void CheckForContactMigration();
   bool HasTreeWindow() const;
   std::wstring GroupStateKey(const std::wstring& groupId) const;
@@ -280,6 +281,8 @@ class ContactListPanel : public ContactTreePanel,
   CTuviWindow m_getMyContactsButton;
   HTUVIWND m_migrationProgress = nullptr;
   bool m_isMigrationAvailable = false;
+  // This log-in's migration check; the framework holds it only weakly.
+  std::shared_ptr<OndraUnified::CheckForContactMigrationCallback> m_migrationCallback;
   CTuviWindow m_newCustomContactButton;
   CTuviWindow m_addContactButton;
   std::shared_ptr<GXFont> m_groupHeaderFont;

@@ -107,6 +107,7 @@ void ContactListPanel::RemoveAllListeners() {
   m_registeredContacts.clear();
   DisconnectGroupContactsConnections();
   disconnectListenerHandle(m_locationConnection);
+  m_migrationCallback.reset();
 }
 
 void ContactListPanel::DisconnectContactObservers(ContactKey key) {

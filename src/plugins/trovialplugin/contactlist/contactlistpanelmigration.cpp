@@ -50,7 +50,8 @@ class ContactListPanel::ContactMigrationCallback : public OndraUnified::CheckFor
 void ContactListPanel::CheckForContactMigration() {
   auto service = m_context ? ApiWrappers::getContactService(m_context) : nullptr;
   if (!service) return;
-  service->checkForContactMigration(std::make_shared<ContactMigrationCallback>(weak_from_this()));
+  m_migrationCallback = std::make_shared<ContactMigrationCallback>(weak_from_this());
+  service->checkForContactMigration(m_migrationCallback);
 }
 
 void ContactListPanel::ShowMigrationPrompt() {

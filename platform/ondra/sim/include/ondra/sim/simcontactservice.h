@@ -131,6 +131,8 @@ class SimContactService : public OndraUnified::ContactService, public std::enabl
   // no check was asked.
   bool reportMigrationAvailable();
   bool reportMigrationStatus(int status, int progress);
+  // The session ended: the check's callback is forgotten (its code may be unloaded next).
+  void forgetMigrationCallback() { m_migrationCallback.reset(); }
   int creatingPrtCount() const { return m_creatingPrtCount; }
   int migrationStarts() const { return m_migrationStarts; }
   std::size_t observerCount() const { return m_observers.size(); }
@@ -199,7 +201,11 @@ class SimContactService : public OndraUnified::ContactService, public std::enabl
   int m_creatingPrtCount = 0;
   int m_migrationStarts = 0;
   int m_customCount = 0;
-  std::shared_ptr<OndraUnified::CheckForContactMigrationCallback> m_migrationCallback;
+  void deliverMigrationStatus(const std::shared_ptr<OndraUnified::CheckForContactMigrationCallback>& callback,
+                              int status, int progress);
+  // Held weakly: the caller keeps its callback, so one that outlived the code that made it (an
+  // unloaded plug-in) is never called or destroyed here.
+  std::weak_ptr<OndraUnified::CheckForContactMigrationCallback> m_migrationCallback;
 };
 
 }  // namespace ondrasim
