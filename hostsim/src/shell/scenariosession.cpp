@@ -48,8 +48,6 @@ void ScenarioSession::shutDown() {
     if (m_signedIn) m_plugin->signOut();
     if (!m_destroyed && m_plugin->plugin()) m_plugin->destroy();
     m_plugin->release();
-    // The framework lets go of what the plug-in handed it before the plug-in's code goes.
-    m_host->framework()->signOut();
     m_plugin->unload();
     m_plugin.reset();
   }

@@ -90,6 +90,8 @@ void SimFramework::signOut() {
   m_systemService->setServerStatus(10, 0);
 }
 
+void SimFramework::forgetClientCallbacks() { m_contactService->forgetMigrationCallback(); }
+
 void SimFramework::raiseServiceEvent(int errorCode, int serviceId, const std::wstring& errorText) {
   auto event = std::make_shared<ServiceEvent>(errorCode, serviceId, errorText);
   auto system = m_systemService;

@@ -1,5 +1,5 @@
 // ContactListPanel: the keys the tree reports.
-#include "contactcard/contactcardcontroller.h"
+#include "contactcard/icontactcardcontroller.h"
 #include "contactlist/contactlistpanel.h"
 #include "contactlist/icontacttree.h"
 #include "core/uiactionrecord.h"
@@ -41,7 +41,6 @@ void ContactListPanel::OnKeyDown(UINT msg, WPARAM key, LPARAM) {
   }
   if (key == kKeyUp || key == kKeyDown) {
     record(L"Up/Down key pressed");
-    auto card = ContactCardController::getInstance();
-    if (card && card->isShown()) card->hideContactCardWindow();
+    ContactCards::hideShownHoverCard();
   }
 }
