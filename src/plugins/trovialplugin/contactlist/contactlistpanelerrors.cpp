@@ -43,10 +43,7 @@ PromptInfo errorPrompt(const std::wstring& title, const std::wstring& text, cons
   setPromptText(info.text, text);
   setPromptText(info.detail, third);
   setPromptText(info.note, fourth);
-  info.flags = 0;
-  info.option1 = first;
-  info.option2 = 0;
-  info.option3 = 1;
+  setPromptNumbers(info, first, 0, 1);
   return info;
 }
 }  // namespace

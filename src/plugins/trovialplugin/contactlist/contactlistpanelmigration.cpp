@@ -59,10 +59,7 @@ void ContactListPanel::ShowMigrationPrompt() {
   PromptInfo info = makePromptInfo(m_context, kMigrationTitle);
   setPromptText(info.text, m_context->loadWString(kMigrationQuestion));
   setPromptText(info.detail, m_context->loadWString(kMigrationNote));
-  info.flags = 0;
-  info.option1 = 0;
-  info.option2 = 1;
-  info.option3 = 1;
+  setPromptNumbers(info, 0, 1, 1);
   if (showHostPrompt(m_context, info, 0, 2) == kAccepted) StartMigrateContacts();
 }
 
