@@ -145,6 +145,8 @@ void PluginSession::unload() {
   if (!m_loader.loaded()) return;
   // The plug-in object lives in the module: let it go first, as a host must.
   release();
+  // The framework lets go of the callbacks the module handed it, whose code goes with it.
+  m_host.framework()->forgetClientCallbacks();
   // Nothing of the module may run once it is unmapped: its pool tasks finish (or, in manual
   // mode, are dropped unrun) and its posted closures run now.
   if (peltocoreutils::ThreadUtils::isManualMode()) {

@@ -12,6 +12,7 @@
 #include "contactlist/contacttree.h"
 #include "core/tuviwindow.h"
 #include "moduleuitest.h"
+#include "ondra/callbacks.h"
 #include "ondra/sim/simcontact.h"
 #include "quilloutils/stringutils.h"
 #include "quilloutils/windowsmessagequeuehelper.h"
@@ -25,6 +26,9 @@ class ContactListPanelTestApi {
   static bool isUnwatchPosted(const ContactListPanel& p) { return p.m_isStopWatchingClearPosted != 0; }
   static HTUVIWND treeWindow(const ContactListPanel& p) { return p.m_treeWindow; }
   static HTUVIWND emptyView(const ContactListPanel& p) { return p.m_emptyView; }
+  static std::shared_ptr<OndraUnified::CheckForContactMigrationCallback> migrationCallback(const ContactListPanel& p) {
+    return p.m_migrationCallback;
+  }
 };
 
 class ContactListPanelTest : public ModuleUiTest {

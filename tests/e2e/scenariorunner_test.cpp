@@ -132,6 +132,10 @@ TEST(ScenarioRunner, EachVerbDoesItsWorkAndRefusesBadArguments) {
       {"activate", "signin", "activate 4", "area 4 activated", "activate", "activate: wrong number"},
       {"escape", "signin", "escape 3", "area 3 escaped", "escape x", "escape: \"x\" is not a search area"},
       {"hostcalls", "signin", "hostcalls", "onToolbarLoaded", "hostcalls now", "hostcalls: wrong number"},
+      {"error", "signin", "error 7 \"Only %s left\"", "the contact service reports error 7: Only %s left",
+       "error seven", "error: \"seven\" is not an error code"},
+      {"migration", "signin", "migration status 0 40", "the migration reports status 0 at 40%", "migration later",
+       "migration: migration available | migration status S P"},
       {"help", "", "help show", "usage: show TAB\n  show a hub tab", "help nothing", "help: no verb \"nothing\""},
       {"quit", "", "quit\nroster", "", "quit now", "quit: wrong number"},
   };

@@ -74,5 +74,6 @@ void registerFaultVerbs(VerbTable& table);
 void registerMenuVerbs(VerbTable& table);
 void registerCheckVerbs(VerbTable& table);
 void registerListActionVerbs(VerbTable& table);
+void registerMigrationVerbs(VerbTable& table);
 
 }  // namespace hostsim

@@ -418,12 +418,13 @@ void SimContactService::checkForContactMigration(const std::shared_ptr<CheckForC
   auto framework = m_framework.lock();
   if (!framework || !callback) return;
   std::weak_ptr<SimContactService> weak = weak_from_this();
-  // The framework call owns the callback (it is kept for the migration's status reports).
-  framework->deliver([weak, callback] {
+  // Kept (weakly) for the migration's status reports.
+  m_migrationCallback = callback;
+  std::weak_ptr<CheckForContactMigrationCallback> weakCallback = callback;
+  framework->deliver([weak, weakCallback] {
     auto self = weak.lock();
-    if (!self) return;
-    self->m_migrationCallback = callback;
-    callback->OnMigrationChecked(self->m_migrationAvailable);
+    auto callback = weakCallback.lock();
+    if (self && callback) callback->OnMigrationChecked(self->m_migrationAvailable);
   });
 }
 
@@ -432,16 +433,43 @@ void SimContactService::startContactMigration() {
   if (!framework) return;
   ++m_migrationStarts;
   if (framework->takeInjectedError("startContactMigration")) {
-    if (auto callback = m_migrationCallback) {
-      framework->deliver([callback] { callback->OnMigrationStatus(2, 0, 0); });
-    }
+    if (auto callback = m_migrationCallback.lock()) deliverMigrationStatus(callback, 2, 0);
     return;
   }
-  auto callback = m_migrationCallback;
+  auto callback = m_migrationCallback.lock();
   m_migrationAvailable = false;
   if (!callback) return;
-  framework->deliver([callback] { callback->OnMigrationStatus(0, 0, 50); });
-  framework->deliver([callback] { callback->OnMigrationStatus(1, 0, 100); });
+  deliverMigrationStatus(callback, 0, 50);
+  deliverMigrationStatus(callback, 1, 100);
+}
+
+bool SimContactService::reportMigrationAvailable() {
+  auto framework = m_framework.lock();
+  auto callback = m_migrationCallback.lock();
+  if (!framework || !callback) return false;
+  m_migrationAvailable = true;
+  std::weak_ptr<CheckForContactMigrationCallback> weak = callback;
+  framework->deliver([weak] {
+    if (auto callback = weak.lock()) callback->OnMigrationChecked(true);
+  });
+  return true;
+}
+
+bool SimContactService::reportMigrationStatus(int status, int progress) {
+  auto callback = m_migrationCallback.lock();
+  if (!m_framework.lock() || !callback) return false;
+  deliverMigrationStatus(callback, status, progress);
+  return true;
+}
+
+void SimContactService::deliverMigrationStatus(const std::shared_ptr<CheckForContactMigrationCallback>& callback,
+                                               int status, int progress) {
+  auto framework = m_framework.lock();
+  if (!framework) return;
+  std::weak_ptr<CheckForContactMigrationCallback> weak = callback;
+  framework->deliver([weak, status, progress] {
+    if (auto callback = weak.lock()) callback->OnMigrationStatus(status, 0, progress);
+  });
 }
 
 // --- Searches ---------------------------------------------------------------------------------

@@ -86,8 +86,11 @@ void SimFramework::signOut() {
   // Answers of the ended session are dropped when they come due.
   ++m_session;
   m_contactService->setAvailable(false);
+  m_contactService->forgetMigrationCallback();
   m_systemService->setServerStatus(10, 0);
 }
+
+void SimFramework::forgetClientCallbacks() { m_contactService->forgetMigrationCallback(); }
 
 void SimFramework::raiseServiceEvent(int errorCode, int serviceId, const std::wstring& errorText) {
   auto event = std::make_shared<ServiceEvent>(errorCode, serviceId, errorText);

@@ -20,4 +20,9 @@ void destroyControllers() {
   }
 }
 
+void hideShownHoverCard() {
+  auto card = ContactCardController::getInstance();
+  if (card && card->isShown()) card->hideContactCardWindow();
+}
+
 }  // namespace ContactCards

@@ -34,4 +34,6 @@ void createHoverCard(IViewProfileWindowManager* viewProfileManager, IQuilloToolb
                      IQuilloToolbarEvents* toolbarEvents, std::shared_ptr<ZTContext> context);
 // Destroys the windows of the hover card and of the details pane, and lets both controllers go.
 void destroyControllers();
+// Hides the hover card when it lives and shows.
+void hideShownHoverCard();
 }  // namespace ContactCards

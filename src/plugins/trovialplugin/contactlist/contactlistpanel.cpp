@@ -85,7 +85,12 @@ BOOL ContactListPanel::ProcessWindowMessage(HTUVIWND, UINT msg, WPARAM wParam, L
       result = onZoomed();
       return FALSE;
     case WM_COMMAND:
-      // The notification code is not looked at; the migration button comes with migration.
+      // The notification code is not looked at.
+      if (LOWORD(wParam) == kGetMyContactsButtonId) {
+        StartMigrateContacts();
+        result = 0;
+        return TRUE;
+      }
       if (LOWORD(wParam) == kAddContactButtonId) {
         OpenAddContactWindow();
         result = 0;

@@ -32,6 +32,8 @@ class ContactPhotoListener;
 namespace OndraUnified {
 class Connection;
 class ContactGroup;
+class ServiceEvent;
+class CheckForContactMigrationCallback;
 }  // namespace OndraUnified
 namespace quilloutils {
 class WindowsMessageQueueHelperWrapper;
@@ -173,6 +175,19 @@ class ContactListPanel : public ContactTreePanel,
   virtual void MoveContactsToGroup(std::shared_ptr<QuilloSelectionContextStruct> selection, const std::string& groupId);
   virtual void CopyContactsToGroup(std::shared_ptr<QuilloSelectionContextStruct> selection, const std::string& groupId);
 
+  // Migration (contactlistpanelmigration.cpp).
+  class ContactMigrationCallback;
+  void ShowMigrationPrompt();
+  void StartMigrateContacts();
+  void NotifyHubTab();
+  bool IsMigrationAvailable() const { return m_isMigrationAvailable; }
+
+  // Service errors (contactlistpanelerrors.cpp).
+  using ServiceEvents = std::shared_ptr<std::vector<std::shared_ptr<OndraUnified::ServiceEvent>>>;
+  void OnErrorsChanged(bool flag, const ServiceEvents& added, const ServiceEvents& removed);
+  void ShowServiceErrorPrompt(std::wstring title, std::wstring text, UINT messageA, UINT messageB);
+  void ShowGuardedServiceErrorPrompt(std::wstring title, std::wstring text, UINT messageA, std::wstring third);
+
   // IContactListPanel
   bool AddContacts(std::shared_ptr<QuilloSelectionContextStruct> selection, const std::wstring& groupName) override;
   // Removes the contact from the group of that id (the groupless group's name stands for the
@@ -196,6 +211,9 @@ class ContactListPanel : public ContactTreePanel,
   bool OnGroupCollapsedByKey(const std::wstring& groupId) override;
   bool OnGroupExpandedByKey(const std::wstring& groupId) override;
   void OnScroll(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  // Keys (contactlistpanelkeys.cpp).
+  void OnKeyPressed(UINT msg, WPARAM key, LPARAM lParam) override;
+  void OnKeyDown(UINT msg, WPARAM key, LPARAM lParam) override;
   // ContactTreePanel
   void OnItemHoverEnded(QX::CViewItem* row, bool shown) override;
 
@@ -210,6 +228,9 @@ class ContactListPanel : public ContactTreePanel,
   void AddGroupsMissingFromTree();
   // The id of the group's header: the groupless group's name for the empty id.
   std::string HeaderIdOf(const OndraUnified::ContactGroup& group);
+  void SubscribeServiceErrors();
+  // A new check, with a new callback, per log-in.
+  void CheckForContactMigration();
   bool HasTreeWindow() const;
   std::wstring GroupStateKey(const std::wstring& groupId) const;
   std::wstring ReadGroupState(const std::wstring& groupId) const;
@@ -269,6 +290,8 @@ class ContactListPanel : public ContactTreePanel,
   CTuviWindow m_getMyContactsButton;
   HTUVIWND m_migrationProgress = nullptr;
   bool m_isMigrationAvailable = false;
+  // This log-in's migration check; the framework holds it only weakly.
+  std::shared_ptr<OndraUnified::CheckForContactMigrationCallback> m_migrationCallback;
   CTuviWindow m_newCustomContactButton;
   CTuviWindow m_addContactButton;
   std::shared_ptr<GXFont> m_groupHeaderFont;

@@ -54,6 +54,8 @@ void ContactListPanel::Login() {
   } else {
     SubscribeContactGroups();
   }
+  SubscribeServiceErrors();
+  CheckForContactMigration();
   if (auto presence = ApiWrappers::getPresenceService(m_context)) {
     auto location = presence->getLocationNotifiers();
     auto notifiers = location ? location->getNotifiers() : nullptr;
@@ -120,6 +122,7 @@ void ContactListPanel::RemoveAllListeners() {
   m_registeredContacts.clear();
   DisconnectGroupContactsConnections();
   disconnectListenerHandle(m_locationConnection);
+  m_migrationCallback.reset();
 }
 
 void ContactListPanel::DisconnectContactObservers(ContactKey key) {

@@ -12,6 +12,13 @@ std::wstring getProductName(const std::shared_ptr<ZTContext>& context) {
 
 void setPromptText(BSTR& field, const std::wstring& text) { assignBstrText(field, text); }
 
+void setPromptNumbers(PromptInfo& info, LONG first, LONG second, LONG third) {
+  info.flags = 0;
+  info.option1 = first;
+  info.option2 = second;
+  info.option3 = third;
+}
+
 PromptInfo makePromptInfo(const std::shared_ptr<ZTContext>& context, UINT titleMessageId) {
   PromptInfo info;
   if (context) setPromptText(info.title, context->loadWString(titleMessageId, {getProductName(context)}));

@@ -18,6 +18,9 @@ std::wstring getProductName(const std::shared_ptr<ZTContext>& context);
 // not a null, field).
 void setPromptText(BSTR& field, const std::wstring& text);
 
+// The record's 16-bit field (0) and its three integers, in the record's order.
+void setPromptNumbers(PromptInfo& info, LONG first, LONG second, LONG third);
+
 // A prompt record with the title `titleMessageId` formatted with the product name; every other
 // text null and every number 0.
 PromptInfo makePromptInfo(const std::shared_ptr<ZTContext>& context, UINT titleMessageId);

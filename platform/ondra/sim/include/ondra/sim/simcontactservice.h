@@ -127,6 +127,12 @@ class SimContactService : public OndraUnified::ContactService, public std::enabl
     m_directoryGroupSearchAvailable = searchAvailable;
   }
   void setMigrationAvailable(bool available) { m_migrationAvailable = available; }
+  // The service's reports to the last migration check's callback (on a later turn); false when
+  // no check was asked.
+  bool reportMigrationAvailable();
+  bool reportMigrationStatus(int status, int progress);
+  // The session ended: the check's callback is forgotten (its code may be unloaded next).
+  void forgetMigrationCallback() { m_migrationCallback.reset(); }
   int creatingPrtCount() const { return m_creatingPrtCount; }
   int migrationStarts() const { return m_migrationStarts; }
   std::size_t observerCount() const { return m_observers.size(); }
@@ -195,7 +201,11 @@ class SimContactService : public OndraUnified::ContactService, public std::enabl
   int m_creatingPrtCount = 0;
   int m_migrationStarts = 0;
   int m_customCount = 0;
-  std::shared_ptr<OndraUnified::CheckForContactMigrationCallback> m_migrationCallback;
+  void deliverMigrationStatus(const std::shared_ptr<OndraUnified::CheckForContactMigrationCallback>& callback,
+                              int status, int progress);
+  // Held weakly: the caller keeps its callback, so one that outlived the code that made it (an
+  // unloaded plug-in) is never called or destroyed here.
+  std::weak_ptr<OndraUnified::CheckForContactMigrationCallback> m_migrationCallback;
 };
 
 }  // namespace ondrasim

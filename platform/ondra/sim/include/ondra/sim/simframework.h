@@ -92,6 +92,9 @@ class SimFramework : public OndraUnified::ServiceFactory, public std::enable_sha
   // and the kind-10 server entry is healthy (1). Signing out drops pending answers.
   void signIn();
   void signOut();
+  // Drops every callback a client handed over and that the sim keeps (its module is about to be
+  // unloaded).
+  void forgetClientCallbacks();
   bool isSignedIn() const { return m_signedIn; }
 
   // Raises a service event on system service notifier 6 (on a later turn).
