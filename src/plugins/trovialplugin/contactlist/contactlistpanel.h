@@ -178,6 +178,14 @@ class ContactListPanel : public ContactTreePanel,
   // Asks the user to confirm (answer 3) and removes every selected contact but the directory's
   // from its group; the tree has the focus afterwards.
   void DeleteContact(std::shared_ptr<QuilloSelectionContextStruct> selection);
+  // Moves every selected contact from its group (the groupless group's name stands for the
+  // empty id, and the entry is rewritten so) to the destination group.
+  void MoveContactsToGroup(std::shared_ptr<QuilloSelectionContextStruct> selection, const std::wstring& destination);
+  // Adds the selected contacts but the user's own to the destination group.
+  bool CopyContactsToGroup(std::shared_ptr<QuilloSelectionContextStruct> selection, const std::wstring& destination);
+  // Asks the user to confirm (answer 3) and removes every selected group; the tree has the
+  // focus afterwards.
+  void ShowRemoveGroupDialog(std::shared_ptr<QuilloSelectionContextStruct> selection);
   // A group the user may add to was reported: a visible add-contact dialog refills its picker
   // and selects it.
   void RefreshAddContactWindowGroups(const std::shared_ptr<OndraUnified::ContactGroup>& group);
@@ -203,6 +211,8 @@ class ContactListPanel : public ContactTreePanel,
   void SubscribeContactGroups();
   bool HasTreeWindow() const;
   std::wstring GroupStateKey(const std::wstring& groupId) const;
+  // One group of a confirmed group removal, by the kind the selection gives it.
+  void RemoveSelectedGroup(const std::wstring& selectedId, const std::wstring& kind);
   std::wstring ReadGroupState(const std::wstring& groupId) const;
   void StoreGroupState(const std::wstring& groupId, const wchar_t* state);
   void PostUpdateWatchedContacts();

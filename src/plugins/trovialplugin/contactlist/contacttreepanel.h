@@ -117,6 +117,8 @@ class ContactTreePanel : public virtual ContactTreeEventHandler, public virtual 
   void ClearHoverState();
   // The hovered row is about to go; its context stays.
   void ForgetHoveredItem() { m_hoveredItem = nullptr; }
+  // The group's header or one of its rows is hovered and the group is about to go.
+  void ForgetHoveredItemInGroup(const std::wstring& groupId);
 
   // What the derived panels do with the pointer's events.
   virtual void OnGroupItemHovered(QX::CViewItem*) {}
