@@ -198,6 +198,9 @@ class ContactListPanel : public ContactTreePanel,
   bool OnGroupCollapsedByKey(const std::wstring& groupId) override;
   bool OnGroupExpandedByKey(const std::wstring& groupId) override;
   void OnScroll(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  // While logged in: the list's popup menu for the context, and the choice (0 when dismissed)
+  // recorded and handed to the host's shell-menu events.
+  void OnRightClick(const std::shared_ptr<QuilloSelectionContextStruct>& context, int x, int y) override;
   // ContactTreePanel
   void OnItemHoverEnded(QX::CViewItem* row, bool shown) override;
 

@@ -12,15 +12,20 @@
 #include "core/prompthelper.h"
 #include "core/serviceaccessors.h"
 #include "core/servicefactorywrapper.h"
+#include "core/uiactionrecord.h"
 #include "core/ztcontext.h"
+#include "host/pluginruntime.h"
 #include "host/selectioncontext.h"
+#include "host/shellmenu.h"
 #include "ondra/configservice.h"
 #include "ondra/contact.h"
 #include "ondra/contactgroup.h"
 #include "ondra/contactservice.h"
 #include "plexa/contactservicehelper.h"
 #include "plexa/log.h"
+#include "quilloutils/automationutils.h"
 #include "quilloutils/stringutils.h"
+#include "tuvi/tuvi.h"
 
 namespace {
 constexpr UINT kAddFailedTitle = 170;
@@ -259,6 +264,22 @@ void ContactListPanel::RemoveSelectedGroup(const std::wstring& selectedId, const
     service->removeDirectoryGroup(group->getId());
   }
   if (auto config = ApiWrappers::getConfigService(m_context)) config->removeConfigValue(GroupStateKey(id));
+}
+
+void ContactListPanel::OnRightClick(const std::shared_ptr<QuilloSelectionContextStruct>& context, int x, int y) {
+  if (!m_isLoggedIn) return;
+  HWND window = tuviGetHWND(m_hWnd);
+  LONG command = ShowPopupMenu(window, 0, x, y, context);
+  const LONG menuId = GetPopupMenuId();
+  if (command == 0 && m_runtime && m_runtime->isUiAutomationEnabled()) {
+    command = static_cast<LONG>(quilloutils::AutomationUtils::GetGlobalMenuId());
+  }
+  writeUiActionRecord(m_runtime, L"ContactListPanel::OnRightClick", L"MENU", nullptr, command,
+                      L"Execute contact menu " + std::to_wstring(command));
+  if (m_shellMenuEvents && context) {
+    context->SetParentWindowHandle(window);
+    m_shellMenuEvents->onShellMenuCommandExecuted(command, menuId, context, nullptr);
+  }
 }
 
 void ContactListPanel::OpenAddContactWindow() {

@@ -62,6 +62,22 @@ class ContactTreePanel : public virtual ContactTreeEventHandler, public virtual 
   std::shared_ptr<plexa::PopupMenuHost> GetPopupMenuHost() const { return m_hasPopupMenu ? m_popupMenuHost : nullptr; }
   // Ends the popup menu (plug-in teardown).
   void DestroyPopupMenuHost();
+  // The menu at (x, y) over `window` for the context; the chosen command id, 0 when dismissed or
+  // without a menu. `unused` is not read.
+  LONG ShowPopupMenu(HWND window, UINT unused, int x, int y,
+                     const std::shared_ptr<QuilloSelectionContextStruct>& context);
+  // The host's edits of this panel's menu, in the order the shell menu receives them; an edit for
+  // another menu id does nothing. The text pairs are (command name, label), the flag pairs
+  // (checked, enabled); the group name picks the menu group ("DefaultGroup" for any other).
+  void AddUpdateMenuItem(LONG menuId, LONG itemId, LPCWSTR commandName, LPCWSTR label, bool checked, bool enabled,
+                         const std::wstring& groupName, LONG value);
+  void AddUpdateMenuItems(LONG menuId, LPCWSTR commandName, LPCWSTR label, bool checked, bool enabled,
+                          const std::vector<plexa::MenuItem*>& items, const std::wstring& groupName, LONG value);
+  void RefreshMenuItem(LONG menuId, LONG itemId, LPCWSTR label, bool checked, bool enabled);
+  void RefreshMenuItemState(LONG menuId, LONG itemId, bool checked, bool enabled);
+  void RemoveMenuItem(LONG menuId, LONG itemId);
+  // The popup menu when its id is `menuId`, else null.
+  std::shared_ptr<plexa::PopupMenuHost> GetMenuHostForId(LONG menuId) const;
 
   // The tree's selected rows into the context (groups too when `groups` is set).
   void FillSelectionContextFromTree(const std::shared_ptr<QuilloSelectionContextStruct>& context, int groups);
