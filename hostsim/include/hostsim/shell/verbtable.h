@@ -73,5 +73,6 @@ void registerImportVerbs(VerbTable& table);
 void registerFaultVerbs(VerbTable& table);
 void registerCheckVerbs(VerbTable& table);
 void registerListActionVerbs(VerbTable& table);
+void registerHoverVerbs(VerbTable& table);
 
 }  // namespace hostsim
