@@ -75,17 +75,22 @@ PromptInfo groupRemovalPrompt(const std::shared_ptr<ZTContext>& context, std::si
   return confirmationPrompt(context, 166, context->loadWString(167, {static_cast<unsigned long long>(groupCount)}),
                             context->loadWString(169), context->loadWString(168));
 }
+// The contact service's group of that id; a level-2 record of `failure` when there is none.
+std::shared_ptr<OndraUnified::ContactGroup> groupOrLog(const std::shared_ptr<ZTContext>& context,
+                                                       IPluginRuntime* runtime, const std::wstring& groupId,
+                                                       const wchar_t* tag, const std::wstring& failure) {
+  auto service = ApiWrappers::getContactService(context);
+  auto group = service ? service->findContactGroup(quilloutils::toString(groupId)) : nullptr;
+  if (!group) PLEXA_LOG_ERROR(runtime, tag, failure);
+  return group;
+}
 }  // namespace
 
 bool ContactListPanel::AddContacts(std::shared_ptr<QuilloSelectionContextStruct> selection,
                                    const std::wstring& groupName) {
-  auto service = ApiWrappers::getContactService(m_context);
-  auto group = service ? service->findContactGroup(quilloutils::toString(groupName)) : nullptr;
-  if (!group) {
-    PLEXA_LOG_ERROR(m_runtime, L"ContactListPanel::AddContacts",
-                    L"AddContacts Failed: Group " << groupName << L" does not exist");
-    return false;
-  }
+  auto group = groupOrLog(m_context, m_runtime, groupName, L"ContactListPanel::AddContacts",
+                          L"AddContacts Failed: Group " + groupName + L" does not exist");
+  if (!group) return false;
   auto factory = m_context ? m_context->getServiceFactory() : nullptr;
   plexa::ContactServiceHelper helper(factory ? factory->getUnifiedServiceFactory() : nullptr);
   auto picked = OndraUnified::makeList<OndraUnified::Contact>();
@@ -178,13 +183,10 @@ void ContactListPanel::DeleteContact(std::shared_ptr<QuilloSelectionContextStruc
 
 void ContactListPanel::MoveContactsToGroup(std::shared_ptr<QuilloSelectionContextStruct> selection,
                                            const std::wstring& destination) {
+  auto target = groupOrLog(m_context, m_runtime, destination, L"ContactListPanel::MoveContactsToGroup",
+                           L"Move Contacts Failed: Destination group " + destination + L" does not exist");
+  if (!target) return;
   auto service = ApiWrappers::getContactService(m_context);
-  auto target = service ? service->findContactGroup(quilloutils::toString(destination)) : nullptr;
-  if (!target) {
-    PLEXA_LOG_ERROR(m_runtime, L"ContactListPanel::MoveContactsToGroup",
-                    L"Move Contacts Failed: Destination group " << destination << L" does not exist");
-    return;
-  }
   for (std::size_t i = 0; selection && i < selection->GetEntryCount(); ++i) {
     QuilloSelectionContextEntry* entry = selection->GetEntry(i);
     std::string id = quilloutils::toString(textOf(entry->groupId));
@@ -206,12 +208,9 @@ bool ContactListPanel::CopyContactsToGroup(std::shared_ptr<QuilloSelectionContex
                                            const std::wstring& destination) {
   auto service = ApiWrappers::getContactService(m_context);
   auto self = service ? service->getSelfContact() : nullptr;
-  auto target = service ? service->findContactGroup(quilloutils::toString(destination)) : nullptr;
-  if (!target) {
-    PLEXA_LOG_ERROR(m_runtime, L"ContactListPanel::CopyContactsToGroup",
-                    L"Copy Contacts Failed: Group " << destination << L" does not exist");
-    return false;
-  }
+  auto target = groupOrLog(m_context, m_runtime, destination, L"ContactListPanel::CopyContactsToGroup",
+                           L"Copy Contacts Failed: Group " + destination + L" does not exist");
+  if (!target) return false;
   auto picked = OndraUnified::makeList<OndraUnified::Contact>();
   for (std::size_t i = 0; selection && i < selection->GetEntryCount(); ++i) {
     const auto& contact = selection->GetEntry(i)->contact;
