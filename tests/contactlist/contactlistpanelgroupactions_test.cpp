@@ -6,21 +6,17 @@
 
 #include <algorithm>
 
-#include "contactlistpanelfixture.h"
 #include "core/encoding.h"
 #include "host/selectioncontext.h"
 #include "ondra/sim/simconfigservice.h"
+#include "teamfixture.h"
 
 namespace {
 
-class GroupActionsTest : public ContactListPanelTest {
+class GroupActionsTest : public ContactListTeamTest {
  protected:
   void SetUp() override {
-    ContactListPanelTest::SetUp();
-    anna = person("anna@quillo.example", "Anna Berg");
-    bert = person("bert@quillo.example", "Bert Brandt");
-    team = group("team", "Team");
-    team->insertMember(anna);
+    ContactListTeamTest::SetUp();
     friends = group("friends", "Friends");
   }
   // Contact entries as the tree gives them, under `groupId`.
@@ -57,8 +53,7 @@ class GroupActionsTest : public ContactListPanelTest {
   std::wstring groupless() { return quilloutils::toWideString(context->getGrouplessGroupName()); }
   static std::wstring text(BSTR b) { return b ? std::wstring(b, SysStringLen(b)) : L"(null)"; }
 
-  std::shared_ptr<ondrasim::SimContact> anna, bert;
-  std::shared_ptr<ondrasim::SimContactGroup> team, friends;
+  std::shared_ptr<ondrasim::SimContactGroup> friends;
 };
 
 TEST_F(GroupActionsTest, MoveGoesOnPastAMissingSourceAndRewritesTheGrouplessEntry) {
@@ -112,7 +107,7 @@ TEST_F(GroupActionsTest, GroupRemovalAsksAndRemovesOnlyOnThree) {
        {{L"team", L"GROUP"}},
        2,
        L"Do you want to remove the group team ?",
-       L"This action removes the group and all 1 of its contacts from your contact list.",
+       L"This action removes the group and all 2 of its contacts from your contact list.",
        {}},
       {L"family",
        {{L"family", L"GROUP"}},
