@@ -4,24 +4,16 @@
 #include <gtest/gtest.h>
 
 #include "contactlist/addcontactwindow.h"
-#include "contactlistpanelfixture.h"
 #include "core/plugin/addcontactwindowmanager.h"
 #include "core/serviceaccessors.h"
 #include "dialogfixture.h"
 #include "host/selectioncontext.h"
+#include "teamfixture.h"
 
 namespace {
 
-class ListActionsTest : public ContactListPanelTest {
+class ListActionsTest : public ContactListTeamTest {
  protected:
-  void SetUp() override {
-    ContactListPanelTest::SetUp();
-    anna = person("anna@quillo.example", "Anna Berg");
-    bert = person("bert@quillo.example", "Bert Brandt");
-    team = group("team", "Team");
-    team->insertMember(anna);
-    team->insertMember(bert);
-  }
   // One entry per contact, as the tree fills a selection: name, group id, address, contact.
   std::shared_ptr<QuilloSelectionContextStruct> selectionOf(
       std::initializer_list<std::shared_ptr<ondrasim::SimContact>> contacts, const wchar_t* groupId = L"team") {
@@ -39,9 +31,6 @@ class ListActionsTest : public ContactListPanelTest {
   std::size_t members() { return team->getContacts()->size(); }
   const std::vector<hostsim::ShownPrompt>& prompts() { return runtime.prompts().shown(); }
   static std::wstring text(BSTR b) { return b ? std::wstring(b, SysStringLen(b)) : L"(null)"; }
-
-  std::shared_ptr<ondrasim::SimContact> anna, bert;
-  std::shared_ptr<ondrasim::SimContactGroup> team;
 };
 
 // Answer 3 confirms; any other answer removes nothing.

@@ -21,11 +21,12 @@ class RecordingListPanel : public ContactListPanel {
   void ShowRemoveGroupDialog(std::shared_ptr<QuilloSelectionContextStruct>) override {
     calls.push_back(L"ShowRemoveGroupDialog");
   }
-  void MoveContactsToGroup(std::shared_ptr<QuilloSelectionContextStruct>, const std::string& groupId) override {
-    calls.push_back(L"MoveContactsToGroup " + std::wstring(groupId.begin(), groupId.end()));
+  void MoveContactsToGroup(std::shared_ptr<QuilloSelectionContextStruct>, const std::wstring& groupId) override {
+    calls.push_back(L"MoveContactsToGroup " + groupId);
   }
-  void CopyContactsToGroup(std::shared_ptr<QuilloSelectionContextStruct>, const std::string& groupId) override {
-    calls.push_back(L"CopyContactsToGroup " + std::wstring(groupId.begin(), groupId.end()));
+  bool CopyContactsToGroup(std::shared_ptr<QuilloSelectionContextStruct>, const std::wstring& groupId) override {
+    calls.push_back(L"CopyContactsToGroup " + groupId);
+    return true;
   }
   void SortGroupContacts(std::shared_ptr<OndraUnified::ContactGroup> group) override {
     std::string id = group ? group->getId() : std::string();

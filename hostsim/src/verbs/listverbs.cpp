@@ -6,6 +6,7 @@
 
 #include "hostsim/shell/scenariosession.h"
 #include "hostsim/shell/verbtable.h"
+#include "listrows.h"
 #include "ondra/sim/simservices.h"
 #include "tuvi/render.h"
 #include "tuvi/tuvi.h"
@@ -65,12 +66,6 @@ std::string joinTexts(const std::vector<std::wstring>& texts, std::size_t from) 
   return out;
 }
 
-std::string nameOf(const tuvi::TreeRowView& row) { return row.texts.empty() ? std::string() : narrow(row.texts[0]); }
-
-HWND listTree(VerbCall& call) { return namedWindow(call.session, "list"); }
-
-VerbResult noList() { return VerbResult::failed("the contact list is not open (signin, then show Contacts)"); }
-
 VerbResult renderList(VerbCall& call) {
   HWND tree = listTree(call);
   if (!tree) return noList();
@@ -90,29 +85,6 @@ VerbResult renderList(VerbCall& call) {
                selected);
   }
   return VerbResult::ok();
-}
-
-// The first shown row of that name (ignoring case): a group or a contact row.
-std::optional<tuvi::TreeRowView> rowNamed(HWND tree, const std::string& name, bool group) {
-  for (auto& row : tuvi::shownTreeRows(tree)) {
-    if (row.expandable == group && equalsIgnoringCase(nameOf(row), name)) return row;
-  }
-  return std::nullopt;
-}
-
-// Scrolls the row into view when it is out of it; answers the point at its left edge, middle.
-POINT pointInView(HWND tree, const tuvi::TreeRowView& row) {
-  HTUVIWND wnd = tuviFromHwnd(tree);
-  QXRectF client{};
-  tuviGetClientRect(wnd, &client);
-  float top = row.rect.top;
-  if (row.rect.top < 0 || row.rect.bottom > client.bottom) {
-    const float before = tuvi::scrollPositionOf(wnd);
-    float pos = before + row.rect.top;
-    SendMessageW(tree, TUVIM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&pos));
-    top = before + row.rect.top - tuvi::scrollPositionOf(wnd);  // the position is clamped
-  }
-  return {4, static_cast<LONG>(top + (row.rect.bottom - row.rect.top) / 2)};
 }
 
 VerbResult setExpanded(VerbCall& call, bool expand) {

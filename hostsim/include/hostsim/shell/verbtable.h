@@ -75,5 +75,6 @@ void registerMenuVerbs(VerbTable& table);
 void registerCheckVerbs(VerbTable& table);
 void registerListActionVerbs(VerbTable& table);
 void registerMigrationVerbs(VerbTable& table);
+void registerHoverVerbs(VerbTable& table);
 
 }  // namespace hostsim

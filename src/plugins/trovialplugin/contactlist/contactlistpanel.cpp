@@ -234,7 +234,3 @@ int ContactListPanel::SetFocus() {
   CTuviWindow::SetFocus();
   return 1;
 }
-
-void ContactListPanel::ShowRemoveGroupDialog(std::shared_ptr<QuilloSelectionContextStruct>) {}
-void ContactListPanel::MoveContactsToGroup(std::shared_ptr<QuilloSelectionContextStruct>, const std::string&) {}
-void ContactListPanel::CopyContactsToGroup(std::shared_ptr<QuilloSelectionContextStruct>, const std::string&) {}

@@ -169,12 +169,6 @@ class ContactListPanel : public ContactTreePanel,
   void stopWatchingAllContacts();
   virtual void OnLocationCapabilityChanged();
 
-  // The group removal, move and copy of a selection; the confirmations and the service requests
-  // come with the list actions (planned), so these do nothing yet.
-  virtual void ShowRemoveGroupDialog(std::shared_ptr<QuilloSelectionContextStruct> selection);
-  virtual void MoveContactsToGroup(std::shared_ptr<QuilloSelectionContextStruct> selection, const std::string& groupId);
-  virtual void CopyContactsToGroup(std::shared_ptr<QuilloSelectionContextStruct> selection, const std::string& groupId);
-
   // Migration (contactlistpanelmigration.cpp).
   class ContactMigrationCallback;
   void ShowMigrationPrompt();
@@ -199,6 +193,16 @@ class ContactListPanel : public ContactTreePanel,
   // Asks the user to confirm (answer 3) and removes every selected contact but the directory's
   // from its group; the tree has the focus afterwards.
   virtual void DeleteContact(std::shared_ptr<QuilloSelectionContextStruct> selection);
+  // Moves every selected contact from its group (the groupless group's name stands for the
+  // empty id, and the entry is rewritten so) to the destination group.
+  virtual void MoveContactsToGroup(std::shared_ptr<QuilloSelectionContextStruct> selection,
+                                   const std::wstring& destination);
+  // Adds the selected contacts but the user's own to the destination group.
+  virtual bool CopyContactsToGroup(std::shared_ptr<QuilloSelectionContextStruct> selection,
+                                   const std::wstring& destination);
+  // Asks the user to confirm (answer 3) and removes every selected group; the tree has the
+  // focus afterwards.
+  virtual void ShowRemoveGroupDialog(std::shared_ptr<QuilloSelectionContextStruct> selection);
   // A group the user may add to was reported: a visible add-contact dialog refills its picker
   // and selects it.
   void RefreshAddContactWindowGroups(const std::shared_ptr<OndraUnified::ContactGroup>& group);
@@ -214,6 +218,9 @@ class ContactListPanel : public ContactTreePanel,
   // Keys (contactlistpanelkeys.cpp).
   void OnKeyPressed(UINT msg, WPARAM key, LPARAM lParam) override;
   void OnKeyDown(UINT msg, WPARAM key, LPARAM lParam) override;
+  // While logged in: the list's popup menu for the context, and the choice (0 when dismissed)
+  // recorded and handed to the host's shell-menu events.
+  void OnRightClick(const std::shared_ptr<QuilloSelectionContextStruct>& context, int x, int y) override;
   // ContactTreePanel
   void OnItemHoverEnded(QX::CViewItem* row, bool shown) override;
 
@@ -233,6 +240,8 @@ class ContactListPanel : public ContactTreePanel,
   void CheckForContactMigration();
   bool HasTreeWindow() const;
   std::wstring GroupStateKey(const std::wstring& groupId) const;
+  // One group of a confirmed group removal, by the kind the selection gives it.
+  void RemoveSelectedGroup(const std::wstring& selectedId, const std::wstring& kind);
   std::wstring ReadGroupState(const std::wstring& groupId) const;
   void StoreGroupState(const std::wstring& groupId, const wchar_t* state);
   void PostUpdateWatchedContacts();

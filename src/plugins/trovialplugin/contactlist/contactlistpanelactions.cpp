@@ -5,19 +5,27 @@
 
 #include "contactlist/addcontactwindow.h"
 #include "contactlist/contactlistpanel.h"
+#include "contactlist/icontacttree.h"
+#include "core/grouphelpers.h"
 #include "core/iaddcontactwindowmanager.h"
 #include "core/pluginmanagers.h"
 #include "core/prompthelper.h"
 #include "core/serviceaccessors.h"
 #include "core/servicefactorywrapper.h"
+#include "core/uiactionrecord.h"
 #include "core/ztcontext.h"
+#include "host/pluginruntime.h"
 #include "host/selectioncontext.h"
+#include "host/shellmenu.h"
+#include "ondra/configservice.h"
 #include "ondra/contact.h"
 #include "ondra/contactgroup.h"
 #include "ondra/contactservice.h"
 #include "plexa/contactservicehelper.h"
 #include "plexa/log.h"
+#include "quilloutils/automationutils.h"
 #include "quilloutils/stringutils.h"
+#include "tuvi/tuvi.h"
 
 namespace {
 constexpr UINT kAddFailedTitle = 170;
@@ -28,36 +36,61 @@ constexpr int kConfirmed = 3;
 
 std::wstring textOf(BSTR text) { return text ? std::wstring(text, SysStringLen(text)) : std::wstring(); }
 
-// The prompt asking to remove `count` contacts; `first` is the only one when count is 1.
-PromptInfo removalPrompt(const std::shared_ptr<ZTContext>& context, std::size_t count,
-                         const QuilloSelectionContextEntry& first) {
-  const bool one = count == 1;
-  PromptInfo info = makePromptInfo(context, one ? 152 : 159);
-  if (one) {
-    setPromptText(info.text, context->loadWString(153, {textOf(first.name)}));
-    setPromptText(info.detail, context->loadWString(155, {textOf(first.name), textOf(first.groupId)}));
-  } else {
-    setPromptText(info.text, context->loadWString(160, {static_cast<unsigned long long>(count)}));
-    setPromptText(info.detail, context->loadWString(158, {static_cast<unsigned long long>(count)}));
-  }
-  setPromptText(info.note, context->loadWString(one ? 154 : 161));
+// A removal prompt: the title `titleId`, then the three texts; answer 3 confirms.
+PromptInfo confirmationPrompt(const std::shared_ptr<ZTContext>& context, UINT titleId, const std::wstring& text,
+                              const std::wstring& detail, const std::wstring& note) {
+  PromptInfo info = makePromptInfo(context, titleId);
+  setPromptText(info.text, text);
+  setPromptText(info.detail, detail);
+  setPromptText(info.note, note);
   info.flags = 0;
   info.option1 = 1;
   info.option2 = 3;
   info.option3 = 1;
   return info;
 }
+
+// The prompt asking to remove `count` contacts; `first` is the only one when count is 1.
+PromptInfo removalPrompt(const std::shared_ptr<ZTContext>& context, std::size_t count,
+                         const QuilloSelectionContextEntry& first) {
+  const auto n = static_cast<unsigned long long>(count);
+  if (count == 1) {
+    return confirmationPrompt(context, 152, context->loadWString(153, {textOf(first.name)}),
+                              context->loadWString(155, {textOf(first.name), textOf(first.groupId)}),
+                              context->loadWString(154));
+  }
+  return confirmationPrompt(context, 159, context->loadWString(160, {n}), context->loadWString(158, {n}),
+                            context->loadWString(161));
+}
+
+// The prompt asking to remove the selected groups: `groupName` and `contactCount` speak of the
+// selected row's group when only one is selected.
+PromptInfo groupRemovalPrompt(const std::shared_ptr<ZTContext>& context, std::size_t groupCount,
+                              const std::wstring& groupName, std::size_t contactCount) {
+  if (groupCount == 1) {
+    return confirmationPrompt(context, 162, context->loadWString(163, {groupName}),
+                              context->loadWString(165, {static_cast<unsigned long long>(contactCount)}),
+                              context->loadWString(164));
+  }
+  return confirmationPrompt(context, 166, context->loadWString(167, {static_cast<unsigned long long>(groupCount)}),
+                            context->loadWString(169), context->loadWString(168));
+}
+// The contact service's group of that id; a level-2 record of `failure` when there is none.
+std::shared_ptr<OndraUnified::ContactGroup> groupOrLog(const std::shared_ptr<ZTContext>& context,
+                                                       IPluginRuntime* runtime, const std::wstring& groupId,
+                                                       const wchar_t* tag, const std::wstring& failure) {
+  auto service = ApiWrappers::getContactService(context);
+  auto group = service ? service->findContactGroup(quilloutils::toString(groupId)) : nullptr;
+  if (!group) PLEXA_LOG_ERROR(runtime, tag, failure);
+  return group;
+}
 }  // namespace
 
 bool ContactListPanel::AddContacts(std::shared_ptr<QuilloSelectionContextStruct> selection,
                                    const std::wstring& groupName) {
-  auto service = ApiWrappers::getContactService(m_context);
-  auto group = service ? service->findContactGroup(quilloutils::toString(groupName)) : nullptr;
-  if (!group) {
-    PLEXA_LOG_ERROR(m_runtime, L"ContactListPanel::AddContacts",
-                    L"AddContacts Failed: Group " << groupName << L" does not exist");
-    return false;
-  }
+  auto group = groupOrLog(m_context, m_runtime, groupName, L"ContactListPanel::AddContacts",
+                          L"AddContacts Failed: Group " + groupName + L" does not exist");
+  if (!group) return false;
   auto factory = m_context ? m_context->getServiceFactory() : nullptr;
   plexa::ContactServiceHelper helper(factory ? factory->getUnifiedServiceFactory() : nullptr);
   auto picked = OndraUnified::makeList<OndraUnified::Contact>();
@@ -146,6 +179,106 @@ void ContactListPanel::DeleteContact(std::shared_ptr<QuilloSelectionContextStruc
     }
   }
   m_treeWindow.SetFocus();
+}
+
+void ContactListPanel::MoveContactsToGroup(std::shared_ptr<QuilloSelectionContextStruct> selection,
+                                           const std::wstring& destination) {
+  auto target = groupOrLog(m_context, m_runtime, destination, L"ContactListPanel::MoveContactsToGroup",
+                           L"Move Contacts Failed: Destination group " + destination + L" does not exist");
+  if (!target) return;
+  auto service = ApiWrappers::getContactService(m_context);
+  for (std::size_t i = 0; selection && i < selection->GetEntryCount(); ++i) {
+    QuilloSelectionContextEntry* entry = selection->GetEntry(i);
+    std::string id = quilloutils::toString(textOf(entry->groupId));
+    if (id == m_context->getGrouplessGroupName()) {
+      id.clear();
+      setPromptText(entry->groupId, L"");
+    }
+    auto source = service->findContactGroup(id);
+    if (!source) {
+      PLEXA_LOG_ERROR(m_runtime, L"ContactListPanel::MoveContactsToGroup",
+                      L"Move Contacts Failed: Source group does not exist");
+      continue;
+    }
+    source->moveContact(entry->contact, target);
+  }
+}
+
+bool ContactListPanel::CopyContactsToGroup(std::shared_ptr<QuilloSelectionContextStruct> selection,
+                                           const std::wstring& destination) {
+  auto service = ApiWrappers::getContactService(m_context);
+  auto self = service ? service->getSelfContact() : nullptr;
+  auto target = groupOrLog(m_context, m_runtime, destination, L"ContactListPanel::CopyContactsToGroup",
+                           L"Copy Contacts Failed: Group " + destination + L" does not exist");
+  if (!target) return false;
+  auto picked = OndraUnified::makeList<OndraUnified::Contact>();
+  for (std::size_t i = 0; selection && i < selection->GetEntryCount(); ++i) {
+    const auto& contact = selection->GetEntry(i)->contact;
+    if (contact && contact != self) picked->push_back(contact);
+  }
+  if (picked->empty()) {
+    PLEXA_LOG_ERROR(m_runtime, L"ContactListPanel::CopyContactsToGroup",
+                    L"Copy Contacts Failed: Contact does not exist.");
+    return false;
+  }
+  return target->addContacts(picked);
+}
+
+void ContactListPanel::ShowRemoveGroupDialog(std::shared_ptr<QuilloSelectionContextStruct> selection) {
+  if (!selection || !m_context) return;
+  const std::vector<std::wstring> ids = selection->GetGroupIds();
+  ContactViewItem* row = GetSelectedItem();
+  if (ids.empty() || !row) return;
+  const std::wstring grouplessName = quilloutils::toWideString(m_context->getGrouplessGroupName());
+  const std::wstring rowGroupId = row->GetGroupName() == grouplessName ? std::wstring() : row->GetGroupID();
+  const std::wstring firstKind = textOf(selection->GetProperty(ids.front().c_str()));
+  const std::size_t contactCount = getGroupContactCount(rowGroupId, firstKind, m_context);
+  std::optional<int> answer =
+      showHostPrompt(m_context, groupRemovalPrompt(m_context, ids.size(), row->GetGroupName(), contactCount), 0, 2);
+  if (answer && *answer == kConfirmed) {
+    PLEXA_LOG_DETAIL(m_runtime, L"ContactListPanel::ShowRemoveGroupDialog", L"confirm removing group.");
+    for (const std::wstring& selected : ids)
+      RemoveSelectedGroup(selected, textOf(selection->GetProperty(selected.c_str())));
+  }
+  m_treeWindow.SetFocus();
+}
+
+void ContactListPanel::RemoveSelectedGroup(const std::wstring& selectedId, const std::wstring& kind) {
+  const std::wstring grouplessName = quilloutils::toWideString(m_context->getGrouplessGroupName());
+  const std::wstring id = selectedId == grouplessName ? std::wstring() : selectedId;
+  auto service = ApiWrappers::getContactService(m_context);
+  auto group = service ? service->findContactGroup(quilloutils::toString(id)) : nullptr;
+  if (group && kind == L"GROUP" && !group->getId().empty()) {
+    service->removeContactGroup(group->getId());
+  } else if (group && kind == L"GROUP") {
+    // A copy: each removal changes the group's own list.
+    auto members = group->getContacts();
+    const std::vector<std::shared_ptr<OndraUnified::Contact>> contacts =
+        members ? *members : std::vector<std::shared_ptr<OndraUnified::Contact>>();
+    for (const auto& contact : contacts) RemoveContact(contact, id);
+    // The header goes with its rows: a hovered one among them must be let go first.
+    ForgetHoveredItemInGroup(grouplessName);
+    if (m_tree) m_tree->RemoveGroupItem(grouplessName);
+  } else if (group && kind == L"ENTERPRISEGROUP") {
+    service->removeDirectoryGroup(group->getId());
+  }
+  if (auto config = ApiWrappers::getConfigService(m_context)) config->removeConfigValue(GroupStateKey(id));
+}
+
+void ContactListPanel::OnRightClick(const std::shared_ptr<QuilloSelectionContextStruct>& context, int x, int y) {
+  if (!m_isLoggedIn) return;
+  HWND window = tuviGetHWND(m_hWnd);
+  LONG command = ShowPopupMenu(window, 0, x, y, context);
+  const LONG menuId = GetPopupMenuId();
+  if (command == 0 && m_runtime && m_runtime->isUiAutomationEnabled()) {
+    command = static_cast<LONG>(quilloutils::AutomationUtils::GetGlobalMenuId());
+  }
+  writeUiActionRecord(m_runtime, L"ContactListPanel::OnRightClick", L"MENU", nullptr, command,
+                      L"Execute contact menu " + std::to_wstring(command));
+  if (m_shellMenuEvents && context) {
+    context->SetParentWindowHandle(window);
+    m_shellMenuEvents->onShellMenuCommandExecuted(command, menuId, context, nullptr);
+  }
 }
 
 void ContactListPanel::OpenAddContactWindow() {

@@ -2,6 +2,7 @@
 
 #include "contactcard/icontactcardcontroller.h"
 #include "contactlist/icontacttree.h"
+#include "core/bstrtext.h"
 #include "core/configreaders.h"
 #include "core/iviewprofilewindowmanager.h"
 #include "core/pluginmanagers.h"
@@ -95,45 +96,28 @@ void ContactTreePanel::DestroyPopupMenuHost() {
   if (m_popupMenuHost) m_popupMenuHost->Destroy();
 }
 
-namespace {
+namespace {}  // namespace
 
-int menuGroupIndex(BSTR name) {
-  if (!name) return plexa::kDefaultGroup;
-  std::wstring_view text(name, SysStringLen(name));
-  if (text == L"ActionGroup") return plexa::kActionGroup;
-  if (text == L"EditGroup") return plexa::kEditGroup;
-  if (text == L"RemoveGroup") return plexa::kRemoveGroup;
-  return plexa::kDefaultGroup;
-}
-
-}  // namespace
-
+// The host's BSTR forms of the menu edits hand over to the typed ones (contacttreepanelmenu.cpp).
 void ContactTreePanel::AddUpdateMenuItem(LONG menuId, LONG itemId, BSTR commandName, BSTR label, BOOL checked,
                                          BOOL enabled, BSTR menuGroupName, LONG value) {
-  if (menuId == 0 || GetPopupMenuId() != menuId) return;
-  m_popupMenuHost->AddUpdateMenuItem(itemId, label, commandName, value, menuGroupIndex(menuGroupName), enabled != 0,
-                                     checked != 0);
+  AddUpdateMenuItem(menuId, itemId, static_cast<LPCWSTR>(commandName), static_cast<LPCWSTR>(label), checked != 0,
+                    enabled != 0, bstrText(menuGroupName), value);
 }
 
 void ContactTreePanel::AddUpdateMenuItems(LONG menuId, BSTR commandName, BSTR label, BOOL checked, BOOL enabled,
                                           std::shared_ptr<MenuItemsStruct> items, BSTR menuGroupName, LONG value) {
-  if (menuId == 0 || GetPopupMenuId() != menuId || !items) return;
-  m_popupMenuHost->AddUpdateMenuItems(label, commandName, items->items, value, menuGroupIndex(menuGroupName),
-                                      enabled != 0, checked != 0);
+  if (!items) return;
+  AddUpdateMenuItems(menuId, static_cast<LPCWSTR>(commandName), static_cast<LPCWSTR>(label), checked != 0, enabled != 0,
+                     items->items, bstrText(menuGroupName), value);
 }
 
 void ContactTreePanel::RefreshMenuItem(LONG menuId, LONG itemId, BSTR label, BOOL checked, BOOL enabled) {
-  if (menuId != 0 && GetPopupMenuId() == menuId)
-    m_popupMenuHost->RefreshItem(itemId, label, enabled != 0, checked != 0);
+  RefreshMenuItem(menuId, itemId, static_cast<LPCWSTR>(label), checked != 0, enabled != 0);
 }
 
 void ContactTreePanel::RefreshMenuItemState(LONG menuId, LONG itemId, BOOL checked, BOOL enabled) {
-  if (menuId != 0 && GetPopupMenuId() == menuId)
-    m_popupMenuHost->RefreshItem(itemId, nullptr, enabled != 0, checked != 0);
-}
-
-void ContactTreePanel::RemoveMenuItem(LONG menuId, LONG itemId) {
-  if (menuId != 0 && GetPopupMenuId() == menuId) m_popupMenuHost->RemoveMenuItem(itemId);
+  RefreshMenuItemState(menuId, itemId, checked != 0, enabled != 0);
 }
 
 void ContactTreePanel::FillSelectionContextFromTree(const std::shared_ptr<QuilloSelectionContextStruct>& context,

@@ -71,9 +71,24 @@ class ContactTreePanel : public virtual ContactTreeEventHandler, public virtual 
                                   std::shared_ptr<MenuItemsStruct> items, BSTR menuGroupName, LONG value);
   virtual void RefreshMenuItem(LONG menuId, LONG itemId, BSTR label, BOOL checked, BOOL enabled);
   virtual void RefreshMenuItemState(LONG menuId, LONG itemId, BOOL checked, BOOL enabled);
-  virtual void RemoveMenuItem(LONG menuId, LONG itemId);
   // Ends the popup menu (plug-in teardown).
   void DestroyPopupMenuHost();
+  // The menu at (x, y) over `window` for the context; the chosen command id, 0 when dismissed or
+  // without a menu. `unused` is not read.
+  LONG ShowPopupMenu(HWND window, UINT unused, int x, int y,
+                     const std::shared_ptr<QuilloSelectionContextStruct>& context);
+  // The host's edits of this panel's menu, in the order the shell menu receives them; an edit for
+  // another menu id does nothing. The text pairs are (command name, label), the flag pairs
+  // (checked, enabled); the group name picks the menu group ("DefaultGroup" for any other).
+  void AddUpdateMenuItem(LONG menuId, LONG itemId, LPCWSTR commandName, LPCWSTR label, bool checked, bool enabled,
+                         const std::wstring& groupName, LONG value);
+  void AddUpdateMenuItems(LONG menuId, LPCWSTR commandName, LPCWSTR label, bool checked, bool enabled,
+                          const std::vector<plexa::MenuItem*>& items, const std::wstring& groupName, LONG value);
+  void RefreshMenuItem(LONG menuId, LONG itemId, LPCWSTR label, bool checked, bool enabled);
+  void RefreshMenuItemState(LONG menuId, LONG itemId, bool checked, bool enabled);
+  virtual void RemoveMenuItem(LONG menuId, LONG itemId);
+  // The popup menu when its id is `menuId`, else null.
+  std::shared_ptr<plexa::PopupMenuHost> GetMenuHostForId(LONG menuId) const;
 
   // The host's buttons on the rows' hover toolbar, kept by button id; the hovered row's toolbar
   // shows them (the drawing comes with the tree panel's hover toolbars).
@@ -154,6 +169,8 @@ class ContactTreePanel : public virtual ContactTreeEventHandler, public virtual 
   void ClearHoverState();
   // The hovered row is about to go; its context stays.
   void ForgetHoveredItem() { m_hoveredItem = nullptr; }
+  // The group's header or one of its rows is hovered and the group is about to go.
+  void ForgetHoveredItemInGroup(const std::wstring& groupId);
 
   // What the derived panels do with the pointer's events.
   virtual void OnGroupItemHovered(QX::CViewItem*) {}

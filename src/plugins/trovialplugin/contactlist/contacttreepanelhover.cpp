@@ -120,3 +120,7 @@ void ContactTreePanel::ClearHoverState() {
   m_hoverContext = freshContext();
   m_lastHoverContext = freshContext();
 }
+
+void ContactTreePanel::ForgetHoveredItemInGroup(const std::wstring& groupId) {
+  if (m_hoveredItem && m_hoveredItem->GetGroupID() == groupId) ClearHoverState();
+}

@@ -17,6 +17,9 @@ std::wstring receiveBstrText(Get&& get) {
 
 // Replaces a BSTR field that its record owns with a copy of `text` (an empty text gives an
 // empty, not a null, field).
+// The whole text of a BSTR (empty for null), by its length.
+inline std::wstring bstrText(BSTR text) { return text ? std::wstring(text, SysStringLen(text)) : std::wstring(); }
+
 inline void assignBstrText(BSTR& field, const std::wstring& text) {
   win32::ScopedBstr old(std::exchange(field, SysAllocStringLen(text.data(), static_cast<UINT>(text.size()))));
 }

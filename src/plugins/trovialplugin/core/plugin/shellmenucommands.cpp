@@ -6,6 +6,7 @@
 #include "contactlist/contactlistpanel.h"
 #include "contactlist/createnewgroupwindow.h"
 #include "contactlist/renamegroupwindow.h"
+#include "core/bstrtext.h"
 #include "core/comboundary.h"
 #include "core/configreaders.h"
 #include "core/iaddcontactwindowmanager.h"
@@ -156,10 +157,10 @@ void ShellMenuManager::executeCommand(LONG itemId, LONG menuId,
   } else {
     // The group items hold the group's id as offered, without the menu's doubled "&".
     for (const ShellMenuCommand& item : m_moveToItems) {
-      if (item.matches(itemId)) panel->MoveContactsToGroup(selection, plexa::BSTRUtils::toString(item.label));
+      if (item.matches(itemId)) panel->MoveContactsToGroup(selection, bstrText(item.label));
     }
     for (const ShellMenuCommand& item : m_copyToItems) {
-      if (item.matches(itemId)) panel->CopyContactsToGroup(selection, plexa::BSTRUtils::toString(item.label));
+      if (item.matches(itemId)) panel->CopyContactsToGroup(selection, bstrText(item.label));
     }
   }
 }

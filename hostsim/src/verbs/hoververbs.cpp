@@ -1,0 +1,72 @@
+// The pointer over the contact list: resting on a row (the host is asked for its hover toolbar)
+// and the row's context menu with the user's choice. What the host was told shows in `hostcalls`.
+#include <string>
+
+#include "hostsim/shell/scenariosession.h"
+#include "hostsim/shell/verbtable.h"
+#include "listrows.h"
+#include "plexa/popupmenuhost.h"
+#include "quilloutils/stringutils.h"
+#include "tuvi/render.h"
+#include "tuvi/tuvi.h"
+#include "win32/messages.h"
+#include "win32/window.h"
+
+namespace hostsim {
+
+namespace {
+
+using namespace verbs;
+
+// A contact row of that name, else a group header.
+std::optional<tuvi::TreeRowView> anyRowNamed(HWND tree, const std::string& name) {
+  auto row = rowNamed(tree, name, false);
+  return row ? row : rowNamed(tree, name, true);
+}
+
+VerbResult hover(VerbCall& call) {
+  HWND tree = listTree(call);
+  if (!tree) return noList();
+  auto row = anyRowNamed(tree, call.args[0]);
+  if (!row) return VerbResult::badArguments("no row \"" + call.args[0] + "\" shown in the list");
+  POINT pt = pointInView(tree, *row);
+  tuvi::mouseMoveTo(tuviFromHwnd(tree), pt.x, pt.y);
+  call.session.settle();
+  call.print("pointer over " + nameOf(*row));
+  return VerbResult::ok();
+}
+
+VerbResult rightclick(VerbCall& call) {
+  HWND tree = listTree(call);
+  if (!tree) return noList();
+  auto row = anyRowNamed(tree, call.args[0]);
+  if (!row) return VerbResult::badArguments("no row \"" + call.args[0] + "\" shown in the list");
+  plexa::PopupMenuHost::clearChoices();
+  if (call.args.size() > 1) plexa::PopupMenuHost::queueChoice(quilloutils::toWideString(call.args[1]));
+  POINT pt = pointInView(tree, *row);
+  tuvi::rightClickAt(tuviFromHwnd(tree), pt.x, pt.y);
+  // The system follows a right button's release with the context-menu message, at screen
+  // coordinates.
+  POINT screen = pt;
+  tuviClientToScreenI(tuviFromHwnd(tree), &screen);
+  SendMessageW(tree, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(tree), MAKELPARAM(screen.x, screen.y));
+  call.session.settle();
+  // A choice left over means no menu was shown.
+  const bool shown = call.args.size() < 2 || plexa::PopupMenuHost::pendingChoices() == 0;
+  plexa::PopupMenuHost::clearChoices();
+  call.print("right click on " + nameOf(*row) + (shown ? "" : ": no menu"));
+  return VerbResult::ok();
+}
+
+}  // namespace
+
+void registerHoverVerbs(VerbTable& table) {
+  table.add(
+      {"hover", "hover NAME", "rest the pointer on a row of the contact list (a contact, else a group)", 1, 1, hover});
+  table.add({"rightclick", "rightclick NAME [COMMAND]",
+             "right-click a row of the contact list and choose COMMAND (an item's command name or text) from its "
+             "menu, or dismiss it",
+             1, 2, rightclick});
+}
+
+}  // namespace hostsim
