@@ -9,6 +9,7 @@
 #include "plexa/log.h"
 #include "search/searchareamanager.h"
 #include "search/searchboxpanel.h"
+#include "win32/scopedbstr.h"
 
 namespace {
 
@@ -75,9 +76,7 @@ constexpr MenuCommand kCloseOrder[] = {
 
 }  // namespace
 
-ShellMenuManager::~ShellMenuManager() {
-  if (m_shellMenuEvents) m_shellMenuEvents->Release();
-}
+ShellMenuManager::~ShellMenuManager() = default;
 
 void ShellMenuManager::registerCommands() {
   std::shared_ptr<ZTContext> context = getContext();
@@ -95,8 +94,7 @@ void ShellMenuManager::registerCommands() {
     }
   }
   if (auto events = queryHostInterface<IQuilloShellMenuEvents>(runtime, IID_IQuilloShellMenuEvents)) {
-    if (m_shellMenuEvents) m_shellMenuEvents->Release();
-    m_shellMenuEvents = events.Detach();
+    m_shellMenuEvents = std::move(events);
   }
 }
 
@@ -113,9 +111,8 @@ HostInterfacePtr<IQuilloShellMenu> ShellMenuManager::hostShellMenu() {
 void ShellMenuManager::OnMenuUpdate(LONG menuId, const std::wstring& menuName,
                                     std::shared_ptr<QuilloSelectionContextStruct> context) {
   if (!m_shellMenuEvents) return;
-  BSTR name = SysAllocStringLen(menuName.data(), static_cast<UINT>(menuName.size()));
-  m_shellMenuEvents->onShellMenuUpdate(menuId, name, std::move(context));
-  SysFreeString(name);
+  win32::ScopedBstr name(SysAllocStringLen(menuName.data(), static_cast<UINT>(menuName.size())));
+  m_shellMenuEvents->onShellMenuUpdate(menuId, name.get(), std::move(context));
 }
 
 void ShellMenuManager::OnMenuClosed(LONG menuId, LONG) {

@@ -152,7 +152,7 @@ class ShellMenuManager : public plexa::IMenuCommandHandler,
   std::vector<ShellMenuCommand> m_copyToItems;
   std::weak_ptr<ContactListPanel> m_contactListPanel;
   // Counted reference; null until registerCommands.
-  IQuilloShellMenuEvents* m_shellMenuEvents = nullptr;
+  HostInterfacePtr<IQuilloShellMenuEvents> m_shellMenuEvents;
   LONG m_hubMenuId = 0;
   std::wstring m_hubMenuName;
 };
