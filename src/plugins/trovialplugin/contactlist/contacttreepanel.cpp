@@ -21,9 +21,9 @@
 namespace {
 
 template <class Interface>
-Interface* queryHost(IPluginRuntime* runtime, REFIID iid) {
-  Interface* out = nullptr;
-  if (!runtime || FAILED(runtime->QueryInterface(iid, reinterpret_cast<void**>(&out)))) return nullptr;
+win32::ComPtr<Interface> queryHost(IPluginRuntime* runtime, REFIID iid) {
+  win32::ComPtr<Interface> out;
+  if (!runtime || FAILED(runtime->QueryInterface(iid, out.ReceiveVoid()))) return {};
   return out;
 }
 
@@ -40,12 +40,9 @@ ContactTreePanel::ContactTreePanel(std::shared_ptr<IContactTree> tree, std::shar
 ContactTreePanel::~ContactTreePanel() { releaseHostInterfaces(); }
 
 void ContactTreePanel::releaseHostInterfaces() {
-  if (m_hostToolbar) m_hostToolbar->Release();
-  if (m_toolbarEvents) m_toolbarEvents->Release();
-  if (m_shellMenuEvents) m_shellMenuEvents->Release();
-  m_hostToolbar = nullptr;
-  m_toolbarEvents = nullptr;
-  m_shellMenuEvents = nullptr;
+  m_hostToolbar.Reset();
+  m_toolbarEvents.Reset();
+  m_shellMenuEvents.Reset();
 }
 
 void ContactTreePanel::SetPlugin(IPluginRuntime* runtime, ZTContextGetter* plugin) {
@@ -62,8 +59,8 @@ void ContactTreePanel::SetPlugin(IPluginRuntime* runtime, ZTContextGetter* plugi
 }
 
 void ContactTreePanel::CreateContactCard() {
-  ContactCards::createHoverCard(pluginManager<IViewProfileWindowManager>(m_plugin), m_hostToolbar, m_toolbarEvents,
-                                m_context);
+  ContactCards::createHoverCard(pluginManager<IViewProfileWindowManager>(m_plugin), m_hostToolbar.Get(),
+                                m_toolbarEvents.Get(), m_context);
 }
 
 void ContactTreePanel::SetToolbarName(BSTR name) {

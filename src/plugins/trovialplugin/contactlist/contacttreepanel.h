@@ -13,6 +13,7 @@
 #include "contactlist/contacttreeeventhandler.h"
 #include "contactlist/contactviewitem.h"
 #include "plexa/popupmenuhost.h"
+#include "win32/comptr.h"
 #include "win32/oleauto.h"
 
 class IContactTree;
@@ -210,9 +211,9 @@ class ContactTreePanel : public virtual ContactTreeEventHandler, public virtual 
   ZTContextGetter* m_plugin = nullptr;
   ULONG m_toolbarId = 0;
   // Counted references; null when the host does not give them.
-  IQuilloToolbar* m_hostToolbar = nullptr;
-  IQuilloToolbarEvents* m_toolbarEvents = nullptr;
-  IQuilloShellMenuEvents* m_shellMenuEvents = nullptr;
+  win32::ComPtr<IQuilloToolbar> m_hostToolbar;
+  win32::ComPtr<IQuilloToolbarEvents> m_toolbarEvents;
+  win32::ComPtr<IQuilloShellMenuEvents> m_shellMenuEvents;
   std::wstring m_toolbarName;
   std::wstring m_groupToolbarName;
   std::shared_ptr<plexa::PopupMenuHost> m_popupMenuHost;
