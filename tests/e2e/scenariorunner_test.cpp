@@ -200,6 +200,8 @@ TEST(ScenarioRunner, AnErrorLineStopsARunButNotTheShell) {
 }
 
 // A verb of the test's own opens a modal dialog with one button; the lines after it act inside.
+// What the verb printed before its dialog comes first, and what the dialog's end printed is read
+// by a check after the line that ended it.
 TEST(ScenarioRunner, LinesAfterOneThatOpensADialogActInsideIt) {
   hostsim::VerbTable verbs = hostsim::VerbTable::standard();
   verbs.add({"askme", "askme", "open a test dialog", 0, 0, [](hostsim::VerbCall& call) {
@@ -219,21 +221,27 @@ TEST(ScenarioRunner, LinesAfterOneThatOpensADialogActInsideIt) {
                  if (msg == WM_LBUTTONUP) modal.end(7);
                  return DefWindowProcW(h, msg, w, l);
                });
+               call.print("asking");
                int result = win32::UiLoop::instance().runModal(modal);
                DestroyWindow(dialog);
                call.print("the dialog ended with " + std::to_string(result));
                return hostsim::VerbResult::ok();
              }});
-  RunOutput run = runScript("askme\nrender dialog\nclick 7\nrender dialog", ScenarioRunner::Mode::Run, verbs);
+  RunOutput run =
+      runScript("askme\nrender dialog\nclick 7\nexpect \"clicked button\"\nexpect \"ended with 7\"\nrender dialog",
+                ScenarioRunner::Mode::Run, verbs);
   EXPECT_EQ(run.status, 0) << run.out;
   EXPECT_EQ(run.out,
             "> askme\n"
+            "asking\n"
             "> render dialog\n"
             "dialog \"Ask me\"\n"
             "  button #7 \"OK\"\n"
             "> click 7\n"
             "clicked button #7 \"OK\"\n"
             "the dialog ended with 7\n"
+            "> expect \"clicked button\"\n"
+            "> expect \"ended with 7\"\n"
             "> render dialog\n"
             "no dialog\n");
 }

@@ -109,6 +109,8 @@ bool ScenarioRunner::step() {
     return false;
   }
   ++m_lineNumber;
+  // A line read inside a modal loop comes after what the verb that opened the loop has printed.
+  if (!m_openOutputs.empty()) flush(*m_openOutputs.back());
   execute(*line);
   return !m_over;
 }
@@ -119,6 +121,15 @@ void ScenarioRunner::report(const std::string& kind, const std::string& message)
   } else {
     m_write(kind + ": " + message + "\n");
   }
+}
+
+void ScenarioRunner::flush(std::string& out) {
+  out += m_session.takeEvents();
+  if (out.empty()) return;
+  m_write(out);
+  // Checks print nothing, so they read the output of the verb before them.
+  m_session.setLastOutput(out);
+  out.clear();
 }
 
 void ScenarioRunner::execute(const std::string& raw) {
@@ -142,13 +153,21 @@ void ScenarioRunner::execute(const std::string& raw) {
   }
   std::string out;
   VerbCall call{m_session, m_verbs, args, out};
+  std::size_t lineBefore = m_lineNumber;
+  m_openOutputs.push_back(&out);
   VerbResult result = verb->handler(call);
+  m_openOutputs.pop_back();
   m_session.settle();
+  // When lines ran inside a dialog this verb opened, what the dialog's end printed belongs to the
+  // line that ended it, so a check after that line reads both.
+  bool linesRanInside = m_lineNumber != lineBefore;
+  std::string inside = linesRanInside ? m_session.lastOutput() : std::string();
   out += m_session.takeEvents();
-  if (!out.empty()) {
+  if (!out.empty() && linesRanInside) {
     m_write(out);
-    // Checks print nothing, so they read the output of the verb before them.
-    m_session.setLastOutput(out);
+    m_session.setLastOutput(inside + out);
+  } else {
+    flush(out);
   }
   switch (result.status) {
     case VerbResult::Status::Ok:

@@ -73,6 +73,8 @@ class ScenarioRunner {
   bool step();
   void execute(const std::string& line);
   void report(const std::string& kind, const std::string& message);
+  // Prints `out` and the session's pending events, keeps them as the last output, empties `out`.
+  void flush(std::string& out);
 
   ScenarioSession& m_session;
   const VerbTable& m_verbs;
@@ -83,6 +85,8 @@ class ScenarioRunner {
   bool m_over = false;
   bool m_error = false;
   bool m_failed = false;
+  // The output of the verbs whose modal loops are running, innermost last.
+  std::vector<std::string*> m_openOutputs;
 };
 
 }  // namespace hostsim
