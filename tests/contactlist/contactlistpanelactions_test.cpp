@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "modalruns.h"
+
 #include "contactlist/addcontactwindow.h"
 #include "core/plugin/addcontactwindowmanager.h"
 #include "core/serviceaccessors.h"
@@ -130,6 +132,7 @@ TEST_F(ListActionsTest, AnEntryWithoutAnAddressIsReportedAndTheRestAdded) {
 namespace {
 
 TEST_F(ListActionsTest, TheEmptyListsAddContactButtonShowsTheDialogThroughTheManager) {
+  ModalRuns shown;
   StandaloneManager<AddContactWindowManager> manager(context);
   panel->SetPlugin(&runtime, &manager);
   createWindow();
@@ -138,10 +141,10 @@ TEST_F(ListActionsTest, TheEmptyListsAddContactButtonShowsTheDialogThroughTheMan
   ASSERT_NE(dialog, nullptr) << "the posted show holds it";
   ASSERT_NE(dialog->GetSelection(), nullptr);
   EXPECT_EQ(dialog->GetSelection()->GetEntryCount(), 0u);
-  EXPECT_EQ(manager.shownCount(), 0);
+  EXPECT_EQ(shown.runs, 0);
   dialog.reset();
   runUntilIdle();  // no user here: the run ends at once
-  EXPECT_EQ(manager.shownCount(), 1);
+  EXPECT_EQ(shown.runs, 1);
   panel->SetPlugin(&runtime, nullptr);
 }
 

@@ -2,6 +2,8 @@
 // removal, the menu states and the commands' execution.
 #include <gtest/gtest.h>
 
+#include "modalruns.h"
+
 #include <set>
 
 #include "contactlist/addcontactwindow.h"
@@ -484,11 +486,12 @@ TEST_F(ShellMenuTest, ImportGoesThroughTheFileDialog) {
 }
 
 TEST_F(ShellMenuTest, PostedDialogsRunOnTheNextTurnAndNeverAfterThePluginEnded) {
+  ModalRuns shown;
   start();
   execute(MenuCommand::NewContact, kHubMenu);
-  EXPECT_EQ(plugin->shownCount(), 0) << "posted";
+  EXPECT_EQ(shown.runs, 0) << "posted";
   runUntilIdle();
-  EXPECT_EQ(plugin->shownCount(), 1);
+  EXPECT_EQ(shown.runs, 1);
   execute(MenuCommand::Rename, 55, groups({{L"Work", L"GROUP"}}));
   auto rename = ApiWrappers::getOrCreateRenameGroupWindow(plugin->getContext());
   EXPECT_EQ(rename->GetGroupName(), L"Work");

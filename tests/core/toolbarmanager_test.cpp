@@ -2,6 +2,8 @@
 // buttons on the module's own toolbars.
 #include <gtest/gtest.h>
 
+#include "modalruns.h"
+
 #include "contactlist/contactlistpanel.h"
 #include "core/addcontactbutton.h"
 #include "core/constants.h"
@@ -117,13 +119,14 @@ TEST_F(ToolbarTest, ContextChangesInsertUpdateAndRemoveTheButton) {
 }
 
 TEST_F(ToolbarTest, ClickOpensTheAddContactDialogOnALaterTurnAndIgnoresOtherButtons) {
+  ModalRuns shown;
   EXPECT_EQ(plugin->onToolbarButtonClicked(3, 90, one(stranger), 0, 0, 0, 0, nullptr, nullptr), S_OK);
   runUntilIdle();
-  EXPECT_EQ(plugin->shownCount(), 0);
+  EXPECT_EQ(shown.runs, 0);
   EXPECT_EQ(plugin->onToolbarButtonClicked(2, 90, one(stranger), 0, 0, 0, 0, nullptr, nullptr), S_OK);
-  EXPECT_EQ(plugin->shownCount(), 0);
+  EXPECT_EQ(shown.runs, 0);
   runUntilIdle();
-  EXPECT_EQ(plugin->shownCount(), 1);
+  EXPECT_EQ(shown.runs, 1);
 }
 
 TEST_F(ToolbarTest, HostButtonsOnTheListTakeTheCompactPictureOnlyOnTheRowToolbar) {
