@@ -231,8 +231,9 @@ HRESULT HostShellMenuEvents::onShellMenuCommandExecuted(LONG itemId, LONG menuId
   record(L"onShellMenuCommandExecuted " + num(itemId) + L" " + num(menuId));
   // A dismissed menu (choice 0) chose nothing.
   if (itemId != 0) {
-    relay(menuId,
-          [&](IQuilloShellMenuEvents& plugin) { plugin.onShellMenuCommandExecuted(itemId, menuId, context, choiceText); });
+    relay(menuId, [&](IQuilloShellMenuEvents& plugin) {
+      plugin.onShellMenuCommandExecuted(itemId, menuId, context, choiceText);
+    });
   }
   return S_OK;
 }

@@ -5,12 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "modalruns.h"
-
 #include "contactlist/addcontactwindow.h"
 #include "core/serviceaccessors.h"
 #include "dialogfixture.h"
 #include "host/selectioncontext.h"
+#include "modalruns.h"
 
 namespace {
 

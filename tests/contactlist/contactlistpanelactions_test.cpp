@@ -3,13 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "modalruns.h"
-
 #include "contactlist/addcontactwindow.h"
 #include "core/plugin/addcontactwindowmanager.h"
 #include "core/serviceaccessors.h"
 #include "dialogfixture.h"
 #include "host/selectioncontext.h"
+#include "modalruns.h"
 #include "teamfixture.h"
 
 namespace {

@@ -39,7 +39,9 @@ class CardToolbarsTest : public PluginTest {
   void hover(const std::shared_ptr<ondrasim::SimContact>& contact) {
     card->OnContactHovered(contact, RECT{0, 0, 100, 32}, 0, one(contact), nullptr);
   }
-  void select(const std::shared_ptr<ondrasim::SimContact>& contact) { details->OnContactSelected(contact, one(contact)); }
+  void select(const std::shared_ptr<ondrasim::SimContact>& contact) {
+    details->OnContactSelected(contact, one(contact));
+  }
   void showBoth(const std::shared_ptr<ondrasim::SimContact>& contact) {
     hover(contact);
     select(contact);
@@ -80,7 +82,9 @@ TEST_F(CardToolbarsTest, EachControllerLoadsItsTwoToolbarsOnceUnderItsNamesThenO
   for (const Case& c : cases) {
     runtime().toolbarEvents().clearCalls();
     IContactCardControllerImpl& controller = c.isCard ? static_cast<IContactCardControllerImpl&>(*card) : *details;
-    auto show = [&](const std::shared_ptr<ondrasim::SimContact>& contact) { c.isCard ? hover(contact) : select(contact); };
+    auto show = [&](const std::shared_ptr<ondrasim::SimContact>& contact) {
+      c.isCard ? hover(contact) : select(contact);
+    };
     EXPECT_FALSE(controller.isToolbarLoaded()) << c.name;
     show(anna);
     const ULONG buttons = controller.toolbarId();
@@ -89,10 +93,9 @@ TEST_F(CardToolbarsTest, EachControllerLoadsItsTwoToolbarsOnceUnderItsNamesThenO
     EXPECT_NE(fixed, buttons) << c.name;
     EXPECT_TRUE(controller.isToolbarLoaded() && controller.isStaticToolbarLoaded()) << c.name;
     const std::wstring t = c.toolbarName, s = c.staticName;
-    const Lines first{L"onToolbarLoaded " + num(buttons) + L" " + t + L" 2",
-                      L"onToolbarLoaded " + num(fixed) + L" " + s + L" 2",
-                      L"onToolbarContextChanged " + num(buttons) + L" " + t,
-                      L"onToolbarContextChanged " + num(fixed) + L" " + s};
+    const Lines first{
+        L"onToolbarLoaded " + num(buttons) + L" " + t + L" 2", L"onToolbarLoaded " + num(fixed) + L" " + s + L" 2",
+        L"onToolbarContextChanged " + num(buttons) + L" " + t, L"onToolbarContextChanged " + num(fixed) + L" " + s};
     EXPECT_EQ(eventCalls(), first) << c.name << ": button toolbar first";
     show(bert);
     EXPECT_EQ(controller.toolbarId(), buttons) << c.name;
@@ -178,10 +181,11 @@ TEST_F(CardToolbarsTest, TheStaticToolbarGetsTheModulesOwnTwoButtonsAndLearnsThe
   EXPECT_EQ(plugin->setToolbarButtonTooltip(fixed, 61, tip.get(), 0), E_NOTIMPL);
   EXPECT_EQ(plugin->setToolbarButtonTooltip(fixed, held[0].id, tip.get(), 0), E_NOTIMPL);
   EXPECT_EQ(plugin->setToolbarButtonEnabled(fixed, 62, 0, TRUE), S_OK);
-  EXPECT_EQ(card->buttons().describe(), L"ContactCardInfo disabled \"View profile\"\n"
-                                        L"ContactCardEmail disabled \"Email\"\n"
-                                        L"AddMeetingButton disabled \"Meet now\"\n"
-                                        L"Share enabled \"Share it\"\n");
+  EXPECT_EQ(card->buttons().describe(),
+            L"ContactCardInfo disabled \"View profile\"\n"
+            L"ContactCardEmail disabled \"Email\"\n"
+            L"AddMeetingButton disabled \"Meet now\"\n"
+            L"Share enabled \"Share it\"\n");
 }
 
 TEST_F(CardToolbarsTest, ButtonToolbarRulesForTheHostsButtons) {
@@ -280,9 +284,9 @@ TEST_F(CardToolbarsTest, TheManagersHostCalledOperationsReportCallsOffTheUiThrea
   std::thread worker(calls);
   worker.join();
   win32::setUiThreadViolationHandler(previous);
-  EXPECT_EQ(violations, (std::vector<std::string>{"ToolbarManager::setToolbarButtonEnabled",
-                                                  "ShellMenuManager::removeMenuItem",
-                                                  "AddContactWindowManager::addContact"}));
+  EXPECT_EQ(violations,
+            (std::vector<std::string>{"ToolbarManager::setToolbarButtonEnabled", "ShellMenuManager::removeMenuItem",
+                                      "AddContactWindowManager::addContact"}));
 #endif
 }
 

@@ -4,9 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "modalruns.h"
-
 #include "core/configreaders.h"
+#include "modalruns.h"
 #include "shellmenufixture.h"
 #include "win32/window.h"
 

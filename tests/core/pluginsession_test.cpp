@@ -2,14 +2,13 @@
 // area, the other host events and the listeners.
 #include <gtest/gtest.h>
 
-#include "modalruns.h"
-
 #include "contactlist/contactlistpanel.h"
 #include "core/moduleglobals.h"
 #include "core/plugin/contactsearchshortcuts.h"
 #include "core/systemmodeflag.h"
 #include "host/addcontactwindow.h"
 #include "host/selectioncontext.h"
+#include "modalruns.h"
 #include "pluginfixture.h"
 #include "tuvi/skin.h"
 

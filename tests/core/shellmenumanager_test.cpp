@@ -2,8 +2,6 @@
 // removal, the menu states and the commands' execution.
 #include <gtest/gtest.h>
 
-#include "modalruns.h"
-
 #include <set>
 
 #include "contactlist/addcontactwindow.h"
@@ -11,6 +9,7 @@
 #include "core/configreaders.h"
 #include "core/serviceaccessors.h"
 #include "host/menuitemsstruct.h"
+#include "modalruns.h"
 #include "plexa/windowutils.h"
 #include "quilloutils/stringutils.h"
 #include "shellmenufixture.h"

@@ -2,12 +2,11 @@
 // buttons on the module's own toolbars.
 #include <gtest/gtest.h>
 
-#include "modalruns.h"
-
 #include "contactlist/contactlistpanel.h"
 #include "core/addcontactbutton.h"
 #include "core/constants.h"
 #include "core/selectioncontextbuilders.h"
+#include "modalruns.h"
 #include "pluginfixture.h"
 
 namespace {

@@ -123,7 +123,8 @@ class HostShellMenuEvents;
 // owner puts them in the menu it is about to show).
 class HostShellMenu : public IQuilloShellMenu, public CallRecorder {
  public:
-  HostShellMenu(const LoadedPlugins& plugins, const HostShellMenuEvents& events) : m_plugins(plugins), m_events(events) {}
+  HostShellMenu(const LoadedPlugins& plugins, const HostShellMenuEvents& events)
+      : m_plugins(plugins), m_events(events) {}
   HRESULT QueryInterface(REFIID riid, void** out) override { return answer(this, IID_IQuilloShellMenu, riid, out); }
   ULONG AddRef() override { return m_refs.add(); }
   ULONG Release() override { return m_refs.release(); }

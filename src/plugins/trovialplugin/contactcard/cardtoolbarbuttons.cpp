@@ -27,10 +27,13 @@ void CardToolbarButtons::removeToolbarButton(const wchar_t* name) {
 }
 
 std::wstring CardToolbarButtons::describe() const {
-  const std::pair<const wchar_t*, const CardToolbarButton*> all[] = {
-      {L"ContactCardInfo", &viewProfile}, {L"ContactCardEmail", &email}, {L"AddMeetingButton", &meeting},
-      {L"Share", &share},                 {L"CallButton", &call},        {L"ChatButton", &chat},
-      {L"CallArrowButton", &callSplit}};
+  const std::pair<const wchar_t*, const CardToolbarButton*> all[] = {{L"ContactCardInfo", &viewProfile},
+                                                                     {L"ContactCardEmail", &email},
+                                                                     {L"AddMeetingButton", &meeting},
+                                                                     {L"Share", &share},
+                                                                     {L"CallButton", &call},
+                                                                     {L"ChatButton", &chat},
+                                                                     {L"CallArrowButton", &callSplit}};
   std::wstring out;
   for (const auto& [name, button] : all) {
     if (!button->shown) continue;

@@ -15,10 +15,9 @@ ContactCardController::ContactCardController(IViewProfileWindowManager* viewProf
                                              IQuilloToolbarEvents* toolbarEvents)
     : IContactCardControllerImpl(toolbar, toolbarEvents, std::move(context), viewProfileManager) {}
 
-std::shared_ptr<ContactCardController> ContactCardController::createInstance(IViewProfileWindowManager* viewProfileManager,
-                                                                             IQuilloToolbar* toolbar,
-                                                                             IQuilloToolbarEvents* toolbarEvents,
-                                                                             std::shared_ptr<ZTContext> context) {
+std::shared_ptr<ContactCardController> ContactCardController::createInstance(
+    IViewProfileWindowManager* viewProfileManager, IQuilloToolbar* toolbar, IQuilloToolbarEvents* toolbarEvents,
+    std::shared_ptr<ZTContext> context) {
   if (s_instance) return s_instance;
   if (!context || !isContactCardOnHover(context)) return nullptr;
   s_instance = std::make_shared<ContactCardController>(viewProfileManager, std::move(context), toolbar, toolbarEvents);
@@ -29,9 +28,7 @@ BSTR ContactCardController::getStaticToolbarName() {
   return assignName(m_staticToolbarName, L"ContactCardStaticToolbar");
 }
 
-BSTR ContactCardController::getToolbarName() {
-  return assignName(m_toolbarName, L"ContactCardToolbarButtons");
-}
+BSTR ContactCardController::getToolbarName() { return assignName(m_toolbarName, L"ContactCardToolbarButtons"); }
 
 void ContactCardController::OnViewProfileClicked() {
   hideContactCardWindow();

@@ -1,6 +1,5 @@
 #include "contactcard/contactdetailscontroller.h"
 
-
 #include "core/ztcontext.h"
 #include "host/selectioncontext.h"
 
@@ -23,9 +22,7 @@ BSTR ContactDetailsController::getStaticToolbarName() {
   return assignName(m_staticToolbarName, L"ContactDetailsStaticToolbar");
 }
 
-BSTR ContactDetailsController::getToolbarName() {
-  return assignName(m_toolbarName, L"ContactDetailsToolbarButtons");
-}
+BSTR ContactDetailsController::getToolbarName() { return assignName(m_toolbarName, L"ContactDetailsToolbarButtons"); }
 
 void ContactDetailsController::OnContactSelected(std::shared_ptr<OndraUnified::Contact> contact,
                                                  std::shared_ptr<QuilloSelectionContextStruct> context) {

@@ -18,7 +18,8 @@ class ContactDetailsController : public IContactCardControllerImpl,
                                  public std::enable_shared_from_this<ContactDetailsController> {
  public:
   ContactDetailsController(IViewProfileWindowManager* viewProfileManager, std::shared_ptr<ZTContext> context,
-                           HWND parent, IQuilloToolbar* toolbar = nullptr, IQuilloToolbarEvents* toolbarEvents = nullptr);
+                           HWND parent, IQuilloToolbar* toolbar = nullptr,
+                           IQuilloToolbarEvents* toolbarEvents = nullptr);
 
   // Makes the controller once, its view to live in `parent`; later calls change nothing.
   static void createInstance(IViewProfileWindowManager* viewProfileManager, IQuilloToolbar* toolbar,

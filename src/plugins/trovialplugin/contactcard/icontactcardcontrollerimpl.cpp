@@ -264,8 +264,8 @@ void IContactCardControllerImpl::clickHostButton(ULONG buttonId, ULONG toolbarId
                                                  const RECT& rect, HWND anchor) {
   win32::ComPtr<IQuilloToolbarEvents> events = m_ptrToolbarEvents;
   if (!events) return;
-  events->onToolbarButtonClicked(buttonId, toolbarId, std::move(context), rect.left, rect.top, rect.right,
-                                 rect.bottom, nullptr, anchor);
+  events->onToolbarButtonClicked(buttonId, toolbarId, std::move(context), rect.left, rect.top, rect.right, rect.bottom,
+                                 nullptr, anchor);
 }
 
 // The host's own static buttons: their ids go as they stand, 0 included.
