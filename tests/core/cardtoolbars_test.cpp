@@ -3,13 +3,11 @@
 // own view-profile and e-mail buttons, and clicks sent back to the host.
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include "contactcard/contactcardcontroller.h"
 #include "contactcard/contactdetailscontroller.h"
 #include "core/selectioncontextbuilders.h"
 #include "pluginfixture.h"
-#include "win32/uithread.h"
+#include "uithreadviolations.h"
 
 namespace {
 
@@ -270,14 +268,13 @@ TEST_F(CardToolbarsTest, TheManagersHostCalledOperationsReportCallsOffTheUiThrea
 #ifdef NDEBUG
   GTEST_SKIP() << "the check is compiled in debug builds only";
 #else
-  std::vector<std::string> violations;
-  win32::UiThreadViolationHandler previous = win32::setUiThreadViolationHandler(
-      [&violations](const char*, int, const char* function) { violations.push_back(function ? function : ""); });
+  UiThreadViolations violations;
   // Unknown ids: nothing is touched.
   auto calls = [this] {
     plugin->setToolbarButtonEnabled(99999, 1, 0, TRUE);
     plugin->removeMenuItem(99999, 1);
     plugin->addContact(nullptr);
+    plugin->OpenProfileWindow(nullptr, false, L"", false);
   };
   calls();
   EXPECT_TRUE(violations.empty());
