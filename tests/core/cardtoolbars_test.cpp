@@ -29,6 +29,12 @@ class CardToolbarsTest : public PluginTest {
     runtime().toolbarEvents().clearCalls();
     runtime().toolbar().clearCalls();
   }
+  void TearDown() override {
+    // The controllers hold the host's toolbar interfaces: they go before the host.
+    card.reset();
+    details.reset();
+    PluginTest::TearDown();
+  }
   Selection one(const std::shared_ptr<ondrasim::SimContact>& contact) {
     auto selection = std::make_shared<QuilloSelectionContextStruct>(false);
     addContactToSelectionContext(L"", false, contact, selection);
@@ -277,13 +283,11 @@ TEST_F(CardToolbarsTest, TheManagersHostCalledOperationsReportCallsOffTheUiThrea
     plugin->OpenProfileWindow(nullptr, false, L"", false);
   };
   calls();
-  EXPECT_TRUE(violations.empty());
-  std::thread worker(calls);
-  worker.join();
-  win32::setUiThreadViolationHandler(previous);
-  EXPECT_EQ(violations,
+  EXPECT_TRUE(violations.names.empty());
+  UiThreadViolations::offUiThread(calls);
+  EXPECT_EQ(violations.names,
             (std::vector<std::string>{"ToolbarManager::setToolbarButtonEnabled", "ShellMenuManager::removeMenuItem",
-                                      "AddContactWindowManager::addContact"}));
+                                      "AddContactWindowManager::addContact", "OpenProfileWindow"}));
 #endif
 }
 
