@@ -256,6 +256,30 @@ TEST_F(CardToolbarsTest, ClicksGoBackToTheHostAsClicksOfItsButtons) {
                                  L"onToolbarButtonClicked 92 " + num(id)}));
 }
 
+TEST_F(CardToolbarsTest, AnAddContactClickOnTheHoverCardsToolbarsHandsOverFromTheSearch) {
+  hover(anna);
+  select(anna);
+  auto box = std::make_shared<RecordingSearchBox>(7, L"HubSearchArea");
+  plugin->AppendSearchBox(box);
+  struct Case {
+    const char* name;
+    ULONG toolbarId;
+    bool handsOver;
+  };
+  const Case cases[] = {
+      {"card's button toolbar, top bits set", card->toolbarId() | 0x5000000u, true},
+      {"card's static toolbar", card->staticToolbarId(), true},
+      {"details pane's toolbar", details->toolbarId(), false},
+  };
+  for (const Case& c : cases) {
+    box->calls.clear();
+    EXPECT_EQ(plugin->onToolbarButtonClicked(2, c.toolbarId, nullptr, 0, 0, 0, 0, nullptr, nullptr), S_OK);
+    EXPECT_EQ(box->calls,
+              c.handsOver ? (std::vector<std::string>{"ClearSearchBox", "HideOverlay"}) : std::vector<std::string>{})
+        << c.name;
+  }
+}
+
 TEST_F(CardToolbarsTest, WithoutControllersEditsEndQuietly) {
   ContactCardController::s_instance.reset();
   ContactDetailsController::s_instance.reset();
