@@ -4,6 +4,7 @@
 
 #include "host/menuitemsstruct.h"
 #include "host/selectioncontext.h"
+#include "win32/scopedbstr.h"
 
 namespace hostsim {
 
@@ -24,34 +25,70 @@ HRESULT CallRecorder::answer(IUnknown* self, REFIID own, REFIID riid, void** out
   return E_NOINTERFACE;
 }
 
-HRESULT HostToolbar::addToolbarButton(ULONG toolbarId, BSTR toolbarName, ULONG buttonId, LONG, BSTR buttonName,
-                                      ToolbarButtonInfo info, std::shared_ptr<QuilloSelectionContextStruct>, LONG,
-                                      LONG trailing) {
+namespace {
+
+using Selection = std::shared_ptr<QuilloSelectionContextStruct>;
+
+// A BSTR argument kept for a later turn (the caller's own goes when its call returns).
+std::shared_ptr<win32::ScopedBstr> keep(BSTR s) {
+  return std::make_shared<win32::ScopedBstr>(win32::ScopedBstr::copyOfBstr(s));
+}
+
+}  // namespace
+
+void HostToolbar::passOn(ULONG toolbarId, std::function<void(IQuilloToolbar&)> edit) {
+  if (!isPluginToolbar(toolbarId)) return;
+  const LoadedPlugins& plugins = m_plugins;
+  m_plugins.later([&plugins, edit = std::move(edit)] { plugins.forEach<IQuilloToolbar>(IID_IQuilloToolbar, edit); });
+}
+
+HRESULT HostToolbar::addToolbarButton(ULONG toolbarId, BSTR toolbarName, ULONG buttonId, LONG kind, BSTR buttonName,
+                                      ToolbarButtonInfo info, Selection context, LONG value, LONG trailing) {
   record(L"addToolbarButton " + num(toolbarId) + L" " + text(toolbarName) + L" " + num(buttonId) + L" " +
          text(buttonName));
   auto& held = m_buttons[toolbarId];
   std::erase_if(held, [&](const Button& b) { return b.id == buttonId; });
   held.push_back({buttonId, text(buttonName), text(info.tooltip), info.pictureId, info.enabled != 0, trailing});
+  passOn(toolbarId, [=, toolbar = keep(toolbarName), button = keep(buttonName)](IQuilloToolbar& plugin) {
+    plugin.addToolbarButton(toolbarId, toolbar->get(), buttonId, kind, button->get(), info, context, value, trailing);
+  });
   return S_OK;
 }
-HRESULT HostToolbar::updateToolbarButton(ULONG toolbarId, ULONG buttonId, BSTR, UINT, HINSTANCE, BYTE, BYTE enabled,
-                                         BSTR, LONG, std::shared_ptr<QuilloSelectionContextStruct>) {
+HRESULT HostToolbar::updateToolbarButton(ULONG toolbarId, ULONG buttonId, BSTR tooltip, UINT pictureId,
+                                         HINSTANCE module, BYTE auxFlag, BYTE enabled, BSTR auxText, LONG auxValue,
+                                         Selection context) {
   record(L"updateToolbarButton " + num(toolbarId) + L" " + num(buttonId) + L" " + num(enabled));
   for (Button& b : m_buttons[toolbarId]) {
     if (b.id == buttonId) b.enabled = enabled != 0;
   }
+  passOn(toolbarId, [=, tip = keep(tooltip), aux = keep(auxText)](IQuilloToolbar& plugin) {
+    plugin.updateToolbarButton(toolbarId, buttonId, tip->get(), pictureId, module, auxFlag, enabled, aux->get(),
+                               auxValue, context);
+  });
   return S_OK;
 }
-HRESULT HostToolbar::setToolbarButtonTooltip(ULONG toolbarId, ULONG buttonId, BSTR tooltip, LONG) {
+HRESULT HostToolbar::setToolbarButtonTooltip(ULONG toolbarId, ULONG buttonId, BSTR tooltip, LONG value) {
   record(L"setToolbarButtonTooltip " + num(toolbarId) + L" " + num(buttonId) + L" " + text(tooltip));
+  for (Button& b : m_buttons[toolbarId]) {
+    if (b.id == buttonId) b.tooltip = text(tooltip);
+  }
+  passOn(toolbarId, [=, tip = keep(tooltip)](IQuilloToolbar& plugin) {
+    plugin.setToolbarButtonTooltip(toolbarId, buttonId, tip->get(), value);
+  });
   return S_OK;
 }
-HRESULT HostToolbar::setToolbarButtonImage(ULONG toolbarId, ULONG buttonId, UINT, UINT, HINSTANCE, LONG) {
+HRESULT HostToolbar::setToolbarButtonImage(ULONG toolbarId, ULONG buttonId, UINT pictureId, UINT compactPictureId,
+                                           HINSTANCE module, LONG value) {
   record(L"setToolbarButtonImage " + num(toolbarId) + L" " + num(buttonId));
+  passOn(toolbarId, [=](IQuilloToolbar& plugin) {
+    plugin.setToolbarButtonImage(toolbarId, buttonId, pictureId, compactPictureId, module, value);
+  });
   return S_OK;
 }
-HRESULT HostToolbar::setToolbarButtonEnabled(ULONG toolbarId, ULONG buttonId, LONG, BOOL enabled) {
+HRESULT HostToolbar::setToolbarButtonEnabled(ULONG toolbarId, ULONG buttonId, LONG value, BOOL enabled) {
   record(L"setToolbarButtonEnabled " + num(toolbarId) + L" " + num(buttonId) + L" " + num(enabled));
+  passOn(toolbarId,
+         [=](IQuilloToolbar& plugin) { plugin.setToolbarButtonEnabled(toolbarId, buttonId, value, enabled); });
   return S_OK;
 }
 HRESULT HostToolbar::removeToolbarButton(ULONG toolbarId, ULONG buttonId) {
@@ -59,22 +96,60 @@ HRESULT HostToolbar::removeToolbarButton(ULONG toolbarId, ULONG buttonId) {
   if (auto it = m_buttons.find(toolbarId); it != m_buttons.end()) {
     std::erase_if(it->second, [&](const Button& b) { return b.id == buttonId; });
   }
+  passOn(toolbarId, [=](IQuilloToolbar& plugin) { plugin.removeToolbarButton(toolbarId, buttonId); });
   return S_OK;
 }
 
-HRESULT HostToolbarEvents::onToolbarLoaded(ULONG toolbarId, std::shared_ptr<QuilloSelectionContextStruct>, LONG type,
-                                           BSTR name, LONG) {
+HRESULT HostToolbarEvents::onToolbarLoaded(ULONG toolbarId, Selection context, LONG type, BSTR name, LONG value) {
   record(L"onToolbarLoaded " + num(toolbarId) + L" " + text(name) + L" " + num(type));
+  m_toolbar.notePluginToolbar(toolbarId, text(name));
+  const LoadedPlugins& plugins = m_plugins;
+  m_plugins.later([&plugins, toolbarId, context, type, value, kept = keep(name)] {
+    plugins.forEach<IQuilloToolbarEvents>(IID_IQuilloToolbarEvents, [&](IQuilloToolbarEvents& plugin) {
+      plugin.onToolbarLoaded(toolbarId, context, type, kept->get(), value);
+    });
+  });
   return S_OK;
 }
-HRESULT HostToolbarEvents::onToolbarContextChanged(ULONG toolbarId, BSTR name,
-                                                   std::shared_ptr<QuilloSelectionContextStruct>,
-                                                   std::shared_ptr<QuilloSelectionContextStruct>, LONG) {
+HRESULT HostToolbarEvents::onToolbarContextChanged(ULONG toolbarId, BSTR name, Selection, Selection current, LONG) {
   record(L"onToolbarContextChanged " + num(toolbarId) + L" " + text(name));
+  if (!m_toolbar.isPluginToolbar(toolbarId)) m_toolbar.notePluginToolbar(toolbarId, text(name));
+  if (current && current->GetEntryCount() == 1 && current->GetEntry(0)->contact) {
+    // The answer comes on a later turn, as from a host that decides asynchronously. `later` runs
+    // nothing once the plug-in list (a member of the same runtime as this object) has ended.
+    m_plugins.later([this, toolbarId, current] { answerContext(toolbarId, current); });
+  }
   return S_OK;
 }
-HRESULT HostToolbarEvents::onToolbarButtonClicked(ULONG buttonId, ULONG toolbarId,
-                                                  std::shared_ptr<QuilloSelectionContextStruct>, LONG, LONG, LONG, LONG,
+
+void HostToolbarEvents::answerContext(ULONG toolbarId, Selection context) {
+  static constexpr struct {
+    const wchar_t* name;
+    const wchar_t* tooltip;
+    UINT picture;
+  } kAnswers[] = {{L"CallButton", L"Call", 7001}, {L"ChatButton", L"Chat", 7002}};
+  auto& held = m_answered[toolbarId];
+  for (const auto& answer : kAnswers) {
+    win32::ScopedBstr tooltip = win32::ScopedBstr::copyOf(answer.tooltip);
+    auto known = held.find(answer.name);
+    if (known == held.end()) {
+      const ULONG buttonId = m_allocateId();
+      held[answer.name] = buttonId;
+      win32::ScopedBstr toolbarName = win32::ScopedBstr::copyOf(m_toolbar.pluginToolbars().at(toolbarId).c_str());
+      win32::ScopedBstr buttonName = win32::ScopedBstr::copyOf(answer.name);
+      ToolbarButtonInfo info;
+      info.tooltip = win32::ScopedBstr::copyOf(answer.tooltip).release();
+      info.pictureId = answer.picture;
+      info.enabled = 1;
+      m_toolbar.addToolbarButton(toolbarId, toolbarName.get(), buttonId, 0, buttonName.get(), info, context, 0, 0);
+    } else {
+      m_toolbar.updateToolbarButton(toolbarId, known->second, tooltip.get(), answer.picture, nullptr, 0, 1, nullptr, 0,
+                                    context);
+    }
+  }
+}
+
+HRESULT HostToolbarEvents::onToolbarButtonClicked(ULONG buttonId, ULONG toolbarId, Selection, LONG, LONG, LONG, LONG,
                                                   LPCWSTR, HWND) {
   record(L"onToolbarButtonClicked " + num(buttonId) + L" " + num(toolbarId));
   return S_OK;
@@ -84,33 +159,47 @@ plexa::MenuHost& HostShellMenu::menu(LONG menuId, const std::wstring& name) {
   return m_menus.try_emplace(menuId, menuId, name).first->second;
 }
 
+void HostShellMenu::passOn(LONG menuId, const std::function<void(IQuilloShellMenu&)>& edit) const {
+  if (m_events.isPluginMenu(menuId)) m_plugins.forEach<IQuilloShellMenu>(IID_IQuilloShellMenu, edit);
+}
+
 HRESULT HostShellMenu::addUpdateMenuItem(LONG menuId, BSTR menuName, LONG itemId, BSTR commandName, BSTR label,
-                                         BOOL checked, BOOL enabled, LONG, BSTR, LONG) {
+                                         BOOL checked, BOOL enabled, LONG value, BSTR group, LONG groupValue) {
   record(L"addUpdateMenuItem " + num(menuId) + L" " + text(menuName) + L" " + num(itemId) + L" " + text(commandName) +
          L" " + text(label) + L" " + num(checked) + L" " + num(enabled));
   menu(menuId).AddUpdateMenuItem(itemId, label, commandName, 0, plexa::kDefaultGroup, enabled != 0, checked != 0);
+  passOn(menuId, [&](IQuilloShellMenu& plugin) {
+    plugin.addUpdateMenuItem(menuId, menuName, itemId, commandName, label, checked, enabled, value, group, groupValue);
+  });
   return S_OK;
 }
-HRESULT HostShellMenu::addUpdateMenuItems(LONG menuId, BSTR menuName, BSTR commandName, BSTR label, BOOL, BOOL,
-                                          std::shared_ptr<MenuItemsStruct> items, LONG, BSTR, LONG) {
+HRESULT HostShellMenu::addUpdateMenuItems(LONG menuId, BSTR menuName, BSTR commandName, BSTR label, BOOL checked,
+                                          BOOL enabled, std::shared_ptr<MenuItemsStruct> items, LONG value, BSTR group,
+                                          LONG groupValue) {
   record(L"addUpdateMenuItems " + num(menuId) + L" " + text(menuName) + L" " + text(commandName) + L" " + text(label));
   if (items) menu(menuId).AddUpdateMenuItems(label, commandName, items->items, 0, plexa::kDefaultGroup, true, false);
+  passOn(menuId, [&](IQuilloShellMenu& plugin) {
+    plugin.addUpdateMenuItems(menuId, menuName, commandName, label, checked, enabled, items, value, group, groupValue);
+  });
   return S_OK;
 }
 HRESULT HostShellMenu::refreshMenuItem(LONG menuId, LONG itemId, BSTR label, BOOL checked, BOOL enabled) {
   record(L"refreshMenuItem " + num(menuId) + L" " + num(itemId) + L" " + text(label) + L" " + num(checked) + L" " +
          num(enabled));
   menu(menuId).RefreshItem(itemId, label, enabled != 0, checked != 0);
+  passOn(menuId, [&](IQuilloShellMenu& plugin) { plugin.refreshMenuItem(menuId, itemId, label, checked, enabled); });
   return S_OK;
 }
 HRESULT HostShellMenu::refreshMenuItemState(LONG menuId, LONG itemId, BOOL checked, BOOL enabled) {
   record(L"refreshMenuItemState " + num(menuId) + L" " + num(itemId) + L" " + num(checked) + L" " + num(enabled));
   menu(menuId).RefreshItem(itemId, nullptr, enabled != 0, checked != 0);
+  passOn(menuId, [&](IQuilloShellMenu& plugin) { plugin.refreshMenuItemState(menuId, itemId, checked, enabled); });
   return S_OK;
 }
 HRESULT HostShellMenu::removeMenuItem(LONG menuId, LONG itemId) {
   record(L"removeMenuItem " + num(menuId) + L" " + num(itemId));
   menu(menuId).RemoveMenuItem(itemId);
+  passOn(menuId, [&](IQuilloShellMenu& plugin) { plugin.removeMenuItem(menuId, itemId); });
   return S_OK;
 }
 
@@ -119,12 +208,17 @@ HRESULT HostShellMenuEvents::onShellMenuCreated(LONG menuId, BSTR name, std::sha
   m_announced[menuId] = text(name);
   return S_OK;
 }
-HRESULT HostShellMenuEvents::onShellMenuUpdate(LONG menuId, BSTR name, std::shared_ptr<QuilloSelectionContextStruct>) {
+void HostShellMenuEvents::relay(LONG menuId, const std::function<void(IQuilloShellMenuEvents&)>& event) const {
+  if (isPluginMenu(menuId)) m_plugins.forEach<IQuilloShellMenuEvents>(IID_IQuilloShellMenuEvents, event);
+}
+HRESULT HostShellMenuEvents::onShellMenuUpdate(LONG menuId, BSTR name, Selection context) {
   record(L"onShellMenuUpdate " + num(menuId) + L" " + text(name));
+  relay(menuId, [&](IQuilloShellMenuEvents& plugin) { plugin.onShellMenuUpdate(menuId, name, context); });
   return S_OK;
 }
 HRESULT HostShellMenuEvents::onShellMenuClosed(LONG menuId) {
   record(L"onShellMenuClosed " + num(menuId));
+  relay(menuId, [&](IQuilloShellMenuEvents& plugin) { plugin.onShellMenuClosed(menuId); });
   return S_OK;
 }
 HRESULT HostShellMenuEvents::onShellMenuDestroyed(LONG menuId) {
@@ -132,9 +226,15 @@ HRESULT HostShellMenuEvents::onShellMenuDestroyed(LONG menuId) {
   m_announced.erase(menuId);
   return S_OK;
 }
-HRESULT HostShellMenuEvents::onShellMenuCommandExecuted(LONG itemId, LONG menuId,
-                                                        std::shared_ptr<QuilloSelectionContextStruct>, LPCWSTR) {
+HRESULT HostShellMenuEvents::onShellMenuCommandExecuted(LONG itemId, LONG menuId, Selection context,
+                                                        LPCWSTR choiceText) {
   record(L"onShellMenuCommandExecuted " + num(itemId) + L" " + num(menuId));
+  // A dismissed menu (choice 0) chose nothing.
+  if (itemId != 0) {
+    relay(menuId, [&](IQuilloShellMenuEvents& plugin) {
+      plugin.onShellMenuCommandExecuted(itemId, menuId, context, choiceText);
+    });
+  }
   return S_OK;
 }
 

@@ -53,6 +53,7 @@ HRESULT PluginSession::create() {
     m_plugin->QueryInterface(IID_IQuilloSearchArea, reinterpret_cast<void**>(&m_searchArea));
     m_plugin->QueryInterface(IID_IQuilloSearchAreaEvents, reinterpret_cast<void**>(&m_searchAreaEvents));
     m_host.runtime().searchArea().setPluginSearchArea(m_searchArea);
+    m_host.runtime().loadedPlugins().add(m_plugin);
   }
   return step("CreateInstance", h);
 }
@@ -129,6 +130,7 @@ void PluginSession::release() {
   if (m_hubEvents) m_hubEvents->Release();
   m_hubEvents = nullptr;
   m_host.runtime().searchArea().setPluginSearchArea(nullptr);
+  m_host.runtime().loadedPlugins().remove(m_plugin);
   if (m_searchArea) m_searchArea->Release();
   m_searchArea = nullptr;
   if (m_searchAreaEvents) m_searchAreaEvents->Release();

@@ -9,6 +9,7 @@
 #include "core/serviceaccessors.h"
 #include "dialogfixture.h"
 #include "host/selectioncontext.h"
+#include "modalruns.h"
 
 namespace {
 
@@ -32,19 +33,21 @@ class AddContactManagerTest : public DialogTest {
 };
 
 TEST_F(AddContactManagerTest, ANullOrEmptyAddressOpensNothing) {
+  ModalRuns shown;
   for (const wchar_t* address : {static_cast<const wchar_t*>(nullptr), L""}) {
     runtime.clearLog();
     EXPECT_EQ(addContact(address), S_OK);
-    EXPECT_EQ(manager->shownCount(), 0);
+    EXPECT_EQ(shown.runs, 0);
     EXPECT_EQ(ApiWrappers::getAddContactWindow(context), nullptr);
     EXPECT_EQ(runtime.logMessages(2), (std::vector<std::wstring>{L"No address to add"}));
   }
 }
 
 TEST_F(AddContactManagerTest, WithoutAContactTheRequestIsLogged) {
+  ModalRuns shown;
   sim->setServiceMissing<OndraUnified::ContactService>();
   EXPECT_EQ(addContact(L"anna@quillo.example"), S_OK);
-  EXPECT_EQ(manager->shownCount(), 0);
+  EXPECT_EQ(shown.runs, 0);
   EXPECT_EQ(runtime.logMessages(2).back(), L"Unexpected NULL contact returned by contact service");
 }
 
@@ -60,7 +63,6 @@ TEST_F(AddContactManagerTest, TheDialogRunsWithTheContactAndASecondRequestRaises
       EXPECT_NE(selection->GetEntry(0)->contact, nullptr);
       // A second request raises the open dialog and hands it the new contact.
       EXPECT_EQ(addContact(L"bert@quillo.example"), S_OK);
-      EXPECT_EQ(manager->shownCount(), 2);
       EXPECT_EQ(GetForegroundWindow(), dialog->GetHWND());
       EXPECT_EQ(std::wstring(dialog->GetSelection()->GetEntry(0)->address), L"bert@quillo.example");
       return true;
@@ -70,7 +72,6 @@ TEST_F(AddContactManagerTest, TheDialogRunsWithTheContactAndASecondRequestRaises
   });
   EXPECT_EQ(addContact(L"anna@quillo.example"), S_OK);
   loop().setIdleSource(nullptr);
-  EXPECT_EQ(manager->shownCount(), 2);
   // One UI thread: the input of no other thread was attached.
   EXPECT_TRUE(win32::threadInputAttachments().empty());
   dialog.reset();
@@ -79,11 +80,12 @@ TEST_F(AddContactManagerTest, TheDialogRunsWithTheContactAndASecondRequestRaises
 }
 
 TEST_F(AddContactManagerTest, APostedShowRunsOnALaterTurnAndNotAfterTheManagerHasGone) {
+  ModalRuns shown;
   auto dialog = ApiWrappers::getOrCreateAddContactWindow(context);
   manager->PostShowAddContactWindow(dialog);
-  EXPECT_EQ(manager->shownCount(), 0);
+  EXPECT_EQ(shown.runs, 0);
   runUntilIdle();
-  EXPECT_EQ(manager->shownCount(), 1);
+  EXPECT_EQ(shown.runs, 1);
   manager->PostShowAddContactWindow(dialog);
   manager.reset();
   runUntilIdle();

@@ -8,6 +8,7 @@
 #include "core/serviceaccessors.h"
 #include "dialogfixture.h"
 #include "host/selectioncontext.h"
+#include "modalruns.h"
 #include "teamfixture.h"
 
 namespace {
@@ -130,6 +131,7 @@ TEST_F(ListActionsTest, AnEntryWithoutAnAddressIsReportedAndTheRestAdded) {
 namespace {
 
 TEST_F(ListActionsTest, TheEmptyListsAddContactButtonShowsTheDialogThroughTheManager) {
+  ModalRuns shown;
   StandaloneManager<AddContactWindowManager> manager(context);
   panel->SetPlugin(&runtime, &manager);
   createWindow();
@@ -138,10 +140,10 @@ TEST_F(ListActionsTest, TheEmptyListsAddContactButtonShowsTheDialogThroughTheMan
   ASSERT_NE(dialog, nullptr) << "the posted show holds it";
   ASSERT_NE(dialog->GetSelection(), nullptr);
   EXPECT_EQ(dialog->GetSelection()->GetEntryCount(), 0u);
-  EXPECT_EQ(manager.shownCount(), 0);
+  EXPECT_EQ(shown.runs, 0);
   dialog.reset();
   runUntilIdle();  // no user here: the run ends at once
-  EXPECT_EQ(manager.shownCount(), 1);
+  EXPECT_EQ(shown.runs, 1);
   panel->SetPlugin(&runtime, nullptr);
 }
 

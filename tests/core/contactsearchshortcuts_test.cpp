@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/configreaders.h"
+#include "modalruns.h"
 #include "shellmenufixture.h"
 #include "win32/window.h"
 
@@ -65,15 +66,16 @@ TEST_F(ShortcutsTest, PicturesTwiceRestoreTheLayoutWithARedrawEachTime) {
 }
 
 TEST_F(ShortcutsTest, OfflineContactsToggleAndAddContactIsPosted) {
+  ModalRuns shown;
   makeShortcuts();
   config().setConfigValue(L"showOfflineContacts", L"true");
   EXPECT_FALSE(fire(2));
   EXPECT_FALSE(isShowOfflineContacts(plugin->getContext()));
   EXPECT_EQ(panel->calls.back(), L"RefreshOfflineContacts");
   EXPECT_FALSE(fire(0));
-  EXPECT_EQ(plugin->shownCount(), 0);
+  EXPECT_EQ(shown.runs, 0);
   runUntilIdle();
-  EXPECT_EQ(plugin->shownCount(), 1);
+  EXPECT_EQ(shown.runs, 1);
   EXPECT_FALSE(shortcuts->OnShortcutKey(0, 9999)) << "an unknown id does nothing";
 }
 

@@ -8,6 +8,7 @@
 #include "core/systemmodeflag.h"
 #include "host/addcontactwindow.h"
 #include "host/selectioncontext.h"
+#include "modalruns.h"
 #include "pluginfixture.h"
 #include "tuvi/skin.h"
 
@@ -231,7 +232,8 @@ TEST_F(PluginSessionTest, TabAreaRegistration) {
         << c.name;
     EXPECT_EQ(ContactDetailsController::getInstance() != nullptr, madeDetails) << c.name;
     EXPECT_EQ(panel->HasDetailsPane(), madeDetails) << c.name;
-    EXPECT_EQ(local.runtime().toolbar().refCount(), panel ? 1u : 0u) << c.name << ": the two toolbars are released";
+    // The panel holds the host's toolbar, and so does the details controller it made.
+    EXPECT_EQ(local.runtime().toolbar().refCount(), (panel ? 1u : 0u) + (madeDetails ? 1u : 0u)) << c.name;
     if (madeDetails) {
       EXPECT_EQ(ContactDetailsController::getInstance()->parentWindow(), details);
       ASSERT_EQ(p->onTabShown(p->tabId(), 0), S_OK);
@@ -339,6 +341,7 @@ TEST_F(PluginSessionTest, AccessiblePresenceListenerAppliesTheSkins) {
 }
 
 TEST_F(PluginSessionTest, HostCommandsOfTheSession) {
+  ModalRuns shown;
   startSession();
   config().setConfigValue(L"ContactCardonHover", L"true");
   auto& manager = plexa::CommandManager::instance();
@@ -346,9 +349,9 @@ TEST_F(PluginSessionTest, HostCommandsOfTheSession) {
   EXPECT_TRUE(manager.runCommandByName("ShowContactProfile", nullptr));
   EXPECT_TRUE(manager.runCommandByName("AddContact", nullptr));
   ASSERT_NE(plugin->getContext()->getFactory()->getAddContactWindow(), nullptr);
-  EXPECT_EQ(plugin->shownCount(), 0) << "the dialog is shown on a later turn";
+  EXPECT_EQ(shown.runs, 0) << "the dialog is shown on a later turn";
   runUntilIdle();
-  EXPECT_EQ(plugin->shownCount(), 1);
+  EXPECT_EQ(shown.runs, 1);
   EXPECT_TRUE(manager.runCommandByName("ViewMarvisto", nullptr));
 }
 
@@ -357,6 +360,7 @@ TEST_F(PluginSessionTest, HostCommandsOfTheSession) {
 namespace {
 
 TEST_F(PluginSessionTest, PopupMenuReportsReachTheHostAndTheHostOpensTheAddContactDialog) {
+  ModalRuns shown;
   startSession();
   auto menu = plugin->contactListPanel()->GetPopupMenuHost();
   ASSERT_NE(menu, nullptr);
@@ -379,7 +383,7 @@ TEST_F(PluginSessionTest, PopupMenuReportsReachTheHostAndTheHostOpensTheAddConta
   SysFreeString(address);
   addContact->Release();
   // The host's request shows the dialog within the call.
-  EXPECT_EQ(plugin->shownCount(), 1);
+  EXPECT_EQ(shown.runs, 1);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/configreaders.h"
 #include "core/serviceaccessors.h"
 #include "host/menuitemsstruct.h"
+#include "modalruns.h"
 #include "plexa/windowutils.h"
 #include "quilloutils/stringutils.h"
 #include "shellmenufixture.h"
@@ -484,11 +485,12 @@ TEST_F(ShellMenuTest, ImportGoesThroughTheFileDialog) {
 }
 
 TEST_F(ShellMenuTest, PostedDialogsRunOnTheNextTurnAndNeverAfterThePluginEnded) {
+  ModalRuns shown;
   start();
   execute(MenuCommand::NewContact, kHubMenu);
-  EXPECT_EQ(plugin->shownCount(), 0) << "posted";
+  EXPECT_EQ(shown.runs, 0) << "posted";
   runUntilIdle();
-  EXPECT_EQ(plugin->shownCount(), 1);
+  EXPECT_EQ(shown.runs, 1);
   execute(MenuCommand::Rename, 55, groups({{L"Work", L"GROUP"}}));
   auto rename = ApiWrappers::getOrCreateRenameGroupWindow(plugin->getContext());
   EXPECT_EQ(rename->GetGroupName(), L"Work");

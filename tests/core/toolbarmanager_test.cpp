@@ -6,6 +6,7 @@
 #include "core/addcontactbutton.h"
 #include "core/constants.h"
 #include "core/selectioncontextbuilders.h"
+#include "modalruns.h"
 #include "pluginfixture.h"
 
 namespace {
@@ -117,13 +118,14 @@ TEST_F(ToolbarTest, ContextChangesInsertUpdateAndRemoveTheButton) {
 }
 
 TEST_F(ToolbarTest, ClickOpensTheAddContactDialogOnALaterTurnAndIgnoresOtherButtons) {
+  ModalRuns shown;
   EXPECT_EQ(plugin->onToolbarButtonClicked(3, 90, one(stranger), 0, 0, 0, 0, nullptr, nullptr), S_OK);
   runUntilIdle();
-  EXPECT_EQ(plugin->shownCount(), 0);
+  EXPECT_EQ(shown.runs, 0);
   EXPECT_EQ(plugin->onToolbarButtonClicked(2, 90, one(stranger), 0, 0, 0, 0, nullptr, nullptr), S_OK);
-  EXPECT_EQ(plugin->shownCount(), 0);
+  EXPECT_EQ(shown.runs, 0);
   runUntilIdle();
-  EXPECT_EQ(plugin->shownCount(), 1);
+  EXPECT_EQ(shown.runs, 1);
 }
 
 TEST_F(ToolbarTest, HostButtonsOnTheListTakeTheCompactPictureOnlyOnTheRowToolbar) {

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "contactlist/contactlistpanel.h"
@@ -17,9 +16,9 @@
 #include "pluginfixture.h"
 #include "tuvi/app.h"
 #include "tuvi/skin.h"
+#include "uithreadviolations.h"
 #include "win32/gdiplus.h"
 #include "win32/oleauto.h"
-#include "win32/uithread.h"
 
 namespace {
 
@@ -276,9 +275,7 @@ TEST_F(PluginTest, HostCalledOperationsReportCallsOffTheUiThread) {
 #ifdef NDEBUG
   GTEST_SKIP() << "the check is compiled in debug builds only";
 #else
-  std::vector<std::string> violations;
-  win32::UiThreadViolationHandler previous = win32::setUiThreadViolationHandler(
-      [&violations](const char*, int, const char* function) { violations.push_back(function ? function : ""); });
+  UiThreadViolations violations;
   bool flag = true;
   // Operations that touch nothing before start-up.
   auto calls = [this, &flag] {
@@ -287,12 +284,11 @@ TEST_F(PluginTest, HostCalledOperationsReportCallsOffTheUiThread) {
     EXPECT_EQ(plugin->onTabShown(7, 0), S_OK);
   };
   calls();
-  EXPECT_TRUE(violations.empty());
-  std::thread worker(calls);
-  worker.join();
-  win32::setUiThreadViolationHandler(previous);
-  EXPECT_EQ(violations, (std::vector<std::string>{"TrovialPlugin::queryFlag", "TrovialPlugin::resetContactListFlag",
-                                                  "TrovialPlugin::onTabShown"}));
+  EXPECT_TRUE(violations.names.empty());
+  UiThreadViolations::offUiThread(calls);
+  EXPECT_EQ(violations.names,
+            (std::vector<std::string>{"TrovialPlugin::queryFlag", "TrovialPlugin::resetContactListFlag",
+                                      "TrovialPlugin::onTabShown"}));
 #endif
 }
 

@@ -108,6 +108,8 @@ TEST(ScenarioRunner, EachVerbDoesItsWorkAndRefusesBadArguments) {
        "hover: no row \"Nobody\" shown in the list"},
       {"rightclick", "signin\nshow Contacts", "rightclick \"Hiro Ito\" Remove", "right click on Hiro Ito", "rightclick",
        "rightclick: wrong number"},
+      {"toolbars", "signin\nshow Contacts\nhover \"Hiro Ito\"", "toolbars",
+       "ContactListToolbar: CallButton \"Call\", ChatButton \"Chat\"", "toolbars all", "toolbars: wrong number"},
       {"answer", "", "answer 1", "the next prompt is answered 1", "answer yes", "answer: \"yes\" is not a number"},
       {"prompts", "", "prompts", "no prompts", "prompts all", "prompts: wrong number"},
       {"log", "signin", "log info", "[4] TrovialPlugin::loggedIn: LoggedIn TrovialPlugin", "log loud",

@@ -4,6 +4,7 @@
 // asked of the host.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "host/shellmenu.h"
 #include "host/toolbar.h"
 #include "hostsim/comobject.h"
+#include "hostsim/loadedplugins.h"
 #include "plexa/popupmenuhost.h"
 
 namespace hostsim {
@@ -33,8 +35,12 @@ class CallRecorder {
   std::vector<std::wstring> m_calls;
 };
 
+// The host's toolbars: those the host draws (plug-ins add buttons to them) and those plug-ins
+// draw (announced by onToolbarLoaded). An edit of a plug-in's toolbar, by a plug-in or by the
+// host, is kept here too and passed on to the plug-ins on a later turn.
 class HostToolbar : public IQuilloToolbar, public CallRecorder {
  public:
+  explicit HostToolbar(const LoadedPlugins& plugins) : m_plugins(plugins) {}
   HRESULT QueryInterface(REFIID riid, void** out) override { return answer(this, IID_IQuilloToolbar, riid, out); }
   ULONG AddRef() override { return m_refs.add(); }
   ULONG Release() override { return m_refs.release(); }
@@ -62,12 +68,28 @@ class HostToolbar : public IQuilloToolbar, public CallRecorder {
   };
   const std::map<ULONG, std::vector<Button>>& buttons() const { return m_buttons; }
 
+  // A plug-in's own toolbar, by the id and name it was announced with.
+  void notePluginToolbar(ULONG toolbarId, const std::wstring& name) { m_pluginToolbars[toolbarId] = name; }
+  const std::map<ULONG, std::wstring>& pluginToolbars() const { return m_pluginToolbars; }
+  bool isPluginToolbar(ULONG toolbarId) const { return m_pluginToolbars.count(toolbarId) != 0; }
+
  private:
+  // For a plug-in's toolbar: `edit` on every plug-in's toolbar interface, on a later turn.
+  void passOn(ULONG toolbarId, std::function<void(IQuilloToolbar&)> edit);
+
+  const LoadedPlugins& m_plugins;
   std::map<ULONG, std::vector<Button>> m_buttons;
+  std::map<ULONG, std::wstring> m_pluginToolbars;
 };
 
+// What plug-ins tell the host of their toolbars. A plug-in toolbar's load is passed on to the
+// plug-ins on a later turn (so that they may add their buttons to it), and a context holding
+// exactly one contact is answered, on a later turn, with the host's "CallButton" and
+// "ChatButton" for that toolbar: added the first time, updated after.
 class HostToolbarEvents : public IQuilloToolbarEvents, public CallRecorder {
  public:
+  HostToolbarEvents(const LoadedPlugins& plugins, HostToolbar& toolbar, std::function<ULONG()> allocateId)
+      : m_plugins(plugins), m_toolbar(toolbar), m_allocateId(std::move(allocateId)) {}
   HRESULT QueryInterface(REFIID riid, void** out) override { return answer(this, IID_IQuilloToolbarEvents, riid, out); }
   ULONG AddRef() override { return m_refs.add(); }
   ULONG Release() override { return m_refs.release(); }
@@ -82,10 +104,27 @@ class HostToolbarEvents : public IQuilloToolbarEvents, public CallRecorder {
   HRESULT reservedToolbarEvent3(LONG, LONG, LONG, LONG, LONG) override { return S_OK; }
   HRESULT reservedToolbarEvent4(LONG, LONG, LONG, LONG, LONG, LONG) override { return S_OK; }
   HRESULT reservedToolbarEvent5(LONG, LONG, LONG) override { return S_OK; }
+
+  // The host's own buttons on plug-in toolbars: toolbar id -> button name -> button id.
+  const std::map<ULONG, std::map<std::wstring, ULONG>>& answeredButtons() const { return m_answered; }
+
+ private:
+  void answerContext(ULONG toolbarId, std::shared_ptr<QuilloSelectionContextStruct> context);
+
+  const LoadedPlugins& m_plugins;
+  HostToolbar& m_toolbar;
+  std::function<ULONG()> m_allocateId;
+  std::map<ULONG, std::map<std::wstring, ULONG>> m_answered;
 };
 
+class HostShellMenuEvents;
+
+// The host's menus. Item edits of a plug-in's popup menu go on to the plug-ins at once (its
+// owner puts them in the menu it is about to show).
 class HostShellMenu : public IQuilloShellMenu, public CallRecorder {
  public:
+  HostShellMenu(const LoadedPlugins& plugins, const HostShellMenuEvents& events)
+      : m_plugins(plugins), m_events(events) {}
   HRESULT QueryInterface(REFIID riid, void** out) override { return answer(this, IID_IQuilloShellMenu, riid, out); }
   ULONG AddRef() override { return m_refs.add(); }
   ULONG Release() override { return m_refs.release(); }
@@ -105,11 +144,20 @@ class HostShellMenu : public IQuilloShellMenu, public CallRecorder {
   void resetMenu(LONG menuId) { m_menus.erase(menuId); }
 
  private:
+  // For a plug-in's popup menu: `edit` on every plug-in's shell-menu interface.
+  void passOn(LONG menuId, const std::function<void(IQuilloShellMenu&)>& edit) const;
+
+  const LoadedPlugins& m_plugins;
+  const HostShellMenuEvents& m_events;
   std::map<LONG, plexa::MenuHost> m_menus;
 };
 
+// What plug-ins tell the host of their popup menus. The host relays a plug-in's popup like one of
+// its own menus: the update goes to every plug-in (each adds its items), and the close and the
+// choice go back to them.
 class HostShellMenuEvents : public IQuilloShellMenuEvents, public CallRecorder {
  public:
+  explicit HostShellMenuEvents(const LoadedPlugins& plugins) : m_plugins(plugins) {}
   HRESULT QueryInterface(REFIID riid, void** out) override {
     return answer(this, IID_IQuilloShellMenuEvents, riid, out);
   }
@@ -123,8 +171,12 @@ class HostShellMenuEvents : public IQuilloShellMenuEvents, public CallRecorder {
                                      LPCWSTR) override;
   // The plug-ins' popup menus announced and not yet destroyed: menu id -> name.
   const std::map<LONG, std::wstring>& announcedMenus() const { return m_announced; }
+  bool isPluginMenu(LONG menuId) const { return m_announced.count(menuId) != 0; }
 
  private:
+  void relay(LONG menuId, const std::function<void(IQuilloShellMenuEvents&)>& event) const;
+
+  const LoadedPlugins& m_plugins;
   std::map<LONG, std::wstring> m_announced;
 };
 

@@ -77,6 +77,8 @@ class PluginRuntime : public IPluginRuntime {
   HostShellMenuEvents& shellMenuEvents() { return m_shellMenuEvents; }
   HostSearchAreaEvents& searchAreaEvents() { return m_searchAreaEvents; }
   HostSearchArea& searchArea() { return m_searchArea; }
+  // The plug-ins whose toolbars and popup menus the host passes edits on to.
+  LoadedPlugins& loadedPlugins() { return m_loadedPlugins; }
   // Withdraws (or offers again) an interface from QueryInterface.
   void setInterfaceAvailable(REFIID iid, bool available);
 
@@ -101,6 +103,7 @@ class PluginRuntime : public IPluginRuntime {
   PromptService m_prompts;
   Hub m_hub;
   NotificationService m_notifications;
+  LoadedPlugins m_loadedPlugins;
   HostToolbar m_toolbar;
   HostToolbarEvents m_toolbarEvents;
   HostShellMenu m_shellMenu;

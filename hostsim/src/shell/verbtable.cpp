@@ -23,7 +23,7 @@ const VerbTable& VerbTable::standard() {
     VerbTable t;
     for (auto registerVerbs : {registerSessionVerbs, registerRosterVerbs, registerWindowVerbs, registerListVerbs,
                                registerListActionVerbs, registerMenuVerbs, registerMigrationVerbs, registerHoverVerbs,
-                               registerImportVerbs, registerFaultVerbs, registerCheckVerbs}) {
+                               registerToolbarVerbs, registerImportVerbs, registerFaultVerbs, registerCheckVerbs}) {
       registerVerbs(t);
     }
     return t;

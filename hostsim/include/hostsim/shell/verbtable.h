@@ -76,5 +76,6 @@ void registerCheckVerbs(VerbTable& table);
 void registerListActionVerbs(VerbTable& table);
 void registerMigrationVerbs(VerbTable& table);
 void registerHoverVerbs(VerbTable& table);
+void registerToolbarVerbs(VerbTable& table);
 
 }  // namespace hostsim

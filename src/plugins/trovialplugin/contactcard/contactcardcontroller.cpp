@@ -11,16 +11,51 @@
 std::shared_ptr<ContactCardController> ContactCardController::s_instance;
 
 ContactCardController::ContactCardController(IViewProfileWindowManager* viewProfileManager,
-                                             std::shared_ptr<ZTContext> context)
-    : m_viewProfileManager(viewProfileManager), m_context(context) {}
+                                             std::shared_ptr<ZTContext> context, IQuilloToolbar* toolbar,
+                                             IQuilloToolbarEvents* toolbarEvents)
+    : IContactCardControllerImpl(toolbar, toolbarEvents, std::move(context), viewProfileManager) {}
 
 std::shared_ptr<ContactCardController> ContactCardController::createInstance(
-    IViewProfileWindowManager* viewProfileManager, IQuilloToolbar* /*toolbar*/, IQuilloToolbarEvents* /*toolbarEvents*/,
+    IViewProfileWindowManager* viewProfileManager, IQuilloToolbar* toolbar, IQuilloToolbarEvents* toolbarEvents,
     std::shared_ptr<ZTContext> context) {
   if (s_instance) return s_instance;
   if (!context || !isContactCardOnHover(context)) return nullptr;
-  s_instance = std::make_shared<ContactCardController>(viewProfileManager, std::move(context));
+  s_instance = std::make_shared<ContactCardController>(viewProfileManager, std::move(context), toolbar, toolbarEvents);
   return s_instance;
+}
+
+BSTR ContactCardController::getStaticToolbarName() {
+  return assignName(m_staticToolbarName, L"ContactCardStaticToolbar");
+}
+
+BSTR ContactCardController::getToolbarName() { return assignName(m_toolbarName, L"ContactCardToolbarButtons"); }
+
+void ContactCardController::OnViewProfileClicked() {
+  hideContactCardWindow();
+  closeSearchOverlay();
+  IContactCardControllerImpl::OnViewProfileClicked();
+}
+
+void ContactCardController::OnMireloMeetingClicked() {
+  hideContactCardWindow();
+  closeSearchOverlay();
+  IContactCardControllerImpl::OnMireloMeetingClicked();
+}
+
+void ContactCardController::OnShareClicked() {
+  hideContactCardWindow();
+  closeSearchOverlay();
+  IContactCardControllerImpl::OnShareClicked();
+}
+
+void ContactCardController::OnCallClicked(RECT buttonRect) {
+  hideContactCardWindow();
+  IContactCardControllerImpl::OnCallClicked(buttonRect);
+}
+
+void ContactCardController::OnChatClicked(RECT buttonRect) {
+  hideContactCardWindow();
+  IContactCardControllerImpl::OnChatClicked(buttonRect);
 }
 
 void ContactCardController::destroyContactCardWindow() {
@@ -31,7 +66,7 @@ void ContactCardController::destroyContactCardWindow() {
 }
 
 void ContactCardController::hideContactCardWindow() {
-  if (auto context = m_context.lock()) {
+  if (auto context = getContext()) {
     PLEXA_LOG_INFO(runtimeOf(context), L"ContactCardController::hideContactCardWindow",
                    L"ContactCard: Hiding contact card window");
   }
@@ -42,14 +77,13 @@ void ContactCardController::hideContactCardWindow() {
 
 void ContactCardController::TakeContact(std::shared_ptr<OndraUnified::Contact> contact,
                                         std::shared_ptr<QuilloSelectionContextStruct> context, const RECT& rowRect) {
-  m_contact = std::move(contact);
-  m_selectionContext = std::move(context);
   m_rowRect = rowRect;
+  showContact(std::move(contact), std::move(context));
 }
 
 void ContactCardController::OnContactHovered(std::shared_ptr<OndraUnified::Contact> contact, const RECT& rowRect, WORD,
                                              std::shared_ptr<QuilloSelectionContextStruct> context, const RECT*) {
-  if (contact && contact == m_contact && (m_shown || m_showTimerId != 0)) {
+  if (contact && contact == currentContact() && (m_shown || m_showTimerId != 0)) {
     stopHideTimer();
     return;
   }
@@ -106,7 +140,7 @@ void ContactCardController::stopHideTimer() {
 }
 
 void ContactCardController::showContactCardWindow() {
-  if (!m_contact) return;
+  if (!currentContact()) return;
   m_shown = true;
 }
 

@@ -1,13 +1,14 @@
 // The process-wide hover contact card. Made once by createInstance when the hover card is
 // enabled; the contact list and the search overlays reach it through getInstance. Here: the
 // hover, unhover, keyboard and timer entry points with the card's contact, its shown state and
-// its 1000 ms show and hide timers. The card view and its toolbars join this class with the
-// contact-card code; until then showing the card only marks it shown.
+// its 1000 ms show and hide timers, and (in the common base) its toolbars in the host. The card
+// view joins this class with the contact-card window; until then showing the card only marks it
+// shown.
 #pragma once
 
 #include <memory>
 
-#include "contactcard/icontactcardcontroller.h"
+#include "contactcard/icontactcardcontrollerimpl.h"
 #include "win32/types.h"
 
 class IViewProfileWindowManager;
@@ -16,10 +17,11 @@ class ZTContext;
 struct IQuilloToolbar;
 struct IQuilloToolbarEvents;
 
-class ContactCardController : public IContactCardController,
+class ContactCardController : public IContactCardControllerImpl,
                               public std::enable_shared_from_this<ContactCardController> {
  public:
-  ContactCardController(IViewProfileWindowManager* viewProfileManager, std::shared_ptr<ZTContext> context);
+  ContactCardController(IViewProfileWindowManager* viewProfileManager, std::shared_ptr<ZTContext> context,
+                        IQuilloToolbar* toolbar = nullptr, IQuilloToolbarEvents* toolbarEvents = nullptr);
 
   // Makes the controller when the hover card is enabled ("ContactCardonHover") and none exists;
   // answers the living controller, empty when the option is off.
@@ -34,8 +36,7 @@ class ContactCardController : public IContactCardController,
   void destroyContactCardWindow();
   bool isShown() const { return m_shown; }
   bool isWindowDestroyed() const { return m_windowDestroyed; }
-  IViewProfileWindowManager* viewProfileManager() const { return m_viewProfileManager; }
-  std::shared_ptr<ZTContext> context() const { return m_context.lock(); }
+  std::shared_ptr<ZTContext> context() const { return getContext(); }
 
   static constexpr UINT kShowDelayMs = 1000;
   static constexpr UINT kHideDelayMs = 1000;
@@ -58,10 +59,16 @@ class ContactCardController : public IContactCardController,
   void stopShowTimer();
   void stopHideTimer();
   void setSearchOverlayPanel(std::weak_ptr<SearchOverlayPanel> panel) { m_searchOverlayPanel = std::move(panel); }
-  // The card view's native window; none before the card code adds its view.
-  HWND getContactCardWindow() const { return nullptr; }
+  BSTR getStaticToolbarName() override;
+  BSTR getToolbarName() override;
+  // The card hides before the host hears of the click.
+  void OnViewProfileClicked() override;
+  void OnMireloMeetingClicked() override;
+  void OnShareClicked() override;
+  void OnCallClicked(RECT buttonRect) override;
+  void OnChatClicked(RECT buttonRect) override;
 
-  std::shared_ptr<OndraUnified::Contact> contact() const { return m_contact; }
+  std::shared_ptr<OndraUnified::Contact> contact() const { return currentContact(); }
   bool isKeyboardMode() const { return m_tabStopMode; }
   bool activatesOnShow() const { return m_activateOnShow; }
   UINT showTimerId() const { return m_showTimerId; }
@@ -73,8 +80,6 @@ class ContactCardController : public IContactCardController,
   void OnTabHidden() override {}
 
  private:
-  IViewProfileWindowManager* m_viewProfileManager;
-  std::weak_ptr<ZTContext> m_context;
   void TakeContact(std::shared_ptr<OndraUnified::Contact> contact,
                    std::shared_ptr<QuilloSelectionContextStruct> context, const RECT& rowRect);
   void showContactCardWindow();
@@ -83,8 +88,6 @@ class ContactCardController : public IContactCardController,
 
   bool m_shown = false;
   bool m_windowDestroyed = false;
-  std::shared_ptr<OndraUnified::Contact> m_contact;
-  std::shared_ptr<QuilloSelectionContextStruct> m_selectionContext;
   RECT m_rowRect{};
   // 0 none, 1 right of the row, 2 left of it: set when the card is placed.
   int m_side = 0;

@@ -14,7 +14,7 @@
 #include "win32/window.h"
 
 HRESULT AddContactWindowManager::addContact(BSTR address) {
-  return guardedCall(runtimeOf(getContext()), L"AddContactWindowManager::addContact", [&]() -> HRESULT {
+  return guardedUiCall(runtimeOf(getContext()), L"AddContactWindowManager::addContact", [&]() -> HRESULT {
     std::shared_ptr<ZTContext> context = getContext();
     if (!context) return S_OK;
     IPluginRuntime* runtime = runtimeOf(context);
@@ -60,7 +60,6 @@ void AddContactWindowManager::PostShowAddContactWindow(std::shared_ptr<AddContac
 
 void AddContactWindowManager::ShowAddContactWindow(std::shared_ptr<AddContactWindow> dialog) {
   if (!dialog) return;
-  ++m_shownCount;
   HWND window = dialog->GetHWND();
   if (window && IsWindow(window)) {
     BringWindowToTop(window);

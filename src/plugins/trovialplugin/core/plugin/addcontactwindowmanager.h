@@ -26,10 +26,7 @@ class AddContactWindowManager : public IQuilloAddContactWindow,
   void PostShowAddContactWindow(std::shared_ptr<AddContactWindow> dialog) override;
   void SetContactListPanel(std::weak_ptr<ContactListPanel> panel) { m_contactListPanel = std::move(panel); }
   std::shared_ptr<ContactListPanel> GetContactListPanel() const { return m_contactListPanel.lock(); }
-  // Dialogs shown so far (run or raised).
-  int shownCount() const { return m_shownCount; }
 
  private:
   std::weak_ptr<ContactListPanel> m_contactListPanel;
-  int m_shownCount = 0;
 };

@@ -8,6 +8,7 @@
 #include "host/notifications.h"
 #include "ondra/ondra.h"
 #include "quilloutils/stringutils.h"
+#include "win32/uithread.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ std::shared_ptr<AlertOnAvailableInstance> AlertWhenAvailableManager::makeInstanc
 }
 
 void AlertWhenAvailableManager::OnAlertOnAvailable(const std::string& contactId, bool flag) {
+  WIN32_DCHECK_UI_THREAD();
   std::shared_ptr<AlertOnAvailableInstance> instance = findInstance(contactId);
   if (!instance) instance = makeInstance(contactId);
   if (!instance) return;

@@ -36,7 +36,7 @@ constexpr wchar_t kExecutedTag[] = L"ShellMenuManager::onShellMenuCommandExecute
 HRESULT ShellMenuManager::onShellMenuCommandExecuted(LONG itemId, LONG menuId,
                                                      std::shared_ptr<QuilloSelectionContextStruct> selection,
                                                      LPCWSTR text) {
-  return guardedCall(runtimeOf(getContext()), kExecutedTag, [&]() -> HRESULT {
+  return guardedUiCall(runtimeOf(getContext()), kExecutedTag, [&]() -> HRESULT {
     std::shared_ptr<ContactListPanel> panel = m_contactListPanel.lock();
     std::shared_ptr<ZTContext> context = getContext();
     if (!panel || !context || !context->isLoggedIn()) return S_OK;

@@ -148,7 +148,7 @@ std::shared_ptr<ContactTreePanel> ShellMenuManager::findPanelForMenu(LONG menuId
 
 HRESULT ShellMenuManager::addUpdateMenuItem(LONG menuId, BSTR, LONG itemId, BSTR commandName, BSTR label, BOOL checked,
                                             BOOL enabled, LONG, BSTR menuGroupName, LONG value) {
-  return guardedCall(runtimeOf(getContext()), L"ShellMenuManager::addUpdateMenuItem", [&]() -> HRESULT {
+  return guardedUiCall(runtimeOf(getContext()), L"ShellMenuManager::addUpdateMenuItem", [&]() -> HRESULT {
     if (auto panel = findPanelForMenu(menuId))
       panel->AddUpdateMenuItem(menuId, itemId, commandName, label, checked, enabled, menuGroupName, value);
     return S_OK;
@@ -158,7 +158,7 @@ HRESULT ShellMenuManager::addUpdateMenuItem(LONG menuId, BSTR, LONG itemId, BSTR
 HRESULT ShellMenuManager::addUpdateMenuItems(LONG menuId, BSTR, BSTR commandName, BSTR label, BOOL checked,
                                              BOOL enabled, std::shared_ptr<MenuItemsStruct> items, LONG,
                                              BSTR menuGroupName, LONG value) {
-  return guardedCall(runtimeOf(getContext()), L"ShellMenuManager::addUpdateMenuItems", [&]() -> HRESULT {
+  return guardedUiCall(runtimeOf(getContext()), L"ShellMenuManager::addUpdateMenuItems", [&]() -> HRESULT {
     if (auto panel = findPanelForMenu(menuId))
       panel->AddUpdateMenuItems(menuId, commandName, label, checked, enabled, std::move(items), menuGroupName, value);
     return S_OK;
@@ -166,28 +166,28 @@ HRESULT ShellMenuManager::addUpdateMenuItems(LONG menuId, BSTR, BSTR commandName
 }
 
 HRESULT ShellMenuManager::refreshMenuItem(LONG menuId, LONG itemId, BSTR label, BOOL checked, BOOL enabled) {
-  return guardedCall(runtimeOf(getContext()), L"ShellMenuManager::refreshMenuItem", [&]() -> HRESULT {
+  return guardedUiCall(runtimeOf(getContext()), L"ShellMenuManager::refreshMenuItem", [&]() -> HRESULT {
     if (auto panel = findPanelForMenu(menuId)) panel->RefreshMenuItem(menuId, itemId, label, checked, enabled);
     return S_OK;
   });
 }
 
 HRESULT ShellMenuManager::reservedMenuOperation(LONG menuId, LONG, LONG) {
-  return guardedCall(runtimeOf(getContext()), L"ShellMenuManager::reservedMenuOperation", [&]() -> HRESULT {
+  return guardedUiCall(runtimeOf(getContext()), L"ShellMenuManager::reservedMenuOperation", [&]() -> HRESULT {
     findPanelForMenu(menuId);
     return S_OK;
   });
 }
 
 HRESULT ShellMenuManager::refreshMenuItemState(LONG menuId, LONG itemId, BOOL checked, BOOL enabled) {
-  return guardedCall(runtimeOf(getContext()), L"ShellMenuManager::refreshMenuItemState", [&]() -> HRESULT {
+  return guardedUiCall(runtimeOf(getContext()), L"ShellMenuManager::refreshMenuItemState", [&]() -> HRESULT {
     if (auto panel = findPanelForMenu(menuId)) panel->RefreshMenuItemState(menuId, itemId, checked, enabled);
     return S_OK;
   });
 }
 
 HRESULT ShellMenuManager::removeMenuItem(LONG menuId, LONG itemId) {
-  return guardedCall(runtimeOf(getContext()), L"ShellMenuManager::removeMenuItem", [&]() -> HRESULT {
+  return guardedUiCall(runtimeOf(getContext()), L"ShellMenuManager::removeMenuItem", [&]() -> HRESULT {
     if (auto panel = findPanelForMenu(menuId)) panel->RemoveMenuItem(menuId, itemId);
     return S_OK;
   });
@@ -197,7 +197,7 @@ HRESULT ShellMenuManager::removeMenuItem(LONG menuId, LONG itemId) {
 
 HRESULT ShellMenuManager::onShellMenuCreated(LONG menuId, BSTR menuName,
                                              std::shared_ptr<QuilloSelectionContextStruct>) {
-  return guardedCall(runtimeOf(getContext()), L"ShellMenuManager::onShellMenuCreated", [&]() -> HRESULT {
+  return guardedUiCall(runtimeOf(getContext()), L"ShellMenuManager::onShellMenuCreated", [&]() -> HRESULT {
     if (m_hubMenuId == 0) {
       m_hubMenuId = menuId;
       m_hubMenuName = textOf(menuName);
@@ -207,7 +207,7 @@ HRESULT ShellMenuManager::onShellMenuCreated(LONG menuId, BSTR menuName,
 }
 
 HRESULT ShellMenuManager::onShellMenuClosed(LONG menuId) {
-  return guardedCall(runtimeOf(getContext()), L"ShellMenuManager::onShellMenuClosed", [&]() -> HRESULT {
+  return guardedUiCall(runtimeOf(getContext()), L"ShellMenuManager::onShellMenuClosed", [&]() -> HRESULT {
     auto hostMenu = hostShellMenu();
     if (!hostMenu) return S_OK;
     // Every id goes, whether the menu held it or not.

@@ -81,7 +81,7 @@ void ShellMenuManager::addSubmenu(IQuilloShellMenu* hostMenu, LONG menuId, BSTR 
 
 HRESULT ShellMenuManager::onShellMenuUpdate(LONG menuId, BSTR menuName,
                                             std::shared_ptr<QuilloSelectionContextStruct> selection) {
-  return guardedCall(runtimeOf(getContext()), L"ShellMenuManager::onShellMenuUpdate", [&]() -> HRESULT {
+  return guardedUiCall(runtimeOf(getContext()), L"ShellMenuManager::onShellMenuUpdate", [&]() -> HRESULT {
     std::shared_ptr<ZTContext> context = getContext();
     if (!context || !context->isLoggedIn()) return S_OK;
     auto hostMenu = hostShellMenu();

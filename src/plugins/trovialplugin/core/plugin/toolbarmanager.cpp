@@ -2,9 +2,12 @@
 
 #include <string_view>
 
+#include "contactcard/contactcardcontroller.h"
+#include "contactcard/contactdetailscontroller.h"
 #include "contactlist/addcontactwindow.h"
 #include "contactlist/contactlistpanel.h"
 #include "core/addcontactbutton.h"
+#include "core/bstrtext.h"
 #include "core/comboundary.h"
 #include "core/configreaders.h"
 #include "core/constants.h"
@@ -67,6 +70,31 @@ UINT listPicture(const ContactTreePanel& panel, const ToolbarButtonInfo& info, b
   return info.compactPictureId != 0 && !panel.IsLargeRowLayout() && nameAllows ? info.compactPictureId : info.pictureId;
 }
 
+// The card controllers the host's edits may concern: the hover card, then the details pane.
+// Either may be missing.
+std::shared_ptr<IContactCardControllerImpl> hoverCard() { return ContactCardController::getInstance(); }
+std::shared_ptr<IContactCardControllerImpl> detailsPane() { return ContactDetailsController::getInstance(); }
+
+template <class Each>
+void forEachCardController(Each&& each) {
+  for (const std::shared_ptr<IContactCardControllerImpl>& controller : {hoverCard(), detailsPane()}) {
+    if (controller) each(*controller);
+  }
+}
+
+// Removals reach a controller only while its button toolbar is loaded under that id.
+void removeFromButtonToolbar(const std::shared_ptr<IContactCardControllerImpl>& controller, ULONG toolbarId,
+                             ULONG buttonId) {
+  if (controller && controller->isToolbarLoaded() && controller->toolbarId() == toolbarId)
+    controller->removeToolbarButton(buttonId);
+}
+
+win32::ScopedBstr bstrOfText(const std::wstring& text) {
+  win32::ScopedBstr copy(SysAllocStringLen(text.data(), static_cast<UINT>(text.size())));
+  if (!copy) throw std::bad_alloc();
+  return copy;
+}
+
 }  // namespace
 
 bool ToolbarManager::isAddContactToolbar(BSTR toolbarName) {
@@ -102,12 +130,13 @@ std::shared_ptr<ContactTreePanel> ToolbarManager::findPanelForToolbar(ULONG tool
 }
 
 // ---- IQuilloToolbar: the host's buttons on the module's own toolbars --------------------------
-// The card controllers' toolbars are planned with the cards.
+// A toolbar id names the list's, an overlay's or a card controller's toolbar; an id of none of
+// them changes nothing.
 
 HRESULT ToolbarManager::addToolbarButton(ULONG toolbarId, BSTR toolbarName, ULONG buttonId, LONG, BSTR buttonName,
                                          ToolbarButtonInfo info, std::shared_ptr<QuilloSelectionContextStruct> context,
                                          LONG, LONG) {
-  return guardedCall(runtimeOf(getContext()), L"ToolbarManager::addToolbarButton", [&]() -> HRESULT {
+  return guardedUiCall(runtimeOf(getContext()), L"ToolbarManager::addToolbarButton", [&]() -> HRESULT {
     bool isList = false;
     if (auto panel = findPanelForToolbar(toolbarId, isList)) {
       UINT picture = isList ? listPicture(*panel, info, viewOf(toolbarName) == L"ContactListToolbar") : info.pictureId;
@@ -116,13 +145,19 @@ HRESULT ToolbarManager::addToolbarButton(ULONG toolbarId, BSTR toolbarName, ULON
       panel->SetToolbarButtonName(buttonId, buttonName);
       panel->UpdateToolbarButton(buttonId, info.enabled, std::move(context));
     }
+    forEachCardController([&](IContactCardControllerImpl& card) {
+      if (card.isToolbarLoaded() && card.toolbarId() == toolbarId)
+        card.addToolbarButton(buttonId, info.enabled != 0, buttonName, bstrText(info.tooltip));
+      if (card.isStaticToolbarLoaded() && card.staticToolbarId() == toolbarId)
+        card.setStaticToolbarButtonTooltip(buttonId, buttonName, info.tooltip);
+    });
     return S_OK;
   });
 }
 
 HRESULT ToolbarManager::updateToolbarButton(ULONG toolbarId, ULONG buttonId, BSTR, UINT, HINSTANCE, BYTE, BYTE enabled,
                                             BSTR, LONG, std::shared_ptr<QuilloSelectionContextStruct> context) {
-  return guardedCall(runtimeOf(getContext()), L"ToolbarManager::updateToolbarButton", [&]() -> HRESULT {
+  return guardedUiCall(runtimeOf(getContext()), L"ToolbarManager::updateToolbarButton", [&]() -> HRESULT {
     bool isList = false;
     if (auto panel = findPanelForToolbar(toolbarId, isList))
       panel->UpdateToolbarButton(buttonId, enabled, std::move(context));
@@ -130,11 +165,20 @@ HRESULT ToolbarManager::updateToolbarButton(ULONG toolbarId, ULONG buttonId, BST
   });
 }
 
-HRESULT ToolbarManager::setToolbarButtonTooltip(ULONG, ULONG, BSTR, LONG) { return E_NOTIMPL; }
+HRESULT ToolbarManager::setToolbarButtonTooltip(ULONG toolbarId, ULONG buttonId, BSTR tooltip, LONG) {
+  HRESULT result = guardedUiCall(runtimeOf(getContext()), L"ToolbarManager::setToolbarButtonTooltip", [&]() -> HRESULT {
+    forEachCardController([&](IContactCardControllerImpl& card) {
+      if (card.staticToolbarId() == toolbarId) card.updateStaticToolbarButtonTooltip(buttonId, tooltip);
+    });
+    return S_OK;
+  });
+  // The host learns that the panels take no tooltip changes, whoever took this one.
+  return FAILED(result) ? result : E_NOTIMPL;
+}
 
 HRESULT ToolbarManager::setToolbarButtonImage(ULONG toolbarId, ULONG buttonId, UINT pictureId, UINT compactPictureId,
                                               HINSTANCE resourceModule, LONG) {
-  return guardedCall(runtimeOf(getContext()), L"ToolbarManager::setToolbarButtonImage", [&]() -> HRESULT {
+  return guardedUiCall(runtimeOf(getContext()), L"ToolbarManager::setToolbarButtonImage", [&]() -> HRESULT {
     bool isList = false;
     if (auto panel = findPanelForToolbar(toolbarId, isList)) {
       ToolbarButtonInfo info;
@@ -150,18 +194,29 @@ HRESULT ToolbarManager::setToolbarButtonImage(ULONG toolbarId, ULONG buttonId, U
 }
 
 HRESULT ToolbarManager::setToolbarButtonEnabled(ULONG toolbarId, ULONG buttonId, LONG, BOOL enabled) {
-  return guardedCall(runtimeOf(getContext()), L"ToolbarManager::setToolbarButtonEnabled", [&]() -> HRESULT {
+  return guardedUiCall(runtimeOf(getContext()), L"ToolbarManager::setToolbarButtonEnabled", [&]() -> HRESULT {
     bool isList = false;
     if (auto panel = findPanelForToolbar(toolbarId, isList)) panel->EnableToolbarButton(buttonId, enabled);
+    forEachCardController([&](IContactCardControllerImpl& card) {
+      if (card.staticToolbarId() == toolbarId)
+        card.setStaticToolbarButtonEnabled(buttonId, enabled != 0);
+      else if (card.toolbarId() == toolbarId)
+        card.setToolbarButtonEnabled(buttonId, enabled != 0);
+    });
     return S_OK;
   });
 }
 
 HRESULT ToolbarManager::removeToolbarButton(ULONG toolbarId, ULONG buttonId) {
-  return guardedCall(runtimeOf(getContext()), L"ToolbarManager::removeToolbarButton", [&]() -> HRESULT {
-    bool isList = false;
-    if (auto panel = findPanelForToolbar(toolbarId, isList))
-      panel->RemoveToolbarButton(panel->GetSelectedItem(), buttonId);
+  return guardedUiCall(runtimeOf(getContext()), L"ToolbarManager::removeToolbarButton", [&]() -> HRESULT {
+    // In this order: the list, the hover card, an overlay, the details pane.
+    std::shared_ptr<ContactListPanel> list = m_contactListPanel.lock();
+    const bool isList = list && list->GetToolbarId() == toolbarId;
+    if (isList) list->RemoveToolbarButton(list->GetSelectedItem(), buttonId);
+    removeFromButtonToolbar(hoverCard(), toolbarId, buttonId);
+    if (auto overlay = isList ? nullptr : findOverlayPanelForToolbar(toolbarId))
+      overlay->RemoveToolbarButton(overlay->GetSelectedItem(), buttonId);
+    removeFromButtonToolbar(detailsPane(), toolbarId, buttonId);
     return S_OK;
   });
 }
@@ -171,21 +226,17 @@ HRESULT ToolbarManager::removeToolbarButton(ULONG toolbarId, ULONG buttonId) {
 void ToolbarManager::showAddContactButton(ULONG toolbarId, BSTR toolbarName,
                                           std::shared_ptr<QuilloSelectionContextStruct> context, LONG trailing) {
   std::shared_ptr<ZTContext> ztContext = getContext();
-  std::wstring tooltip = ztContext->loadWString(kAddTooltipMessage);
-  BSTR tip = SysAllocStringLen(tooltip.data(), static_cast<UINT>(tooltip.size()));
-  BSTR name = SysAllocString(L"AddContactButton");
-  BSTR empty = SysAllocString(L"");
-  insertAddContactButton(ztContext->getPluginRuntime(), toolbarId, toolbarName, name, tip,
+  win32::ScopedBstr tip = bstrOfText(ztContext->loadWString(kAddTooltipMessage));
+  win32::ScopedBstr name = bstrOfText(L"AddContactButton");
+  win32::ScopedBstr empty = bstrOfText(L"");
+  insertAddContactButton(ztContext->getPluginRuntime(), toolbarId, toolbarName, name.get(), tip.get(),
                          getAddContactButtonPicture(toolbarName), ztContext->getModuleInstance(), std::move(context), 1,
-                         0, empty, kAddContactAuxValue, trailing);
-  SysFreeString(empty);
-  SysFreeString(name);
-  SysFreeString(tip);
+                         0, empty.get(), kAddContactAuxValue, trailing);
 }
 
 HRESULT ToolbarManager::onToolbarLoaded(ULONG toolbarId, std::shared_ptr<QuilloSelectionContextStruct> context,
                                         LONG toolbarType, BSTR toolbarName, LONG) {
-  return guardedCall(runtimeOf(getContext()), L"ToolbarManager::onToolbarLoaded", [&]() -> HRESULT {
+  return guardedUiCall(runtimeOf(getContext()), L"ToolbarManager::onToolbarLoaded", [&]() -> HRESULT {
     std::shared_ptr<ZTContext> ztContext = getContext();
     if (!ztContext || !isAddContactToolbar(toolbarName)) return S_OK;
     if (qualifiesOnLoad(ztContext, context)) {
@@ -195,6 +246,13 @@ HRESULT ToolbarManager::onToolbarLoaded(ULONG toolbarId, std::shared_ptr<QuilloS
                          L"Adding AddContactButton to Toolbar type " << toolbarTypeText(toolbarType));
       showAddContactButton(toolbarId, toolbarName, std::move(context), viewOf(toolbarName) == kActionToolbar ? 4 : 0);
     }
+    // A card's static toolbar, once the host has it, gets the card's own two buttons.
+    forEachCardController([&](IContactCardControllerImpl& card) {
+      if (card.isStaticToolbarLoaded() && viewOf(card.staticToolbarName()) == viewOf(toolbarName)) {
+        card.addViewProfileButton(toolbarId, toolbarName);
+        card.addEmailButton(toolbarId, toolbarName);
+      }
+    });
     return S_OK;
   });
 }
@@ -202,7 +260,7 @@ HRESULT ToolbarManager::onToolbarLoaded(ULONG toolbarId, std::shared_ptr<QuilloS
 HRESULT ToolbarManager::onToolbarContextChanged(ULONG toolbarId, BSTR toolbarName,
                                                 std::shared_ptr<QuilloSelectionContextStruct> previous,
                                                 std::shared_ptr<QuilloSelectionContextStruct> current, LONG) {
-  return guardedCall(runtimeOf(getContext()), L"ToolbarManager::onToolbarContextChanged", [&]() -> HRESULT {
+  return guardedUiCall(runtimeOf(getContext()), L"ToolbarManager::onToolbarContextChanged", [&]() -> HRESULT {
     std::shared_ptr<ZTContext> ztContext = getContext();
     if (!ztContext || !isAddContactToolbar(toolbarName)) return S_OK;
     bool was = qualifiesOnChange(ztContext, previous);
@@ -217,13 +275,11 @@ HRESULT ToolbarManager::onToolbarContextChanged(ULONG toolbarId, BSTR toolbarNam
     } else if (!was) {
       showAddContactButton(toolbarId, toolbarName, std::move(current), 0);
     } else {
-      std::wstring tooltip = ztContext->loadWString(kAddTooltipMessage);
-      BSTR tip = SysAllocStringLen(tooltip.data(), static_cast<UINT>(tooltip.size()));
-      BSTR empty = SysAllocString(L"");
-      updateAddContactButton(runtime, toolbarId, tip, getAddContactButtonPicture(toolbarName),
-                             ztContext->getModuleInstance(), std::move(current), 0, 1, empty, kAddContactAuxValue);
-      SysFreeString(empty);
-      SysFreeString(tip);
+      win32::ScopedBstr tip = bstrOfText(ztContext->loadWString(kAddTooltipMessage));
+      win32::ScopedBstr empty = bstrOfText(L"");
+      updateAddContactButton(runtime, toolbarId, tip.get(), getAddContactButtonPicture(toolbarName),
+                             ztContext->getModuleInstance(), std::move(current), 0, 1, empty.get(),
+                             kAddContactAuxValue);
     }
     return S_OK;
   });
@@ -232,16 +288,18 @@ HRESULT ToolbarManager::onToolbarContextChanged(ULONG toolbarId, BSTR toolbarNam
 HRESULT ToolbarManager::onToolbarButtonClicked(ULONG buttonId, ULONG toolbarId,
                                                std::shared_ptr<QuilloSelectionContextStruct> context, LONG, LONG, LONG,
                                                LONG, LPCWSTR text, HWND) {
-  return guardedCall(runtimeOf(getContext()), L"ToolbarManager::onToolbarButtonClicked", [&]() -> HRESULT {
+  return guardedUiCall(runtimeOf(getContext()), L"ToolbarManager::onToolbarButtonClicked", [&]() -> HRESULT {
     if (buttonId != kAddContactButtonId) return S_OK;
     std::shared_ptr<ZTContext> ztContext = getContext();
     if (!ztContext) return S_OK;
     // A click on an overlay's button hands over from the search: the box empties and closes.
     const ULONG reduced = toolbarId & 0xFFFFFF;
+    std::shared_ptr<IContactCardControllerImpl> card = hoverCard();
+    const bool onCard = card && (card->toolbarId() == reduced || card->staticToolbarId() == reduced);
     if (auto* searchAreas = pluginManager<ISearchAreaManager>(static_cast<ZTContextGetter*>(this))) {
       for (const auto& box : searchAreas->GetSearchBoxes()) {
         auto overlay = box ? box->GetSearchOverlayPanel() : nullptr;
-        if (overlay && overlay->GetToolbarId() == reduced) {
+        if ((overlay && overlay->GetToolbarId() == reduced) || (box && onCard)) {
           box->ClearSearchBox();
           box->HideOverlay();
         }
