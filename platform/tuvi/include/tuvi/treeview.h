@@ -207,7 +207,7 @@ class CViewSubItemButtonIcon : public CViewSubItem {
   void OnDrawItem(CTuviDC& dc, const QXRectF& rowRect, UINT drawState) override;
 };
 
-// A button of a row's hover toolbar (src/controls/toolbarbutton.cpp). A disabled button draws
+// A button of a row's hover toolbar (src/toolbarbutton.cpp). A disabled button draws
 // its picture at half opacity.
 class CViewSubItemToolbarButton : public CViewSubItemButtonIcon {
  public:
