@@ -39,6 +39,11 @@ constexpr ToolbarGeometry kGroupRowToolbar{26, 15, 4, 30};
 constexpr ToolbarGeometry kLargeRowToolbar{32, 16, 3, 23};
 constexpr ToolbarGeometry kCompactRowToolbar{24, 16, 3, 23};
 
+const ToolbarGeometry& geometryFor(QX::CViewItem* row, bool largeRows) {
+  if (isGroupItem(row)) return kGroupRowToolbar;
+  return largeRows ? kLargeRowToolbar : kCompactRowToolbar;
+}
+
 std::wstring propertyText(const QuilloSelectionContextStruct& context, const wchar_t* key, bool& found) {
   BSTR value = context.GetProperty(key);  // owned by the context
   found = value != nullptr;
@@ -99,16 +104,14 @@ int ContactTreePanel::GetToolbarWidth(QX::CViewItem* row) const {
     ContactViewItem* contactRow = contactViewItemOf(row);
     return isContactItem(row) && contactRow && contactRow->m_alertFlag ? kAlertIconReserve : 0;
   }
-  const ToolbarGeometry& geometry =
-      isGroupItem(row) ? kGroupRowToolbar : (IsLargeRowLayout() ? kLargeRowToolbar : kCompactRowToolbar);
+  const ToolbarGeometry& geometry = geometryFor(row, IsLargeRowLayout());
   return geometry.reserve(m_toolbarButtonIds.size());
 }
 
 void ContactTreePanel::LayoutToolbarButtons(QX::CViewItem* row) {
   ContactViewItem* contactRow = contactViewItemOf(row);
   if (!contactRow) return;
-  const ToolbarGeometry& geometry =
-      isGroupItem(row) ? kGroupRowToolbar : (IsLargeRowLayout() ? kLargeRowToolbar : kCompactRowToolbar);
+  const ToolbarGeometry& geometry = geometryFor(row, IsLargeRowLayout());
   std::size_t fromNewest = 0;
   for (auto it = m_toolbarButtonIds.rbegin(); it != m_toolbarButtonIds.rend(); ++it, ++fromNewest) {
     if (QX::CViewSubItemToolbarButton* button = ToolbarButtonOf(row, static_cast<ULONG>(*it))) {
@@ -146,7 +149,7 @@ void ContactTreePanel::HideStatusUnderButton(QX::CViewSubItem* button) {
 void ContactTreePanel::CreateToolbarButton(QX::CViewItem* row, ULONG buttonId, bool enabled) {
   if (!m_tree || (!isContactItem(row) && !isGroupItem(row))) return;
   const HoverToolbarButton& stored = m_hoverButtons[buttonId];
-  const int newestOffset = isGroupItem(row) ? kGroupRowToolbar.newestOffset : kLargeRowToolbar.newestOffset;
+  const int newestOffset = geometryFor(row, IsLargeRowLayout()).newestOffset;
   QX::CViewSubItemToolbarButton* button = m_tree->AddToolbarButtonSubItem(
       row, QX::SUBITEM_ALIGN_RIGHT, QX::SUBITEM_ALIGN_CENTER, newestOffset, static_cast<int>(stored.pictureId),
       stored.resourceModule, static_cast<int>(buttonId), 1, enabled, stored.accText);
