@@ -1,5 +1,7 @@
-// The pointer over the contact list: resting on a row (the host is asked for its hover toolbar)
-// and the row's context menu with the user's choice. What the host was told shows in `hostcalls`.
+// The pointer over the contact list: resting on a row (the host is asked for its hover toolbar),
+// the hovered row's toolbar buttons, and the row's context menu with the user's choice. What the
+// host was told shows in `hostcalls`.
+#include <functional>
 #include <string>
 
 #include "hostsim/shell/scenariosession.h"
@@ -58,9 +60,50 @@ VerbResult rightclick(VerbCall& call) {
   return VerbResult::ok();
 }
 
+std::string narrow(const std::wstring& text) { return quilloutils::toString(text); }
+
+// The row whose toolbar shows (only the hovered row has one), else the row under the pointer.
+VerbResult renderHover(VerbCall& call) {
+  HWND tree = listTree(call);
+  if (!tree) return noList();
+  auto rows = tuvi::shownTreeRows(tree);
+  const tuvi::TreeRowView* hovered = nullptr;
+  for (const auto& row : rows) {
+    if (!row.toolbarButtons.empty()) hovered = &row;
+  }
+  for (const auto& row : rows) {
+    if (!hovered && row.hot) hovered = &row;
+  }
+  if (!hovered) {
+    call.print("no hover");
+    return VerbResult::ok();
+  }
+  if (hovered->toolbarButtons.empty()) {
+    call.print("hover " + nameOf(*hovered) + ": no buttons");
+    return VerbResult::ok();
+  }
+  call.print("hover " + nameOf(*hovered));
+  for (const auto& button : hovered->toolbarButtons) {
+    call.print("  " + (button.name.empty() ? std::string("(no name)") : narrow(button.name)) + " id " +
+               std::to_string(button.id) + " offset " + std::to_string(button.offset) + " size " +
+               std::to_string(button.width) + "x" + std::to_string(button.height) +
+               (button.enabled ? " enabled" : " disabled") + " \"" + narrow(button.accText) + "\"");
+  }
+  return VerbResult::ok();
+}
+
 }  // namespace
 
 void registerHoverVerbs(VerbTable& table) {
+  // `render hover` prints the hovered row's toolbar; every other name stays as it was.
+  if (const Verb* base = table.find("render")) {
+    Verb render = *base;
+    std::function<VerbResult(VerbCall&)> previous = base->handler;
+    render.handler = [previous](VerbCall& c) {
+      return c.args[0] == "hover" && c.args.size() == 1 ? renderHover(c) : previous(c);
+    };
+    table.add(std::move(render));
+  }
   table.add(
       {"hover", "hover NAME", "rest the pointer on a row of the contact list (a contact, else a group)", 1, 1, hover});
   table.add({"rightclick", "rightclick NAME [COMMAND]",

@@ -296,5 +296,7 @@ class TreeModel {
 };
 
 TreeModel* treeOf(HWND hwnd);
+// The row's visible hover-toolbar buttons (toolbarbutton.cpp).
+std::vector<tuvi::ToolbarButtonView> toolbarButtonViews(const QX::CViewItem& row);
 
 }  // namespace tuvi::detail

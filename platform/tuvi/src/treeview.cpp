@@ -672,6 +672,7 @@ std::vector<tuvi::TreeRowView> TreeModel::rowViews() {
     view.expandable = !it->m_owned.empty() || (it->m_row && it->m_row->IsGroup());
     view.expanded = (it->m_state & TVIS_TUVI_EXPANDED) != 0;
     view.selected = (it->m_state & TVIS_TUVI_SELECTED) != 0;
+    view.hot = it == hot;
     view.childCount = static_cast<int>(
         std::count_if(it->m_owned.begin(), it->m_owned.end(), [](const auto& c) { return !c->m_hidden; }));
     rectOf(it, view.rect);
@@ -679,6 +680,7 @@ std::vector<tuvi::TreeRowView> TreeModel::rowViews() {
       for (const auto& sub : it->m_row->GetSubItemList()) {
         if (sub->m_visible && !sub->m_text.empty()) view.texts.push_back(sub->m_text);
       }
+      view.toolbarButtons = toolbarButtonViews(*it->m_row);
       CTuviDC dc(view.drawing, effectiveDpi(m_hwnd));
       it->m_row->Draw(dc, QXRectF{0, 0, width, view.rect.bottom - view.rect.top}, view.selected ? 1u : 0u);
     } else {

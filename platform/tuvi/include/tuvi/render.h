@@ -19,8 +19,18 @@ std::wstring renderText(HTUVIWND root);
 
 // One shown row of a tree window, in display order (every shown row, scrolled out of view or
 // not), as the shell reads it.
+// A shown button of a row's hover toolbar.
+struct ToolbarButtonView {
+  int id = 0;
+  std::wstring name;
+  int offset = 0;  // from the row's right end
+  int width = 0, height = 0;
+  bool enabled = true;
+  std::wstring accText;
+};
 struct TreeRowView {
   int level = 0;
+  bool hot = false;  // the pointer rests on it
   bool expandable = false;
   bool expanded = false;
   bool selected = false;
@@ -28,6 +38,7 @@ struct TreeRowView {
   QXRectF rect{};                   // in the tree's client coordinates (outside them when scrolled out of view)
   std::vector<std::wstring> texts;  // the visible sub-items' texts, in the row's order
   DisplayList drawing;              // the row drawn in a rectangle of its size at (0, 0)
+  std::vector<ToolbarButtonView> toolbarButtons;  // visible ones, in the row's order
 };
 std::vector<TreeRowView> shownTreeRows(HWND tree);
 

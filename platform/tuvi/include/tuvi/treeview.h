@@ -207,10 +207,20 @@ class CViewSubItemButtonIcon : public CViewSubItem {
   void OnDrawItem(CTuviDC& dc, const QXRectF& rowRect, UINT drawState) override;
 };
 
+// A button of a row's hover toolbar (src/toolbarbutton.cpp). A disabled button draws
+// its picture at half opacity.
 class CViewSubItemToolbarButton : public CViewSubItemButtonIcon {
  public:
-  void SetButtonEnable(bool enable) { m_enabled = enable; }
+  void SetButtonEnable(bool enable);
   bool IsButtonEnabled() const { return m_enabled; }
+  // Where the button is laid out now, in the tree's client coordinates (96-DPI units); FALSE
+  // when its row is not shown.
+  BOOL GetButtonRect(QXRectF* rect) const;
+  void OnDrawItem(CTuviDC& dc, const QXRectF& rowRect, UINT drawState) override;
+
+  // The tooltip, and the host's name for the button.
+  std::wstring m_hint;
+  std::wstring m_name;
 
  private:
   bool m_enabled = true;
@@ -258,6 +268,9 @@ class CViewItem {
   // Enter clicks the focused one.
   virtual BOOL OnKeyDown(UINT virtualKey);
   CViewSubItem* GetFocusedSubItem() const;
+  // Gives the keyboard focus among the row's sub-items to one of its visible tab stops; any
+  // other sub-item (null too) leaves none focused.
+  void SetFocusedSubItem(const CViewSubItem* subItem);
 
   // Draws the row: its background picture, then every visible sub-item.
   virtual void Draw(CTuviDC& dc, const QXRectF& rowRect, UINT drawState);
@@ -350,6 +363,8 @@ class CTuviTreeView : public ITuviMessageMap {
   void ResetContent();
   // The shown item under a point of the client area.
   ITVItem* GetTVItemByMousePt(POINT pt) const;
+  // The item the pointer rests on, null once it left the tree (or before it came).
+  ITVItem* GetHotItem() const;
   // Arms dragging of the selected rows: the drag starts when the pointer moves with the left
   // button down, and the drop ends it on the next left-button release (a release without a move
   // stays a click).

@@ -25,4 +25,27 @@ void hideShownHoverCard() {
   if (card && card->isShown()) card->hideContactCardWindow();
 }
 
+void hideHoverCardAndTimers() {
+  if (auto card = ContactCardController::getInstance()) {
+    card->hideContactCardWindow();
+    card->stopHideTimer();
+    card->stopShowTimer();
+  }
+}
+
+void unhoverHoverCard() {
+  if (auto card = ContactCardController::getInstance()) card->OnContactUnhovered();
+}
+
+void showHoverCard(const std::shared_ptr<OndraUnified::Contact>& contact, const RECT& rowRect, const RECT& treeRect,
+                   const std::shared_ptr<QuilloSelectionContextStruct>& context, const RECT& anchor, bool byKeyboard) {
+  auto card = ContactCardController::getInstance();
+  if (!card) return;
+  if (byKeyboard) {
+    card->OnAccessibilityKeyPressed(contact, rowRect, treeRect, context, anchor);
+  } else {
+    card->OnContactHovered(contact, rowRect, 0, context, &anchor);
+  }
+}
+
 }  // namespace ContactCards

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "win32/types.h"
+
 struct IQuilloToolbar;
 struct IQuilloToolbarEvents;
 struct QuilloSelectionContextStruct;
@@ -36,4 +38,13 @@ void createHoverCard(IViewProfileWindowManager* viewProfileManager, IQuilloToolb
 void destroyControllers();
 // Hides the hover card when it lives and shows.
 void hideShownHoverCard();
+// The list's pointer and keys on the hover card; each does nothing without the card.
+// Over a group header: the card hides and neither timer runs.
+void hideHoverCardAndTimers();
+// The pointer left a row.
+void unhoverHoverCard();
+// A contact row's card: by the pointer (after the show timer unless the context says otherwise)
+// or by the keyboard (at once, tab-stop mode). Rectangles are on the screen.
+void showHoverCard(const std::shared_ptr<OndraUnified::Contact>& contact, const RECT& rowRect, const RECT& treeRect,
+                   const std::shared_ptr<QuilloSelectionContextStruct>& context, const RECT& anchor, bool byKeyboard);
 }  // namespace ContactCards

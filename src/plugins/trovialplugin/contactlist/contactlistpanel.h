@@ -224,6 +224,27 @@ class ContactListPanel : public ContactTreePanel,
   // ContactTreePanel
   void OnItemHoverEnded(QX::CViewItem* row, bool shown) override;
 
+  // The pointer on the rows, their hover toolbars and the hover card
+  // (contactlistpanelhover.cpp).
+  // A group header's toolbar context: its contacts and the group, none for an empty group.
+  void OnGroupItemHovered(QX::CViewItem* row) override;
+  // A contact row clicked while another row is hovered takes the row toolbar.
+  void OnItemClicked(QX::CViewItem* row) override;
+  // The host is told of the click with the row's (or the selection's) context and the button's
+  // screen rectangle; then OnActionDone.
+  void OnToolbarButtonClicked(QX::CViewItem* row, int buttonId) override;
+  // The base's hover tracking, then the hover card: hidden over a group header, shown over a
+  // contact row (over its avatar with large rows), told when the pointer leaves a row.
+  void OnMouseEvent(int kind, int x, int y, int code, QX::CViewItem* row) override;
+  void OnMouseLeave(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  // The row's card, when the hover card is enabled; by keyboard it shows at once.
+  void ShowContactCardForItem(QX::CViewItem* row, bool byKeyboard);
+  // Where the card is placed against, on the screen: the row's avatar while the details pane
+  // shows (empty without one), else the hub window.
+  RECT CardAnchorRect(QX::CViewItem* row) const;
+  // Ctrl+I: the card of the one selected contact row, by keyboard; true when the key was it.
+  bool OnContactCardKey(WPARAM key);
+
  private:
   friend class ContactListPanelTestApi;
   struct Batch;

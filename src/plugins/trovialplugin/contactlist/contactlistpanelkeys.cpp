@@ -17,6 +17,7 @@ constexpr int kFocused = 4;
 }  // namespace
 
 void ContactListPanel::OnKeyPressed(UINT, WPARAM key, LPARAM) {
+  if (OnContactCardKey(key)) return;
   if (key != kKeyEnter && key != kKeySpace) return;
   if (m_addContactButton && m_addContactButton.GetFocusState() == kFocused) {
     OpenAddContactWindow();

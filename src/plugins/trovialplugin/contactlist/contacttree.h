@@ -125,7 +125,7 @@ class ContactTree : public IContactTree,
   QX::CViewSubItemToolbarButton* AddToolbarButtonSubItem(QX::CViewItem* row, int alignH, int alignV, int offsetX,
                                                          int pictureId, HINSTANCE pictureModule, int ctrlId,
                                                          LONG_PTR value, bool enabled,
-                                                         const std::wstring& accText) override;
+                                                         const std::wstring& hint) override;
   PresenceSubItem* AddPresenceSubItem(QX::CViewItem* row, const std::wstring& text, int width, int height,
                                       int presenceState, int alignH, int alignV, int offsetX, int offsetY) override;
   ContactViewItem* GetSelectedViewItem() override;

@@ -64,6 +64,7 @@ void ContactTreePanel::CreateContactCard() {
 }
 
 void ContactTreePanel::SetToolbarName(BSTR name) {
+  if (!m_runtime) return;
   std::wstring text = name ? std::wstring(name, SysStringLen(name)) : std::wstring();
   if (text == L"GroupHeaderCallIMToolbar") {
     m_groupToolbarName = text;
@@ -92,8 +93,6 @@ std::wstring ContactTreePanel::GetPopupMenuName() const {
 void ContactTreePanel::DestroyPopupMenuHost() {
   if (m_popupMenuHost) m_popupMenuHost->Destroy();
 }
-
-namespace {}  // namespace
 
 // The host's BSTR forms of the menu edits hand over to the typed ones (contacttreepanelmenu.cpp).
 void ContactTreePanel::AddUpdateMenuItem(LONG menuId, LONG itemId, BSTR commandName, BSTR label, BOOL checked,
@@ -129,32 +128,3 @@ void ContactTreePanel::Measure(WPARAM wParam, LPARAM lParam) {
 void ContactTreePanel::DrawItem(WPARAM wParam, LPARAM lParam) {
   if (auto menu = GetPopupMenuHost()) menu->DrawItem(wParam, lParam);
 }
-
-void ContactTreePanel::SetToolbarButtonState(ULONG buttonId, UINT pictureId, HINSTANCE resourceModule) {
-  HoverToolbarButton& button = m_hoverButtons[buttonId];
-  button.pictureId = pictureId;
-  button.resourceModule = resourceModule;
-}
-
-void ContactTreePanel::SetToolbarButtonAccText(ULONG buttonId, BSTR text) {
-  m_hoverButtons[buttonId].accText = text ? std::wstring(text, SysStringLen(text)) : std::wstring();
-}
-
-void ContactTreePanel::SetToolbarButtonName(ULONG buttonId, BSTR name) {
-  m_hoverButtons[buttonId].name = name ? std::wstring(name, SysStringLen(name)) : std::wstring();
-}
-
-void ContactTreePanel::UpdateToolbarButton(ULONG buttonId, BOOL enabled,
-                                           std::shared_ptr<QuilloSelectionContextStruct>) {
-  if (auto it = m_hoverButtons.find(buttonId); it != m_hoverButtons.end()) it->second.enabled = enabled != 0;
-}
-
-void ContactTreePanel::SetToolbarButtonImage(ULONG buttonId, UINT pictureId, HINSTANCE resourceModule) {
-  SetToolbarButtonState(buttonId, pictureId, resourceModule);
-}
-
-void ContactTreePanel::EnableToolbarButton(ULONG buttonId, BOOL enabled) {
-  if (auto it = m_hoverButtons.find(buttonId); it != m_hoverButtons.end()) it->second.enabled = enabled != 0;
-}
-
-void ContactTreePanel::RemoveToolbarButton(QX::CViewItem*, ULONG buttonId) { m_hoverButtons.erase(buttonId); }

@@ -16,6 +16,7 @@
 #include "win32/comptr.h"
 #include "win32/oleauto.h"
 
+class ContactTreePanelTestApi;
 class IContactTree;
 class PresenceSubItem;
 class ZTContext;
@@ -53,7 +54,7 @@ class ContactTreePanel : public virtual ContactTreeEventHandler, public virtual 
   void CreateContactCard();
 
   // "GroupHeaderCallIMToolbar" names the group-header toolbar; any other name the row hover
-  // toolbar, which the host is then asked to load.
+  // toolbar, which the host is then asked to load. Nothing before SetPlugin gave a runtime.
   void SetToolbarName(BSTR name);
   const std::wstring& GetToolbarName() const { return m_toolbarName; }
   const std::wstring& GetGroupToolbarName() const { return m_groupToolbarName; }
@@ -91,23 +92,41 @@ class ContactTreePanel : public virtual ContactTreeEventHandler, public virtual 
   // The popup menu when its id is `menuId`, else null.
   std::shared_ptr<plexa::PopupMenuHost> GetMenuHostForId(LONG menuId) const;
 
-  // The host's buttons on the rows' hover toolbar, kept by button id; the hovered row's toolbar
-  // shows them (the drawing comes with the tree panel's hover toolbars).
+  // The host's buttons on the rows' hover toolbar, kept by button id (contacttreepaneltoolbar.cpp).
+  // The hovered row shows them as toolbar-button sub-items at its right end, the newest
+  // rightmost; the host adds and updates them for the hovered row's context only.
   struct HoverToolbarButton {
     UINT pictureId = 0;
     HINSTANCE resourceModule = nullptr;
-    std::wstring accText;
+    std::wstring accText;  // the tooltip
     std::wstring name;
     bool enabled = true;
   };
   virtual void SetToolbarButtonState(ULONG buttonId, UINT pictureId, HINSTANCE resourceModule);
   virtual void SetToolbarButtonAccText(ULONG buttonId, BSTR text);
   virtual void SetToolbarButtonName(ULONG buttonId, BSTR name);
+  // Nothing unless the context names the hovered row; else the button is made or shown again
+  // on it and the toolbar laid out again.
   virtual void UpdateToolbarButton(ULONG buttonId, BOOL enabled, std::shared_ptr<QuilloSelectionContextStruct> context);
+  // The hovered row's button takes the picture at the tree window's DPI.
   virtual void SetToolbarButtonImage(ULONG buttonId, UINT pictureId, HINSTANCE resourceModule);
   virtual void EnableToolbarButton(ULONG buttonId, BOOL enabled);
+  // Hides the button on the row (when both are given); the id leaves the toolbar in any case.
   virtual void RemoveToolbarButton(QX::CViewItem* row, ULONG buttonId);
+  // Hides every toolbar button the row has and empties the toolbar; the alert icon comes back.
+  void RemoveHoverToolbar(QX::CViewItem* row);
+  void HideToolbarButton(QX::CViewItem* row, ULONG buttonId);
+  // The button's rectangle in screen coordinates; all zero (and a warning) without it.
+  RECT GetToolbarButtonRect(QX::CViewItem* row, ULONG buttonId) const;
+  // Pixels the row keeps free at its right end for the toolbar (or the alert icon).
+  int GetToolbarWidth(QX::CViewItem* row) const;
+  // Whether the context names the hovered row (by group id for a group row, else by address).
+  bool IsHoveredItemInContext(const std::shared_ptr<QuilloSelectionContextStruct>& context) const;
   const std::map<ULONG, HoverToolbarButton>& GetHoverToolbarButtons() const { return m_hoverButtons; }
+  // The ids on the hovered row's toolbar, oldest first.
+  const std::vector<int>& GetToolbarButtonIds() const { return m_toolbarButtonIds; }
+  // The accessible text of a button by its name, with the row's display name.
+  static std::wstring ToolbarButtonAccText(const std::wstring& buttonName, const std::wstring& displayName);
 
   // The keyboard shortcuts' hand-over to a search overlay: whether its window shows, and the
   // hover-toolbar button to give the keyboard focus. The overlay panel fills these in; the base
@@ -168,8 +187,11 @@ class ContactTreePanel : public virtual ContactTreeEventHandler, public virtual 
   void CheckHoveredItem();
   void SetHoveredItemProperties(QX::CViewItem* row, const std::shared_ptr<QuilloSelectionContextStruct>& context);
   void ClearHoverState();
-  // The hovered row is about to go; its context stays.
-  void ForgetHoveredItem() { m_hoveredItem = nullptr; }
+  // The hovered row is about to go; its context stays, its toolbar goes with it.
+  void ForgetHoveredItem() {
+    m_hoveredItem = nullptr;
+    m_toolbarButtonIds.clear();
+  }
   // The group's header or one of its rows is hovered and the group is about to go.
   void ForgetHoveredItemInGroup(const std::wstring& groupId);
 
@@ -179,6 +201,8 @@ class ContactTreePanel : public virtual ContactTreeEventHandler, public virtual 
   virtual void OnItemClicked(QX::CViewItem*) {}
   virtual void OnItemHoverEnded(QX::CViewItem*, bool) {}
   virtual void OnItemActivated() {}
+  // An action on the rows has finished: the selection is told again.
+  virtual void OnActionDone() { OnSelectionChanged(); }
 
   // ContactTreeEventHandler: what the base answers; the derived panels take over the events
   // they act on.
@@ -202,6 +226,16 @@ class ContactTreePanel : public virtual ContactTreeEventHandler, public virtual 
   void RefreshStatusText(PresenceSubItem* label);
   int StatusOffset(QX::CViewItem* row) const;
   bool hasAlertOnAvailable(const std::shared_ptr<OndraUnified::Contact>& contact) const;
+  // The hover toolbar (contacttreepaneltoolbar.cpp).
+  void CreateToolbarButton(QX::CViewItem* row, ULONG buttonId, bool enabled);
+  bool IsStatusUnderButton(QX::CViewSubItem* status, QX::CViewSubItem* button) const;
+  QX::CViewSubItemToolbarButton* ToolbarButtonOf(QX::CViewItem* row, ULONG buttonId) const;
+  bool IsOnToolbar(ULONG buttonId) const;
+  void ApplyButtonPicture(QX::CViewSubItemToolbarButton* button, UINT pictureId, HINSTANCE resourceModule);
+  // Every button of the toolbar at its place, the reserve, the labels fitted.
+  void LayoutToolbarButtons(QX::CViewItem* row);
+  // Hides the hovered row's status label when its left edge lies under the button.
+  void HideStatusUnderButton(QX::CViewSubItem* button);
 
   std::shared_ptr<IContactTree> m_tree;
   std::shared_ptr<ZTContext> m_context;
@@ -224,7 +258,7 @@ class ContactTreePanel : public virtual ContactTreeEventHandler, public virtual 
   std::shared_ptr<QuilloSelectionContextStruct> m_lastHoverContext;
   std::wstring m_focusedToolbarButtonName;
   std::map<ULONG, HoverToolbarButton> m_hoverButtons;
-  // The buttons on the hovered row's toolbar, oldest first.
+  // The buttons on the hovered row's toolbar, oldest first; emptied whenever the row is let go.
   std::vector<int> m_toolbarButtonIds;
   // Rows carry the alert-when-available icon (the contact list).
   bool m_showAlertIcon = false;
@@ -234,5 +268,6 @@ class ContactTreePanel : public virtual ContactTreeEventHandler, public virtual 
   bool m_isOverlayLayout = false;
 
  private:
+  friend class ContactTreePanelTestApi;
   void releaseHostInterfaces();
 };

@@ -9,6 +9,7 @@
 #include "host/toolbar.h"
 #include "tuvi/tuvi.h"
 #include "win32/oleauto.h"
+#include "win32/scopedbstr.h"
 #include "win32/window.h"
 
 namespace {
@@ -33,6 +34,7 @@ void ContactTreePanel::OnMouseEvent(int kind, int, int, int code, QX::CViewItem*
       } else if (code == kHoverCodeNothing) {
       } else if (code == kHoverCodeDirectoryGroup) {
         if (m_hoveredItem) {
+          RemoveHoverToolbar(m_hoveredItem);
           OnItemHoverEnded(m_hoveredItem, true);
           m_hoverContext = freshContext();
           m_hoveredItem = nullptr;
@@ -62,17 +64,21 @@ void ContactTreePanel::OnMouseEvent(int kind, int, int, int code, QX::CViewItem*
 void ContactTreePanel::SetHoveredItem(QX::CViewItem* row) {
   QX::CViewItem* previousRow = m_hoveredItem;
   std::shared_ptr<QuilloSelectionContextStruct> previous = previousRow ? m_hoverContext : m_lastHoverContext;
-  if (previousRow) OnItemHoverEnded(previousRow, true);
+  if (previousRow) {
+    RemoveHoverToolbar(previousRow);
+    OnItemHoverEnded(previousRow, true);
+  }
   if (!m_toolbarEvents) return;
   m_hoverContext = freshContext();
   if (ContactViewItem* contactRow = contactViewItemOf(row)) addItemToSelectionContext(contactRow, m_hoverContext);
   if (m_showAlertIcon && previousRow && m_tree) m_tree->ShowAlertIcon(previousRow, true);
   m_hoveredItem = row;
+  if (row) row->SetFocusedSubItem(nullptr);
   SetHoveredItemProperties(row, m_hoverContext);
-  BSTR name = SysAllocString(m_toolbarName.c_str());
-  m_toolbarEvents->onToolbarContextChanged(m_toolbarId, name, previous, m_hoverContext, 0);
-  SysFreeString(name);
-  if (m_showAlertIcon && m_tree) m_tree->ShowAlertIcon(row, false);
+  win32::ScopedBstr name = win32::ScopedBstr::copyOf(m_toolbarName.c_str());
+  m_toolbarEvents->onToolbarContextChanged(m_toolbarId, name.get(), previous, m_hoverContext, 0);
+  // The host's answer may have let the row go (a removal from its handler).
+  if (m_showAlertIcon && m_tree && m_hoveredItem == row) m_tree->ShowAlertIcon(row, false);
 }
 
 void ContactTreePanel::SetHoveredItemProperties(QX::CViewItem* row,
@@ -90,7 +96,7 @@ void ContactTreePanel::CheckHoveredItem() {
   if (m_tree && m_tree->GetTreeWindow()) {
     POINT cursor{};
     ::GetCursorPos(&cursor);
-    HWND window = reinterpret_cast<HWND>(m_tree->GetTreeWindow());
+    HWND window = tuviGetHWND(m_tree->GetTreeWindow());
     ::ScreenToClient(window, &cursor);
     const UINT dpi = tuviGetDPI(m_tree->GetTreeWindow());
     const float scale = dpi ? 96.0f / static_cast<float>(dpi) : 1.0f;
@@ -99,6 +105,7 @@ void ContactTreePanel::CheckHoveredItem() {
     QXRectF rect{};
     if (m_hoveredItem->GetRect(&rect) && x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom) return;
   }
+  RemoveHoverToolbar(m_hoveredItem);
   OnItemHoverEnded(m_hoveredItem, true);
   if (m_showAlertIcon && m_tree && contactViewItemOf(m_hoveredItem) && contactViewItemOf(m_hoveredItem)->GetContact()) {
     m_tree->ShowAlertIcon(m_hoveredItem, true);
@@ -117,6 +124,8 @@ long ContactTreePanel::OnPanelMouseLeave(UINT, WPARAM, LPARAM, BOOL& handled) {
 
 void ContactTreePanel::ClearHoverState() {
   m_hoveredItem = nullptr;
+  // The toolbar's buttons go with the row (or stay hidden on it).
+  m_toolbarButtonIds.clear();
   m_hoverContext = freshContext();
   m_lastHoverContext = freshContext();
 }

@@ -196,11 +196,11 @@ QX::CViewSubItemButtonIcon* ContactTree::AddIconSubItem(QX::CViewItem* row, int 
 QX::CViewSubItemToolbarButton* ContactTree::AddToolbarButtonSubItem(QX::CViewItem* row, int alignH, int alignV,
                                                                     int offsetX, int pictureId, HINSTANCE, int ctrlId,
                                                                     LONG_PTR value, bool enabled,
-                                                                    const std::wstring& accText) {
+                                                                    const std::wstring& hint) {
   if (!row) return nullptr;
   auto* button = newPlacedSubItem<QX::CViewSubItemToolbarButton>(alignH, alignV, offsetX, 0, value, pictureId);
   button->m_ctrlId = ctrlId;
-  button->m_accText = accText;
+  button->m_hint = hint;
   button->SetButtonEnable(enabled);
   row->AddSubItem(button);
   return button;
@@ -302,9 +302,10 @@ void ContactTree::RefreshAlertIconOfRow(ContactViewItem* row, bool show) {
   CViewSubItem* icon = row->GetItemByCtrlID(kSubItemAlertIcon);
   if (!icon) return;
   icon->SetBKPic(0);
-  row->m_reservedRightWidth = 0;
+  // A hover toolbar on the row keeps the wider room it reserved.
+  if (row->m_reservedRightWidth == kAlertIconWidth) row->m_reservedRightWidth = 0;
   if (show) {
-    row->m_reservedRightWidth = kAlertIconWidth;
+    row->m_reservedRightWidth = std::max(row->m_reservedRightWidth, kAlertIconWidth);
     bool selected = row->GetTVItem() && (row->GetTVItem()->GetState() & QX::TVIS_TUVI_SELECTED);
     icon->SetBKPic(selected ? kPicAlertIconSelected : kPicAlertIcon);
   }

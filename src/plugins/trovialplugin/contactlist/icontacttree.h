@@ -119,10 +119,11 @@ class IContactTree : public QX::CTuviTreeView {
                                                          const std::shared_ptr<OndraUnified::ContactPhoto>& photo) = 0;
   virtual QX::CViewSubItemButtonIcon* AddIconSubItem(QX::CViewItem* row, int alignH, int alignV, int offsetX,
                                                      LONG_PTR value, int pictureId, int offsetY) = 0;
+  // A visible hover-toolbar button with its picture and tooltip.
   virtual QX::CViewSubItemToolbarButton* AddToolbarButtonSubItem(QX::CViewItem* row, int alignH, int alignV,
                                                                  int offsetX, int pictureId, HINSTANCE pictureModule,
                                                                  int ctrlId, LONG_PTR value, bool enabled,
-                                                                 const std::wstring& accText) = 0;
+                                                                 const std::wstring& hint) = 0;
   virtual PresenceSubItem* AddPresenceSubItem(QX::CViewItem* row, const std::wstring& text, int width, int height,
                                               int presenceState, int alignH, int alignV, int offsetX, int offsetY) = 0;
   virtual ContactViewItem* GetSelectedViewItem() = 0;
