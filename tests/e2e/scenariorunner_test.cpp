@@ -89,7 +89,7 @@ TEST(ScenarioRunner, EachVerbDoesItsWorkAndRefusesBadArguments) {
       {"windows", "signin", "windows", "tab  QuilloHubTabArea", "windows all", "windows: wrong number"},
       {"render", "signin", "render tab", "QuilloHubTabArea\n  window #", "render nowhere",
        "render: no window \"nowhere\" (windows lists them) (usage: render NAME)"},
-      {"render", "signin\nshow Contacts\nhover \"Hiro Ito\"", "render hover", "hover Hiro Ito: no buttons",
+      {"render", "signin\nshow Contacts\nhover \"Hiro Ito\"", "render hover", "hover Hiro Ito\n  CallButton id",
        "render hover now", "render: "},
       {"click", "signin", "click list", "clicked tree #", "click 99999", "click: no open window #99999"},
       {"type", "signin", "type list abc", "typed into tree #", "type 99999 abc", "type: no open window #99999"},
