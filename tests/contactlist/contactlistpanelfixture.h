@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "contactlist/contactlistpanel.h"
+#include "contactlist/contactphotolistener.h"
 #include "contactlist/contacttree.h"
 #include "core/tuviwindow.h"
 #include "moduleuitest.h"
@@ -25,6 +26,12 @@ class ContactListPanelTestApi {
   static std::size_t watched(const ContactListPanel& p) { return p.m_watchedContacts.size(); }
   static bool isUnwatchPosted(const ContactListPanel& p) { return p.m_isStopWatchingClearPosted != 0; }
   static HTUVIWND treeWindow(const ContactListPanel& p) { return p.m_treeWindow; }
+  // The photo listeners' avatar representations, by row.
+  static std::vector<std::string> photoListenerAvatars(const ContactListPanel& p) {
+    std::vector<std::string> out;
+    for (const auto& [key, listener] : p.m_photoListeners) out.push_back(listener->GetAvatarId());
+    return out;
+  }
   static HTUVIWND emptyView(const ContactListPanel& p) { return p.m_emptyView; }
   static std::shared_ptr<OndraUnified::CheckForContactMigrationCallback> migrationCallback(const ContactListPanel& p) {
     return p.m_migrationCallback;
