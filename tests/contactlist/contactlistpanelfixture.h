@@ -107,6 +107,21 @@ class ContactListPanelTest : public ModuleUiTest {
     }
     return out;
   }
+  // The header item of the group of that id; null when the tree has none.
+  QX::ITVItem* header(const std::wstring& groupId) const {
+    for (QX::ITVItem* g = root() ? root()->GetChild() : nullptr; g; g = g->GetNextSibling()) {
+      if (g->GetViewItem() && g->GetViewItem()->GetGroupID() == groupId) return g;
+    }
+    return nullptr;
+  }
+  // The UI-action records of a category ("[MENU]", "[KEYBOARD]"), in order.
+  std::vector<std::wstring> uiActionRecords(const std::wstring& category) const {
+    std::vector<std::wstring> out;
+    for (const auto& record : runtime.logRecords()) {
+      if (record.message.find(category) != std::wstring::npos) out.push_back(record.message);
+    }
+    return out;
+  }
   ContactViewItem* rowOf(const std::shared_ptr<OndraUnified::Contact>& contact, const std::wstring& groupId) {
     return tree->FindContactItemInGroup(contact, groupId);
   }

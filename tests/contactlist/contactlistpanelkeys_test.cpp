@@ -42,19 +42,7 @@ class ListKeysTest : public ContactListTeamTest {
     panel->SetPlugin(&runtime, nullptr);
     ContactListTeamTest::TearDown();
   }
-  QX::ITVItem* header(const std::wstring& groupId) {
-    for (QX::ITVItem* g = root() ? root()->GetChild() : nullptr; g; g = g->GetNextSibling()) {
-      if (g->GetViewItem() && g->GetViewItem()->GetGroupID() == groupId) return g;
-    }
-    return nullptr;
-  }
-  std::vector<std::wstring> keyRecords() {
-    std::vector<std::wstring> out;
-    for (const auto& record : runtime.logRecords()) {
-      if (record.message.find(L"[KEYBOARD]") != std::wstring::npos) out.push_back(record.message);
-    }
-    return out;
-  }
+  std::vector<std::wstring> keyRecords() const { return uiActionRecords(L"[KEYBOARD]"); }
   static std::wstring text(BSTR b) { return b ? std::wstring(b, SysStringLen(b)) : L"(null)"; }
 
   std::shared_ptr<ondrasim::SimContactGroup> friends;

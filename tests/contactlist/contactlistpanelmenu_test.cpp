@@ -37,13 +37,7 @@ class PanelMenuTest : public ContactListPanelTest {
     }
     return out;
   }
-  std::vector<std::wstring> menuRecords() {
-    std::vector<std::wstring> out;
-    for (const auto& record : runtime.logRecords()) {
-      if (record.message.find(L"[MENU]") != std::wstring::npos) out.push_back(record.message);
-    }
-    return out;
-  }
+  std::vector<std::wstring> menuRecords() const { return uiActionRecords(L"[MENU]"); }
 };
 
 TEST_F(PanelMenuTest, EditsForTheMenuIdReachItInTheMenuHostsOrder) {

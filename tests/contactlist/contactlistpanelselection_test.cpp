@@ -48,12 +48,6 @@ class ListSelectionTest : public ContactListTeamTest {
     panel->AddTabListener(second);
     signIn();
   }
-  QX::ITVItem* header(const std::wstring& groupId) {
-    for (QX::ITVItem* g = root() ? root()->GetChild() : nullptr; g; g = g->GetNextSibling()) {
-      if (g->GetViewItem() && g->GetViewItem()->GetGroupID() == groupId) return g;
-    }
-    return nullptr;
-  }
   // A row by "group/address" (a contact's row) or "group" (its header, named by the group's id).
   QX::ITVItem* item(const std::wstring& path) {
     const auto slash = path.find(L'/');
