@@ -214,6 +214,21 @@ class ContactListPanel : public ContactTreePanel,
   void RefreshOfflineContacts() override;
   int SetFocus() override;
 
+  // Selection, activation and row images (contactlistpanelselection.cpp).
+  // Selected contact rows become the hover context and go, with the first row's contact, to every
+  // tab listener in order; without one, exactly one selected group row's name goes to them.
+  void OnSelectionChanged() override;
+  // The tree's selected rows handed to the host as an activated selection.
+  void OnItemActivated() override;
+  // Frees the image; 1, or 0 for no image.
+  int OnReleaseItemImage(QX::CViewSubImageItem* image) override;
+  // One entry per row, in order.
+  static void FillSelectionContext(const std::shared_ptr<QuilloSelectionContextStruct>& context,
+                                   const std::vector<QX::CViewItem*>& rows);
+  // The selected contact rows of the last selection change (compared, never read, by callers).
+  const std::vector<QX::CViewItem*>& GetSelectedRows() const { return m_selectedRows; }
+  bool IsSelectedRow(const QX::CViewItem* row) const;
+
   // ContactTreeEventHandler
   void OnGroupExpanded(const std::wstring& groupId) override;
   void OnGroupCollapsed(const std::wstring& groupId) override;
@@ -228,23 +243,6 @@ class ContactListPanel : public ContactTreePanel,
   void OnRightClick(const std::shared_ptr<QuilloSelectionContextStruct>& context, int x, int y) override;
   // ContactTreePanel
   void OnItemHoverEnded(QX::CViewItem* row, bool shown) override;
-
-  // Selection, activation and row images (contactlistpanelselection.cpp).
-  // Selected contact rows become the hover context and go, with the first row's contact, to every
-  // tab listener in order; without one, exactly one selected group row's name goes to them.
-  void OnSelectionChanged() override;
-  // An action on the list finished: the selection is told again.
-  void OnActionDone();
-  // The tree's selected rows handed to the host as an activated selection.
-  void OnItemActivated() override;
-  // Frees the image; 1, or 0 for no image.
-  int OnReleaseItemImage(QX::CViewSubImageItem* image) override;
-  // One entry per row, in order.
-  static void FillSelectionContext(const std::shared_ptr<QuilloSelectionContextStruct>& context,
-                                   const std::vector<QX::CViewItem*>& rows);
-  // The selected contact rows of the last selection change (compared, never read, by callers).
-  const std::vector<QX::CViewItem*>& GetSelectedRows() const { return m_selectedRows; }
-  bool IsSelectedRow(const QX::CViewItem* row) const;
 
  private:
   friend class ContactListPanelTestApi;

@@ -53,8 +53,6 @@ void ContactListPanel::OnSelectionChanged() {
   for (const auto& listener : m_tabListeners) listener->OnGroupSelected(name);
 }
 
-void ContactListPanel::OnActionDone() { OnSelectionChanged(); }
-
 void ContactListPanel::OnItemActivated() {
   auto context = std::make_shared<QuilloSelectionContextStruct>(false);
   FillSelectionContextFromTree(context, 0);

@@ -179,6 +179,8 @@ class ContactTreePanel : public virtual ContactTreeEventHandler, public virtual 
   virtual void OnItemClicked(QX::CViewItem*) {}
   virtual void OnItemHoverEnded(QX::CViewItem*, bool) {}
   virtual void OnItemActivated() {}
+  // An action on the rows has finished: the selection is told again.
+  virtual void OnActionDone() { OnSelectionChanged(); }
 
   // ContactTreeEventHandler: what the base answers; the derived panels take over the events
   // they act on.
