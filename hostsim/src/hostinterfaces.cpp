@@ -48,7 +48,8 @@ HRESULT HostToolbar::addToolbarButton(ULONG toolbarId, BSTR toolbarName, ULONG b
          text(buttonName));
   auto& held = m_buttons[toolbarId];
   std::erase_if(held, [&](const Button& b) { return b.id == buttonId; });
-  held.push_back({buttonId, text(buttonName), text(info.tooltip), info.pictureId, info.enabled != 0, trailing});
+  held.push_back(
+      {buttonId, text(buttonName), text(info.tooltip), info.pictureId, info.enabled != 0, trailing, text(toolbarName)});
   passOn(toolbarId, [=, toolbar = keep(toolbarName), button = keep(buttonName)](IQuilloToolbar& plugin) {
     plugin.addToolbarButton(toolbarId, toolbar->get(), buttonId, kind, button->get(), info, context, value, trailing);
   });

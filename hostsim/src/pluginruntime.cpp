@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "host/selectioncontext.h"
 #include "quilloutils/stringutils.h"
 
 namespace hostsim {
@@ -144,7 +145,16 @@ HRESULT PluginRuntime::invokeHostMethod(LPCWSTR method, const HostMethodParamete
 }
 
 HRESULT PluginRuntime::activateSelection(std::shared_ptr<QuilloSelectionContextStruct> context, LONG /*flag*/) {
-  m_activations.push_back(std::move(context));
+  // The host keeps a copy of its own: the plug-in's object is freed by the plug-in's code, which
+  // may be unloaded before the record goes.
+  std::shared_ptr<QuilloSelectionContextStruct> copy;
+  if (context) {
+    copy = std::make_shared<QuilloSelectionContextStruct>(context->constructionFlag);
+    for (const auto& [key, value] : context->properties) copy->SetProperty(key.get(), value.get());
+    for (const auto& entry : context->entries) copy->AddEntry(entry->Clone());
+    copy->windowHandles = context->windowHandles;
+  }
+  m_activations.push_back(std::move(copy));
   return S_OK;
 }
 

@@ -144,11 +144,11 @@ TEST_F(ContactListRegistryTest, GroupConnectionsAreDroppedUnderTheFirstKeyAndSto
   panel->StoreGroupContactsConnection("a", "b", second);
   EXPECT_FALSE(first->isConnected()) << "dropped under the first key";
   panel->StoreGroupContactsConnection("x", "b", third);
-  EXPECT_TRUE(second->isConnected()) << "a replaced handle stays connected unless it was the dropped one";
+  EXPECT_FALSE(second->isConnected()) << "the handle stored under the key before is the group's old listener";
+  EXPECT_TRUE(third->isConnected());
   EXPECT_EQ(ContactListPanelTestApi::groupConnections(*panel), 1u);
   panel->DisconnectGroupContactsConnections();
   EXPECT_FALSE(third->isConnected());
-  second->disconnect();
 }
 
 class ContactListInsertionTest : public ContactListPanelTest {};

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "contactlist/contactlistpanel.h"
+#include "contactlist/contactphotolistener.h"
 #include "contactlist/contacttree.h"
 #include "core/tuviwindow.h"
 #include "moduleuitest.h"
@@ -25,6 +26,12 @@ class ContactListPanelTestApi {
   static std::size_t watched(const ContactListPanel& p) { return p.m_watchedContacts.size(); }
   static bool isUnwatchPosted(const ContactListPanel& p) { return p.m_isStopWatchingClearPosted != 0; }
   static HTUVIWND treeWindow(const ContactListPanel& p) { return p.m_treeWindow; }
+  // The photo listeners' avatar representations, by row.
+  static std::vector<std::string> photoListenerAvatars(const ContactListPanel& p) {
+    std::vector<std::string> out;
+    for (const auto& [key, listener] : p.m_photoListeners) out.push_back(listener->GetAvatarId());
+    return out;
+  }
   static HTUVIWND emptyView(const ContactListPanel& p) { return p.m_emptyView; }
   static std::shared_ptr<OndraUnified::CheckForContactMigrationCallback> migrationCallback(const ContactListPanel& p) {
     return p.m_migrationCallback;
@@ -97,6 +104,21 @@ class ContactListPanelTest : public ModuleUiTest {
         line += L" " + (c->IsVisible() ? name : L"[" + name + L"]");
       }
       out.push_back(line);
+    }
+    return out;
+  }
+  // The header item of the group of that id; null when the tree has none.
+  QX::ITVItem* header(const std::wstring& groupId) const {
+    for (QX::ITVItem* g = root() ? root()->GetChild() : nullptr; g; g = g->GetNextSibling()) {
+      if (g->GetViewItem() && g->GetViewItem()->GetGroupID() == groupId) return g;
+    }
+    return nullptr;
+  }
+  // The UI-action records of a category ("[MENU]", "[KEYBOARD]"), in order.
+  std::vector<std::wstring> uiActionRecords(const std::wstring& category) const {
+    std::vector<std::wstring> out;
+    for (const auto& record : runtime.logRecords()) {
+      if (record.message.find(category) != std::wstring::npos) out.push_back(record.message);
     }
     return out;
   }

@@ -39,9 +39,7 @@ class GroupActionsTest : public ContactListTeamTest {
     return selection;
   }
   void selectHeader(const std::wstring& groupId) {
-    for (QX::ITVItem* g = root() ? root()->GetChild() : nullptr; g; g = g->GetNextSibling()) {
-      if (g->GetViewItem() && g->GetViewItem()->GetGroupID() == groupId) tree->SelectItem(g, QX::TVSEL_TUVI_SINGLE);
-    }
+    if (QX::ITVItem* g = header(groupId)) tree->SelectItem(g, QX::TVSEL_TUVI_SINGLE);
   }
   bool contains(const std::shared_ptr<ondrasim::SimContactGroup>& g, const std::shared_ptr<OndraUnified::Contact>& c) {
     auto members = g->getContacts();

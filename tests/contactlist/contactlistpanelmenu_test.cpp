@@ -8,6 +8,7 @@
 #include "contactlistpanelfixture.h"
 #include "host/selectioncontext.h"
 #include "plexa/popupmenuhost.h"
+#include "quilloutils/automationutils.h"
 
 namespace {
 
@@ -36,13 +37,7 @@ class PanelMenuTest : public ContactListPanelTest {
     }
     return out;
   }
-  std::vector<std::wstring> menuRecords() {
-    std::vector<std::wstring> out;
-    for (const auto& record : runtime.logRecords()) {
-      if (record.message.find(L"[MENU]") != std::wstring::npos) out.push_back(record.message);
-    }
-    return out;
-  }
+  std::vector<std::wstring> menuRecords() const { return uiActionRecords(L"[MENU]"); }
 };
 
 TEST_F(PanelMenuTest, EditsForTheMenuIdReachItInTheMenuHostsOrder) {
@@ -103,6 +98,24 @@ TEST_F(PanelMenuTest, ARightClickHandsTheChoiceOrADismissalToTheHost) {
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[0], L"[Quillo]-[UI_ACTION]-[MENU]-[7]-[Execute contact menu 7]");
   EXPECT_EQ(records[1], L"[Quillo]-[UI_ACTION]-[MENU]-[0]-[Execute contact menu 0]");
+}
+
+// With UI automation on, a dismissed menu takes the command the automation script chose; the
+// record goes to the automation client too, without its tag.
+TEST_F(PanelMenuTest, UnderAutomationADismissalTakesTheScriptsMenuId) {
+  auto& test = quilloutils::AutomationUtils::GetTestInstance();
+  auto& client = quilloutils::AutomationUtils::GetClientInstance();
+  test.clear();
+  client.clear();
+  runtime.settings().uiAutomation = true;
+  test.setGlobalMenuId(19);
+  signIn();
+  panel->OnRightClick(std::make_shared<QuilloSelectionContextStruct>(), 5, 6);
+  EXPECT_EQ(menuCalls(), (std::vector<std::wstring>{L"onShellMenuCommandExecuted 19 41"}));
+  EXPECT_EQ(menuRecords(), (std::vector<std::wstring>{L"[Quillo]-[UI_ACTION]-[MENU]-[19]-[Execute contact menu 19]"}));
+  EXPECT_EQ(client.messages(), (std::vector<std::string>{"[MENU]-[19]-[Execute contact menu 19]"}));
+  test.clear();
+  client.clear();
 }
 
 }  // namespace

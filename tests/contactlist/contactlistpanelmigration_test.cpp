@@ -12,6 +12,7 @@
 #include "ondra/sim/simcontactservice.h"
 #include "ondra/systemservice.h"
 #include "tuvi/messages.h"
+#include "tuvi/render.h"
 
 namespace {
 
@@ -90,6 +91,22 @@ TEST_F(ListMigrationTest, DecliningLeavesTheButtonWhichStartsItTheSameWay) {
   EXPECT_EQ(sim->contactService()->migrationStarts(), 0);
   EXPECT_TRUE(panel->IsMigrationAvailable());
   tuviSendMessage(panel->m_hWnd, WM_COMMAND, ContactListPanel::kGetMyContactsButtonId, 0);
+  EXPECT_EQ(sim->contactService()->migrationStarts(), 1);
+  EXPECT_FALSE(panel->IsMigrationAvailable());
+}
+
+// As a user does it: the view comes with the next groups change, and its button is clicked.
+TEST_F(ListMigrationTest, ClickingGetMyContactsInTheMigrationViewStartsIt) {
+  sim->contactService()->setMigrationAvailable(true);
+  runtime.prompts().scriptAnswer(2);
+  signIn();
+  sim->contactService()->createContactGroup("Later");
+  pump();
+  HTUVIWND button = child(ContactListPanel::kGetMyContactsButtonId);
+  ASSERT_TRUE(visible(child(ContactListPanel::kMigrationViewId)));
+  ASSERT_TRUE(CTuviWindow(button).IsWindowEnabled());
+  tuvi::click(button);
+  pump();
   EXPECT_EQ(sim->contactService()->migrationStarts(), 1);
   EXPECT_FALSE(panel->IsMigrationAvailable());
 }

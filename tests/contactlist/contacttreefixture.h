@@ -27,7 +27,10 @@ class RecordingTreeHandler : public ContactTreeEventHandler {
     subItemInfos.push_back({row, state, text, refresh});
     return true;
   }
-  void OnReleaseItemImage(QX::CViewSubImageItem*) override { ++releasedImages; }
+  int OnReleaseItemImage(QX::CViewSubImageItem*) override {
+    ++releasedImages;
+    return 1;
+  }
   void OnMouseEvent(int kind, int x, int y, int code, QX::CViewItem* row) override {
     mouse.push_back({kind, x, y, code, row});
   }

@@ -65,7 +65,11 @@ class HostToolbar : public IQuilloToolbar, public CallRecorder {
     UINT pictureId = 0;
     bool enabled = true;
     LONG trailing = 0;
+    // Kept for the id kAnyToolbar, which names the toolbar by it.
+    std::wstring toolbarName;
   };
+  // A plug-in's id for "the toolbar of the name given".
+  static constexpr ULONG kAnyToolbar = static_cast<ULONG>(-1);
   const std::map<ULONG, std::vector<Button>>& buttons() const { return m_buttons; }
 
   // A plug-in's own toolbar, by the id and name it was announced with.

@@ -1,14 +1,18 @@
 // The contact list's actions as the host and a user drive them: host commands by name, the
-// dialogs' search boxes (picking, activating, Escape) and what the host was asked meanwhile.
+// dialogs' search boxes (picking, activating, Escape), a row's activation by double click and
+// what the host was asked meanwhile.
 #include <string>
 
 #include "host/selectioncontext.h"
 #include "hostsim/shell/scenariosession.h"
 #include "hostsim/shell/verbtable.h"
+#include "listrows.h"
 #include "ondra/sim/simcontact.h"
 #include "ondra/sim/simcontactservice.h"
 #include "plexa/commandmanager.h"
 #include "quilloutils/stringutils.h"
+#include "tuvi/render.h"
+#include "tuvi/tuvi.h"
 #include "verbhelpers.h"
 
 namespace hostsim {
@@ -81,6 +85,33 @@ VerbResult escape(VerbCall& call) {
   return VerbResult::ok();
 }
 
+// A double click on a list row (a contact's, else a group's); the selections handed to the host
+// as activated are printed, a line each.
+VerbResult doubleclick(VerbCall& call) {
+  HWND tree = listTree(call);
+  if (!tree) return noList();
+  auto row = rowNamed(tree, call.args[0], false);
+  if (!row) row = rowNamed(tree, call.args[0], true);
+  if (!row) return VerbResult::badArguments("no row \"" + call.args[0] + "\" shown in the list");
+  const auto& activated = call.session.host().runtime().activatedSelections();
+  const std::size_t before = activated.size();
+  POINT pt = pointInView(tree, *row);
+  tuvi::doubleClickAt(tuviFromHwnd(tree), pt.x, pt.y);
+  call.session.settle();
+  call.print("double click on " + nameOf(*row));
+  if (activated.size() == before) call.print("nothing activated");
+  for (std::size_t i = before; i < activated.size(); ++i) {
+    std::string names;
+    const auto& context = activated[i];
+    for (std::size_t e = 0; context && e < context->GetEntryCount(); ++e) {
+      BSTR name = context->GetEntry(e)->name;
+      names += (e ? ", " : "") + narrow(name ? std::wstring(name, SysStringLen(name)) : std::wstring());
+    }
+    call.print("activated: " + (names.empty() ? std::string("no entries") : names));
+  }
+  return VerbResult::ok();
+}
+
 VerbResult hostcalls(VerbCall& call) {
   PluginRuntime& runtime = call.session.host().runtime();
   bool any = false;
@@ -104,6 +135,10 @@ void registerListActionVerbs(VerbTable& table) {
              "pick people in a dialog's search box (area 3 add contact, 4 directory group)", 1, Verb::kAnyCount, pick});
   table.add({"activate", "activate AREA", "press Enter in a dialog's search box", 1, 1, activate});
   table.add({"escape", "escape AREA", "press Escape in a dialog's emptied search box", 1, 1, escape});
+  table.add({"doubleclick", "doubleclick NAME",
+             "double-click a row of the contact list (a contact, else a group); prints what the host was handed as "
+             "activated",
+             1, 1, doubleclick});
   table.add({"hostcalls", "hostcalls",
              "print the toolbar, shell-menu and search-area calls the host saw since the last hostcalls", 0, 0,
              hostcalls});

@@ -247,12 +247,16 @@ VerbResult toolbarVerb(VerbCall& call) {
 
 void renderToolbar(VerbCall& call, const std::string& name) {
   const auto& all = call.session.host().runtime().toolbar().buttons();
-  auto it = all.find(toolbarIdFor(call.session, quilloutils::toWideString(name)));
-  if (it == all.end() || it->second.empty()) {
-    call.print("no buttons");
-    return;
+  const std::wstring wideName = quilloutils::toWideString(name);
+  std::vector<HostToolbar::Button> shown;
+  if (auto it = all.find(toolbarIdFor(call.session, wideName)); it != all.end()) shown = it->second;
+  // Buttons given for the toolbar of this name show on it too.
+  if (auto it = all.find(HostToolbar::kAnyToolbar); it != all.end()) {
+    for (const auto& b : it->second)
+      if (b.toolbarName == wideName) shown.push_back(b);
   }
-  for (const auto& b : it->second)
+  if (shown.empty()) call.print("no buttons");
+  for (const auto& b : shown)
     call.print(narrow(b.name) + " " + std::to_string(b.id) + " " + narrow(b.tooltip) + " " +
                std::to_string(b.pictureId));
 }

@@ -236,8 +236,13 @@ void registerWindowVerbs(VerbTable& table) {
              renderVerb});
   table.add({"click", "click ID", "click a control (by id, in the topmost dialog first) or a named window", 1, 1,
              [](VerbCall& c) {
+               // A control whose view is hidden cannot be clicked; a disabled one takes the click
+               // and does nothing, which the line says.
+               HWND h = findControl(c.session, c.args[0]);
+               if (h && !IsWindowVisible(h)) return VerbResult::failed(describe(h) + " is not shown");
+               const bool disabled = h && !IsWindowEnabled(h);
                return withControl(
-                   c, [](HWND h) { tuvi::click(tuviFromHwnd(h)); }, "clicked");
+                   c, [](HWND w) { tuvi::click(tuviFromHwnd(w)); }, disabled ? "clicked (disabled)" : "clicked");
              }});
   table.add({"type", "type ID TEXT", "give a control the focus and type text into it", 2, 2, [](VerbCall& c) {
                std::wstring text = quilloutils::toWideString(c.args[1]);

@@ -21,6 +21,8 @@ class OneShotTimer {
   bool start(UINT delayMs, TimerUtils::Callback callback);
   void cancel();
   bool isPending() const;
+  // The host timer's id of the last start (for log records); 0 when none was started.
+  UINT id() const { return m_id; }
 
  private:
   UINT m_id = 0;

@@ -28,6 +28,15 @@ class ButtonControl : public Control {
         if (wParam != VK_SPACE && wParam != VK_RETURN) return false;
         click(h);
         return true;
+      // The keyboard focus shows in the button's focus state, as the toolkit's buttons do.
+      case WM_SETFOCUS:
+        n.focusState = TUVI_FOCUS_KEYBOARD;
+        n.invalidations++;
+        return false;
+      case WM_KILLFOCUS:
+        if (n.focusState == TUVI_FOCUS_KEYBOARD) n.focusState = 0;
+        n.invalidations++;
+        return false;
       case BM_GETCHECK:
         result = m_checked;
         return true;

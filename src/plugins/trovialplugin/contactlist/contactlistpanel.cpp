@@ -13,7 +13,6 @@
 #include "ondra/systemservice.h"
 #include "plexa/fontutils.h"
 #include "plexa/log.h"
-#include "plexa/timerutils.h"
 #include "quilloutils/windowsmessagequeuehelper.h"
 #include "tuvi/gx.h"
 #include "tuvi/tuvi.h"
@@ -39,7 +38,6 @@ ContactListPanel::ContactListPanel(std::shared_ptr<IContactTree> tree, std::shar
 ContactListPanel::~ContactListPanel() {
   PLEXA_LOG_DETAIL(m_runtime, L"ContactListPanel::~ContactListPanel", L"ContactListPanel::ContactListPanel");
   DisconnectGroupContactsConnections();
-  if (m_subscribeTimerId) plexa::TimerUtils::EndTimer(m_subscribeTimerId);
 }
 
 int ContactListPanel::CreatePanelWindow(HWND parent, int hubId, int tabId) {
@@ -58,6 +56,7 @@ int ContactListPanel::DestroyPanelWindow() {
   // The rows go with the window: the hovered one is forgotten first. A window made again while
   // logged in loads the groups again.
   ContactTreePanel::ResetContent();
+  RefreshSelectedRows();
   m_isFillPending = m_isLoggedIn;
   HTUVIWND window = m_hWnd;
   UnsubclassWindow();

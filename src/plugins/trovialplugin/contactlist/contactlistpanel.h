@@ -25,6 +25,8 @@
 #include "contactlist/rowcomparators.h"
 #include "core/qxrect.h"
 #include "core/tuvimsgmap.h"
+#include "ondra/scopedconnection.h"
+#include "plexa/oneshottimer.h"
 
 class IContactCardController;
 class ContactListPanelTestApi;
@@ -185,8 +187,11 @@ class ContactListPanel : public ContactTreePanel,
   // IContactListPanel
   bool AddContacts(std::shared_ptr<QuilloSelectionContextStruct> selection, const std::wstring& groupName) override;
   // Removes the contact from the group of that id (the groupless group's name stands for the
-  // empty id); nothing without such a group.
+  // empty id); nothing without such a group. A contact in no other group gets the add-contact
+  // button back on "IMWindowActionToolbar".
   void RemoveContact(const std::shared_ptr<OndraUnified::Contact>& contact, const std::wstring& groupId);
+  // The add-contact button back on the host's "IMWindowActionToolbar".
+  void PutBackAddContactButton();
   // Whether a group other than `group` holds the contact.
   bool IsContactInOtherGroup(const std::shared_ptr<OndraUnified::Contact>& contact,
                              const std::shared_ptr<OndraUnified::ContactGroup>& group);
@@ -208,6 +213,21 @@ class ContactListPanel : public ContactTreePanel,
   void RefreshAddContactWindowGroups(const std::shared_ptr<OndraUnified::ContactGroup>& group);
   void RefreshOfflineContacts() override;
   int SetFocus() override;
+
+  // Selection, activation and row images (contactlistpanelselection.cpp).
+  // Selected contact rows become the hover context and go, with the first row's contact, to every
+  // tab listener in order; without one, exactly one selected group row's name goes to them.
+  void OnSelectionChanged() override;
+  // The tree's selected rows handed to the host as an activated selection.
+  void OnItemActivated() override;
+  // Frees the image; 1, or 0 for no image.
+  int OnReleaseItemImage(QX::CViewSubImageItem* image) override;
+  // One entry per row, in order.
+  static void FillSelectionContext(const std::shared_ptr<QuilloSelectionContextStruct>& context,
+                                   const std::vector<QX::CViewItem*>& rows);
+  // The selected contact rows of the last selection change (compared, never read, by callers).
+  const std::vector<QX::CViewItem*>& GetSelectedRows() const { return m_selectedRows; }
+  bool IsSelectedRow(const QX::CViewItem* row) const;
 
   // ContactTreeEventHandler
   void OnGroupExpanded(const std::wstring& groupId) override;
@@ -294,16 +314,19 @@ class ContactListPanel : public ContactTreePanel,
   void ApplyRowAvatar(const std::shared_ptr<OndraUnified::Contact>& contact, QX::CViewItem* row);
   std::shared_ptr<OndraUnified::ContactPhoto> DefaultContactPhoto() const;
   void RequestPhotosForDpi(UINT dpi);
+  // The tree's selected contact rows now (rows the panel removed are gone from it).
+  void RefreshSelectedRows();
 
-  // Process-wide count of log-ins that deferred their groups subscription; never lowered.
+  // Process-wide count of log-ins that deferred their groups subscription; never lowered (the
+  // limit holds for the process, across log-outs).
   static unsigned s_loginDeferralCount;
 
   ContactSet m_stopWatchingQueue;
-  std::map<std::wstring, WeakConnection> m_groupContactsConnections;
-  WeakConnection m_locationConnection;
-  std::vector<WeakConnection> m_serviceConnections;
+  std::map<std::wstring, OndraUnified::ScopedConnection> m_groupContactsConnections;
+  OndraUnified::ScopedConnection m_locationConnection;
+  std::vector<OndraUnified::ScopedConnection> m_serviceConnections;
   std::map<ContactKey, std::shared_ptr<OndraUnified::Contact>> m_registeredContacts;
-  std::map<ContactKey, std::vector<WeakConnection>> m_contactObserverConnections;
+  std::map<ContactKey, std::vector<OndraUnified::ScopedConnection>> m_contactObserverConnections;
   // One per row: a row inserted again replaces its listener.
   std::map<ContactKey, std::shared_ptr<ContactPhotoListener>> m_photoListeners;
   std::vector<std::shared_ptr<Batch>> m_pendingInsertions;
@@ -338,7 +361,9 @@ class ContactListPanel : public ContactTreePanel,
   bool m_canShowCredentialsPrompt = true;
   bool m_hasDetailsPane = false;
   // The deferred groups subscription of a window-less log-in; ended with the other listeners.
-  UINT m_subscribeTimerId = 0;
+  plexa::OneShotTimer m_subscribeTimer;
   // A log-in loaded its groups while the tree had no window: the window's creation loads them.
   bool m_isFillPending = false;
+  // Refreshed by every selection change and whenever the panel itself removes rows.
+  std::vector<QX::CViewItem*> m_selectedRows;
 };

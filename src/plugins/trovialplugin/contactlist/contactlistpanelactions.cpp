@@ -6,6 +6,7 @@
 #include "contactlist/addcontactwindow.h"
 #include "contactlist/contactlistpanel.h"
 #include "contactlist/icontacttree.h"
+#include "core/addcontactbutton.h"
 #include "core/grouphelpers.h"
 #include "core/iaddcontactwindowmanager.h"
 #include "core/pluginmanagers.h"
@@ -26,6 +27,7 @@
 #include "quilloutils/automationutils.h"
 #include "quilloutils/stringutils.h"
 #include "tuvi/tuvi.h"
+#include "win32/scopedbstr.h"
 
 namespace {
 constexpr UINT kAddFailedTitle = 170;
@@ -33,6 +35,13 @@ constexpr UINT kAddFailedText = 171;
 constexpr UINT kAddFailedDetail = 172;
 constexpr UINT kAddFailedNote = 173;
 constexpr int kConfirmed = 3;
+// The add-contact button as the chat window's action toolbar shows it; the host finds that
+// toolbar by name.
+constexpr ULONG kAnyToolbarId = static_cast<ULONG>(-1);
+constexpr wchar_t kActionToolbarName[] = L"IMWindowActionToolbar";
+constexpr UINT kAddContactTooltip = 156;
+constexpr UINT kActionToolbarPicture = 4107;
+constexpr LONG kAddContactAuxValue = 0xFFFFFF;
 
 std::wstring textOf(BSTR text) { return text ? std::wstring(text, SysStringLen(text)) : std::wstring(); }
 
@@ -137,6 +146,19 @@ void ContactListPanel::RemoveContact(const std::shared_ptr<OndraUnified::Contact
     return;
   }
   group->removeContact(contact);
+  // Out of the user's list altogether: the host's chat toolbar may offer to add the contact again.
+  if (!IsContactInOtherGroup(contact, group)) PutBackAddContactButton();
+}
+
+void ContactListPanel::PutBackAddContactButton() {
+  if (!m_runtime || !m_context) return;
+  const win32::ScopedBstr toolbar = win32::ScopedBstr::copyOf(kActionToolbarName);
+  const win32::ScopedBstr button = win32::ScopedBstr::copyOf(L"AddContactButton");
+  const win32::ScopedBstr tooltip = win32::ScopedBstr::copyOf(m_context->loadWString(kAddContactTooltip).c_str());
+  const win32::ScopedBstr empty = win32::ScopedBstr::copyOf(L"");
+  insertAddContactButton(m_runtime, kAnyToolbarId, toolbar.get(), button.get(), tooltip.get(), kActionToolbarPicture,
+                         m_context->getModuleInstance(), std::make_shared<QuilloSelectionContextStruct>(), 1, 0,
+                         empty.get(), kAddContactAuxValue, 0);
 }
 
 bool ContactListPanel::IsContactInOtherGroup(const std::shared_ptr<OndraUnified::Contact>& contact,
@@ -259,6 +281,7 @@ void ContactListPanel::RemoveSelectedGroup(const std::wstring& selectedId, const
     // The header goes with its rows: a hovered one among them must be let go first.
     ForgetHoveredItemInGroup(grouplessName);
     if (m_tree) m_tree->RemoveGroupItem(grouplessName);
+    RefreshSelectedRows();
   } else if (group && kind == L"ENTERPRISEGROUP") {
     service->removeDirectoryGroup(group->getId());
   }

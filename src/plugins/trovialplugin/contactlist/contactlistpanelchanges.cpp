@@ -34,7 +34,7 @@ void ContactListPanel::OnContactGroupsChanged(bool, const Groups& added, const G
         continue;
       }
       if (auto notifiers = group->getNotifiers()) {
-        m_serviceConnections.push_back(notifiers->contacts.connect(
+        m_serviceConnections.emplace_back(notifiers->contacts.connect(
             // The group's own notifier keeps this: the group is held weakly, so no cycle forms.
             [weak = weak_from_this(), weakGroup = std::weak_ptr<OndraUnified::ContactGroup>(group)](
                 bool flag, const ContactList& in, const ContactList& out) {

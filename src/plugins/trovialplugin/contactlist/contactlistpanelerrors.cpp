@@ -52,7 +52,7 @@ void ContactListPanel::SubscribeServiceErrors() {
   auto system = m_context ? ApiWrappers::getSystemService(m_context) : nullptr;
   auto notifiers = system ? system->getNotifiers() : nullptr;
   if (!notifiers) return;
-  m_serviceConnections.push_back(
+  m_serviceConnections.emplace_back(
       notifiers->serviceEvents.connect(bindWeakMember(weak_from_this(), &ContactListPanel::OnErrorsChanged)));
 }
 

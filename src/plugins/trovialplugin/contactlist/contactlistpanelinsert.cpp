@@ -120,7 +120,7 @@ void ContactListPanel::ConnectContactObservers(const std::shared_ptr<OndraUnifie
   auto observe =
       [&](OndraUnified::NotifierBase& notifier,
           void (ContactListPanel::*member)(const std::shared_ptr<OndraUnified::Contact>&, const std::string&)) {
-        handles.push_back(notifier.connectSignal(
+        handles.emplace_back(notifier.connectSignal(
             [weak = weak_from_this(), weakContact = std::weak_ptr<OndraUnified::Contact>(contact), groupId, member] {
               auto self = weak.lock();
               auto target = weakContact.lock();
@@ -143,7 +143,7 @@ void ContactListPanel::ConnectContactObservers(const std::shared_ptr<OndraUnifie
   observe(presenceNotifiers->status, &ContactListPanel::OnStatusChanged);
   observe(presenceNotifiers->location, &ContactListPanel::OnStatusChanged);
   observe(presenceNotifiers->location, &ContactListPanel::OnLocationChanged);
-  handles.push_back(presenceNotifiers->alertOnAvailable.connectSignal(
+  handles.emplace_back(presenceNotifiers->alertOnAvailable.connectSignal(
       [weak = weak_from_this(), weakContact = std::weak_ptr<OndraUnified::Contact>(contact)] {
         auto self = weak.lock();
         auto target = weakContact.lock();

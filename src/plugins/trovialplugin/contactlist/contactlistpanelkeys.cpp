@@ -37,7 +37,13 @@ void ContactListPanel::OnKeyDown(UINT msg, WPARAM key, LPARAM) {
     auto contacts = std::make_shared<QuilloSelectionContextStruct>(false);
     m_tree->FillSelectionContext(contacts, false);
     // Contacts take precedence over selected groups.
-    if (contacts->GetEntryCount() > 0) DeleteContact(contacts);
+    if (contacts->GetEntryCount() > 0) {
+      DeleteContact(contacts);
+      return;
+    }
+    auto groups = std::make_shared<QuilloSelectionContextStruct>(false);
+    m_tree->FillSelectionContext(groups, true);
+    if (groups->GetGroupCount() > 0) ShowRemoveGroupDialog(groups);
     return;
   }
   if (key == kKeyUp || key == kKeyDown) {

@@ -10,10 +10,7 @@
 #include "ondra/contactservice.h"
 #include "ondra/presenceservice.h"
 #include "plexa/log.h"
-#include "plexa/timerutils.h"
 #include "quilloutils/stringutils.h"
-
-using ApiWrappers::disconnectListenerHandle;
 
 void ContactListPanel::Login() {
   PLEXA_LOG_DETAIL(m_runtime, L"ContactListPanel::LogIn", L"ContactListPanel::Login");
@@ -21,6 +18,7 @@ void ContactListPanel::Login() {
   // A log-in again without a log-out starts from an empty list, as its registries do.
   m_pendingInsertions.clear();
   if (HasTreeWindow()) ContactTreePanel::ResetContent();
+  RefreshSelectedRows();
   if (!m_context || isProductModeTwo(m_context)) {
     m_isLoggedIn = true;
     return;
@@ -39,18 +37,14 @@ void ContactListPanel::Login() {
   }
   if (!m_hWnd && s_loginDeferralCount < kMaxLoginDeferrals) {
     ++s_loginDeferralCount;
-    m_subscribeTimerId = plexa::TimerUtils::SetTimer(
-        [weak = weak_from_this()] {
-          if (auto self = weak.lock()) {
-            self->m_subscribeTimerId = 0;
-            self->SubscribeContactGroups();
-            self->AddGroupsMissingFromTree();
-          }
-        },
-        kLoginRetryDelayMs, 1, false);
+    // The timer is the panel's own: it ends with the panel, so the raw capture cannot dangle.
+    m_subscribeTimer.start(kLoginRetryDelayMs, [this] {
+      SubscribeContactGroups();
+      AddGroupsMissingFromTree();
+    });
     PLEXA_LOG_DETAIL(m_runtime, L"ContactListPanel::LogIn",
                      L"ContactListPanel windows handle is NULL. Retried: " << s_loginDeferralCount << L"Timer ID: ["
-                                                                           << m_subscribeTimerId << L"]");
+                                                                           << m_subscribeTimer.id() << L"]");
   } else {
     SubscribeContactGroups();
   }
@@ -60,8 +54,8 @@ void ContactListPanel::Login() {
     auto location = presence->getLocationNotifiers();
     auto notifiers = location ? location->getNotifiers() : nullptr;
     if (notifiers) {
-      m_locationConnection = notifiers->capability.connect(
-          bindWeakMember(weak_from_this(), &ContactListPanel::OnLocationCapabilityChanged));
+      m_locationConnection.reset(notifiers->capability.connect(
+          bindWeakMember(weak_from_this(), &ContactListPanel::OnLocationCapabilityChanged)));
     }
   }
   m_isLoggedIn = true;
@@ -71,7 +65,7 @@ void ContactListPanel::SubscribeContactGroups() {
   auto service = m_context ? ApiWrappers::getContactService(m_context) : nullptr;
   auto notifiers = service ? service->getNotifiers() : nullptr;
   if (!notifiers) return;
-  m_serviceConnections.push_back(
+  m_serviceConnections.emplace_back(
       notifiers->contactGroups.connect(bindWeakMember(weak_from_this(), &ContactListPanel::OnContactGroupsChanged)));
 }
 
@@ -98,6 +92,7 @@ void ContactListPanel::Logout() {
   }
   ClearHoverState();
   if (m_tree) m_tree->ResetContent();
+  RefreshSelectedRows();
   RemoveAllListeners();
   m_pendingInsertions.clear();
   g_toolbarContactMap.clear();
@@ -107,29 +102,17 @@ void ContactListPanel::Logout() {
 void ContactListPanel::RemoveAllListeners() {
   PLEXA_LOG_DETAIL(m_runtime, L"ContactListPanel::RemoveAllListeners", L"ContactListPanel::RemoveAllListeners");
   // A deferred subscription still pending would connect after this: it ends here.
-  if (m_subscribeTimerId) {
-    plexa::TimerUtils::EndTimer(m_subscribeTimerId);
-    m_subscribeTimerId = 0;
-  }
-  for (auto& handle : m_serviceConnections) disconnectListenerHandle(handle);
+  m_subscribeTimer.cancel();
   m_serviceConnections.clear();
-  for (auto& [key, handles] : m_contactObserverConnections) {
-    for (auto& handle : handles) disconnectListenerHandle(handle);
-    handles.clear();
-  }
   m_contactObserverConnections.clear();
   StopPhotoListeners();
   m_registeredContacts.clear();
   DisconnectGroupContactsConnections();
-  disconnectListenerHandle(m_locationConnection);
+  m_locationConnection.reset();
   m_migrationCallback.reset();
 }
 
-void ContactListPanel::DisconnectContactObservers(ContactKey key) {
-  auto& handles = m_contactObserverConnections[key];
-  for (auto& handle : handles) disconnectListenerHandle(handle);
-  handles.clear();
-}
+void ContactListPanel::DisconnectContactObservers(ContactKey key) { m_contactObserverConnections[key].clear(); }
 
 void ContactListPanel::UnregisterContact(ContactKey key) {
   DisconnectContactObservers(key);
@@ -149,14 +132,9 @@ void ContactListPanel::StoreGroupContactsConnection(const std::string& dropKey, 
                                                     WeakConnection handle) {
   const std::wstring drop = quilloutils::toWideString(dropKey);
   const std::wstring store = quilloutils::toWideString(storeKey);
-  if (auto it = m_groupContactsConnections.find(drop); it != m_groupContactsConnections.end()) {
-    disconnectListenerHandle(it->second);
-    m_groupContactsConnections.erase(it);
-  }
-  m_groupContactsConnections[store] = std::move(handle);
+  m_groupContactsConnections.erase(drop);
+  // A connection stored under the key before is the group's old listener: it ends here.
+  m_groupContactsConnections[store].reset(handle.lock());
 }
 
-void ContactListPanel::DisconnectGroupContactsConnections() {
-  for (auto& [key, handle] : m_groupContactsConnections) disconnectListenerHandle(handle);
-  m_groupContactsConnections.clear();
-}
+void ContactListPanel::DisconnectGroupContactsConnections() { m_groupContactsConnections.clear(); }

@@ -232,6 +232,7 @@ void ContactListPanel::RefreshOfflineContacts() {
 int ContactListPanel::ReDrawContactList() {
   PLEXA_LOG_DETAIL(m_runtime, L"ContactListPanel::ReDrawContactList", L"ReDrawContactList");
   ContactTreePanel::ResetContent();
+  RefreshSelectedRows();
   auto service = m_context ? ApiWrappers::getContactService(m_context) : nullptr;
   if (auto groups = service ? service->getContactGroups() : nullptr) {
     for (const auto& group : *groups) {

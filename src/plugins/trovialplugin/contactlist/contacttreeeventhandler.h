@@ -34,8 +34,9 @@ class ContactTreeEventHandler {
   // `refresh` false: only the layout changed. The last integer is not read.
   virtual bool SetSubItemInfo(QX::CViewItem* row, int presenceState, const std::wstring& statusText, int badgeState,
                               bool refresh, int unused) = 0;
-  // The avatar (null when the row has none) got no usable picture; the panel shows its default.
-  virtual void OnReleaseItemImage(QX::CViewSubImageItem* avatar) = 0;
+  // The avatar (null when the row has none) got no usable picture: the panel may free what it
+  // showed; 1 when it did.
+  virtual int OnReleaseItemImage(QX::CViewSubImageItem* avatar) = 0;
   // `kind` is a ContactTreeMouseEvent; `code` the control id of the sub-item under the pointer,
   // except: group rows pass it only for clicks (1 otherwise), header rows 1, directory-group
   // result rows 3, and kinds 7 to 9 pass 0.

@@ -208,7 +208,7 @@ class ContactTreePanel : public virtual ContactTreeEventHandler, public virtual 
   // they act on.
   bool SetSubItemInfo(QX::CViewItem* row, int presenceState, const std::wstring& statusText, int badgeState,
                       bool refresh, int unused) override;
-  void OnReleaseItemImage(QX::CViewSubImageItem*) override {}
+  int OnReleaseItemImage(QX::CViewSubImageItem*) override { return 0; }
   void OnMouseEvent(int kind, int x, int y, int code, QX::CViewItem* row) override;
   void OnRightClick(const std::shared_ptr<QuilloSelectionContextStruct>&, int, int) override {}
   void OnExpandItem() override {}
