@@ -12,6 +12,7 @@
 #include "core/plugin/addcontactwindowmanager.h"
 #include "dialogfixture.h"
 #include "host/selectioncontext.h"
+#include "modalruns.h"
 #include "teamfixture.h"
 
 namespace {
@@ -142,15 +143,16 @@ TEST_F(ListKeysTest, EnterAndSpaceOnTheEmptyListsButtons) {
       {"Enter elsewhere", 0, kEnter, 0, 0},
       {"another key on Add Contact", ContactListPanel::kAddContactButtonId, kLetterA, 0, 0},
   };
+  ModalRuns shown;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     CTuviWindow(c.focused ? tuviGetDlgItem(panel->m_hWnd, c.focused) : ContactListPanelTestApi::treeWindow(*panel))
         .SetFocus();
-    const int shownBefore = plugin.shownCount();
+    const int shownBefore = shown.runs;
     const int profilesBefore = plugin.newContactProfiles;
     panel->OnKeyPressed(kKeyMessage, c.key, 0);
     runUntilIdle();  // the posted dialog runs with no user and ends at once
-    EXPECT_EQ(plugin.shownCount() - shownBefore, c.dialogs);
+    EXPECT_EQ(shown.runs - shownBefore, c.dialogs);
     EXPECT_EQ(plugin.newContactProfiles - profilesBefore, c.profiles);
   }
 }
