@@ -1,6 +1,7 @@
 // The host's menus, toolbars, notifications and file dialog as a scenario drives them: a menu is
 // updated by the plug-in and printed, an item is chosen, a host toolbar is loaded or its
 // selection changes, a notification's buttons are pressed, the next file dialog is answered.
+#include <algorithm>
 #include <map>
 
 #include "host/menuitemsstruct.h"
@@ -250,10 +251,13 @@ void renderToolbar(VerbCall& call, const std::string& name) {
   const std::wstring wideName = quilloutils::toWideString(name);
   std::vector<HostToolbar::Button> shown;
   if (auto it = all.find(toolbarIdFor(call.session, wideName)); it != all.end()) shown = it->second;
-  // Buttons given for the toolbar of this name show on it too.
+  // Buttons given for the toolbar of this name show on it too, once: a button id the toolbar
+  // already holds is that same button.
   if (auto it = all.find(HostToolbar::kAnyToolbar); it != all.end()) {
-    for (const auto& b : it->second)
-      if (b.toolbarName == wideName) shown.push_back(b);
+    for (const auto& b : it->second) {
+      bool held = std::any_of(shown.begin(), shown.end(), [&](const HostToolbar::Button& s) { return s.id == b.id; });
+      if (b.toolbarName == wideName && !held) shown.push_back(b);
+    }
   }
   if (shown.empty()) call.print("no buttons");
   for (const auto& b : shown)
