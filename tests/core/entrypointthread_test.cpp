@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/plugin/pluginfactory.h"
 #include "import/importexports.h"
+#include "uithreadviolations.h"
 #include "win32/com.h"
 #include "win32/comptr.h"
 #include "win32/uithread.h"
@@ -16,22 +16,8 @@ namespace {
 
 class EntryPointThreadTest : public testing::Test {
  protected:
-  void SetUp() override {
-    m_previous = win32::setUiThreadViolationHandler(
-        [this](const char*, int, const char* function) { violations.push_back(function ? function : ""); });
-  }
-  void TearDown() override { win32::setUiThreadViolationHandler(m_previous); }
-
-  template <class F>
-  static void offUiThread(F&& call) {
-    std::thread worker(std::forward<F>(call));
-    worker.join();
-  }
-
-  std::vector<std::string> violations;
-
- private:
-  win32::UiThreadViolationHandler m_previous;
+  UiThreadViolations recorded;
+  std::vector<std::string>& violations = recorded.names;
 };
 
 TEST_F(EntryPointThreadTest, FactoryAndImportEntryPointsReportCallsOffTheUiThread) {
@@ -44,12 +30,12 @@ TEST_F(EntryPointThreadTest, FactoryAndImportEntryPointsReportCallsOffTheUiThrea
   EXPECT_EQ(factory->CreateInstance(factory.Get(), IID_IUnknown, object.ReceiveVoid()), CLASS_E_NOAGGREGATION);
   EXPECT_TRUE(violations.empty());
 
-  offUiThread([&factory] {
+  UiThreadViolations::offUiThread([&factory] {
     win32::ComPtr<IUnknown> object;
     // Aggregation is refused before anything is made.
     EXPECT_EQ(factory->CreateInstance(factory.Get(), IID_IUnknown, object.ReceiveVoid()), CLASS_E_NOAGGREGATION);
   });
-  offUiThread([] { ImportContactsFromFile_importFile(nullptr, nullptr); });
+  UiThreadViolations::offUiThread([] { ImportContactsFromFile_importFile(nullptr, nullptr); });
   EXPECT_EQ(violations, (std::vector<std::string>{"CreateInstance", "ImportContactsFromFile_importFile"}));
 #endif
 }
