@@ -298,6 +298,18 @@ TEST_F(CardToolbarsTest, AnAddContactClickOnTheHoverCardsToolbarsHandsOverFromTh
   }
 }
 
+TEST_F(CardToolbarsTest, AnAddContactClickBeforeTheCardsToolbarsAreLoadedHandsNothingOver) {
+  // The card exists but has shown no contact: its toolbar ids are still 0.
+  ASSERT_EQ(card->toolbarId(), 0u);
+  ASSERT_EQ(card->staticToolbarId(), 0u);
+  auto box = std::make_shared<RecordingSearchBox>(7, L"HubSearchArea");
+  plugin->AppendSearchBox(box);
+  for (ULONG toolbarId : {0u, 0x1000000u}) {
+    EXPECT_EQ(plugin->onToolbarButtonClicked(2, toolbarId, nullptr, 0, 0, 0, 0, nullptr, nullptr), S_OK);
+    EXPECT_TRUE(box->calls.empty()) << toolbarId;
+  }
+}
+
 TEST_F(CardToolbarsTest, WithoutControllersEditsEndQuietly) {
   ContactCardController::s_instance.reset();
   ContactDetailsController::s_instance.reset();
