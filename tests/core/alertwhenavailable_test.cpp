@@ -4,8 +4,10 @@
 
 #include "core/plugin/alertonavailableinstance.h"
 #include "core/plugin/alertwhenavailablemanager.h"
+#include "plexa/timerutils.h"
 #include "pluginfixture.h"
 #include "quilloutils/fileutils.h"
+#include "uithreadviolations.h"
 
 namespace {
 
@@ -142,6 +144,62 @@ TEST_F(AlertTest, AnOlderTimerNeverRemovesANewerNotification) {
   EXPECT_EQ(shownId(), newer);
   advance(1);
   EXPECT_TRUE(notifications().showing().empty());
+}
+
+TEST_F(AlertTest, APendingRemovalDoesNotOutliveThePlugIn) {
+  struct Case {
+    const char* name;
+    bool loggedOutFirst;
+  } cases[] = {{"destroy while logged in", false}, {"log-out, then destroy", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!plugin) {
+      plugin = TrovialPlugin::createObject();
+      plugin->AddRef();
+      startSession();
+      sim().presenceService()->addAlertOnAvailable("ann@example.com");
+    }
+    becomes(Available);
+    becomes(Away);  // the removal waits 4000 ms
+    ASSERT_EQ(manager()->instances().size(), 1u);
+    std::weak_ptr<AlertOnAvailableInstance> instance = manager()->instances()[0];
+    const UINT timer = instance.lock()->removalTimer;
+    ASSERT_TRUE(plexa::TimerUtils::IsTimerPending(timer));
+    if (c.loggedOutFirst) {
+      ASSERT_EQ(plugin->loggedOut(), S_OK);
+    }
+    ASSERT_EQ(plugin->destroy(0), S_OK);
+    // The timer's callable is the module's code: once the module may be unloaded, nothing of it
+    // may wait in the host's loop.
+    EXPECT_FALSE(plexa::TimerUtils::IsTimerPending(timer));
+    EXPECT_TRUE(instance.expired());
+    std::size_t calls = notifications().calls().size();
+    advance(4000);
+    EXPECT_EQ(notifications().calls().size(), calls);
+    plugin->Release();
+    plugin = nullptr;
+  }
+}
+
+TEST_F(AlertTest, TheNotificationCallbacksReportCallsOffTheUiThread) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "the check is compiled in debug builds only";
+#else
+  becomes(Available);
+  auto callback = manager()->instances()[0]->buttonCallback;
+  const LONG other = shownId() + 1;
+  UiThreadViolations violations;
+  callback->onNotificationEvent(other, 5);
+  EXPECT_TRUE(violations.names.empty());
+  UiThreadViolations::offUiThread([&] {
+    callback->onNotificationEvent(other, 5);
+    callback->onNotificationDismissed(other);
+    callback->onNotificationAccepted(other);
+  });
+  EXPECT_EQ(violations.names,
+            (std::vector<std::string>{"onNotificationEvent", "onNotificationDismissed", "onNotificationAccepted"}));
+  EXPECT_EQ(notifications().showing().size(), 1u) << "another id still does nothing";
+#endif
 }
 
 TEST_F(AlertTest, PhotosFitOnlyFromTheContactInTheSmallRepresentation) {

@@ -214,6 +214,24 @@ TEST_F(CardToolbarsTest, ButtonToolbarRulesForTheHostsButtons) {
   EXPECT_EQ(card->findToolbarButtonId(L"CallButton"), 80u);
 }
 
+TEST_F(CardToolbarsTest, EditsOfStaticButtonsTheHostNeverReportedChangeNothing) {
+  hover(anna);  // the card's toolbars are loaded; the details pane's are not (ids 0)
+  struct Case {
+    const char* name;
+    ULONG toolbarId;
+  };
+  const Case cases[] = {{"card's static toolbar", card->staticToolbarId()}, {"toolbar id 0", 0}};
+  win32::ScopedBstr tip = win32::ScopedBstr::copyOf(L"Meet now");
+  for (const Case& c : cases) {
+    // Button id 0: the meeting and share ids before the host reported those buttons.
+    EXPECT_EQ(plugin->setToolbarButtonTooltip(c.toolbarId, 0, tip.get(), 0), E_NOTIMPL) << c.name;
+    EXPECT_EQ(plugin->setToolbarButtonEnabled(c.toolbarId, 0, 0, TRUE), S_OK) << c.name;
+    EXPECT_EQ(card->buttons().describe(), L"no buttons\n") << c.name;
+    EXPECT_EQ(details->buttons().describe(), L"no buttons\n") << c.name;
+    EXPECT_FALSE(card->buttons().meeting.enabled || card->buttons().share.enabled) << c.name;
+  }
+}
+
 TEST_F(CardToolbarsTest, TheMeetingButtonStaysDisabledForACustomContactOrNoContact) {
   struct Case {
     const char* name;
@@ -277,6 +295,18 @@ TEST_F(CardToolbarsTest, AnAddContactClickOnTheHoverCardsToolbarsHandsOverFromTh
     EXPECT_EQ(box->calls,
               c.handsOver ? (std::vector<std::string>{"ClearSearchBox", "HideOverlay"}) : std::vector<std::string>{})
         << c.name;
+  }
+}
+
+TEST_F(CardToolbarsTest, AnAddContactClickBeforeTheCardsToolbarsAreLoadedHandsNothingOver) {
+  // The card exists but has shown no contact: its toolbar ids are still 0.
+  ASSERT_EQ(card->toolbarId(), 0u);
+  ASSERT_EQ(card->staticToolbarId(), 0u);
+  auto box = std::make_shared<RecordingSearchBox>(7, L"HubSearchArea");
+  plugin->AppendSearchBox(box);
+  for (ULONG toolbarId : {0u, 0x1000000u}) {
+    EXPECT_EQ(plugin->onToolbarButtonClicked(2, toolbarId, nullptr, 0, 0, 0, 0, nullptr, nullptr), S_OK);
+    EXPECT_TRUE(box->calls.empty()) << toolbarId;
   }
 }
 

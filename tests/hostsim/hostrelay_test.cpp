@@ -153,4 +153,39 @@ TEST_F(HostRelayTest, NothingReachesAPluginRemovedBeforeTheTurn) {
   EXPECT_EQ(second.toolbarEvents.calls().size(), 1u);
 }
 
+// A plug-in object that counts its references and notes a call that reaches it after its last
+// release.
+class CountedPlugin : public IUnknown {
+ public:
+  HRESULT QueryInterface(REFIID, void** out) override {
+    if (refs == 0) ++callsAfterRelease;
+    *out = static_cast<IUnknown*>(this);
+    AddRef();
+    return S_OK;
+  }
+  ULONG AddRef() override { return ++refs; }
+  ULONG Release() override { return --refs; }
+  ULONG refs = 1;
+  int callsAfterRelease = 0;
+};
+
+TEST(LoadedPluginsTest, APluginReleasedDuringAPassIsNotReachedAfterItsLastRelease) {
+  hostsim::LoadedPlugins plugins;
+  CountedPlugin first, second;
+  plugins.add(&first);
+  plugins.add(&second);
+  int calls = 0;
+  // The first plug-in's handler makes the host let go of the second one (its session ends).
+  plugins.forEach<IUnknown>(IID_IUnknown, [&](IUnknown& plugin) {
+    ++calls;
+    if (&plugin != static_cast<IUnknown*>(&first)) return;
+    plugins.remove(&second);
+    second.Release();
+  });
+  EXPECT_EQ(second.callsAfterRelease, 0);
+  EXPECT_EQ(second.refs, 0u) << "the pass let go of what it held";
+  EXPECT_EQ(first.refs, 1u);
+  EXPECT_EQ(calls, 2) << "a plug-in removed meanwhile is still called, while it lives";
+}
+
 }  // namespace

@@ -21,11 +21,12 @@ class LoadedPlugins {
   std::size_t count() const { return m_plugins.size(); }
 
   // Calls `each` with every loaded plug-in's interface, in load order (a snapshot: a plug-in
-  // removed meanwhile is still called); plug-ins without the interface are left out.
+  // removed meanwhile is still called); plug-ins without the interface are left out. The snapshot
+  // holds a reference to each, so one let go during the pass lives until the pass is done.
   template <class Interface>
   void forEach(REFIID iid, const std::function<void(Interface&)>& each) const {
-    std::vector<IUnknown*> snapshot = m_plugins;
-    for (IUnknown* plugin : snapshot) {
+    std::vector<win32::ComPtr<IUnknown>> snapshot(m_plugins.begin(), m_plugins.end());
+    for (const win32::ComPtr<IUnknown>& plugin : snapshot) {
       win32::ComPtr<Interface> found;
       if (SUCCEEDED(plugin->QueryInterface(iid, found.ReceiveVoid())) && found) each(*found);
     }

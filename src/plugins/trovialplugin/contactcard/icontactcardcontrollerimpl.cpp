@@ -179,7 +179,10 @@ void IContactCardControllerImpl::setStaticToolbarButtonTooltip(ULONG buttonId, B
   }
 }
 
+// The host's ids start at 1: 0 is a meeting or share button the host has not reported, which no
+// edit may reach.
 void IContactCardControllerImpl::updateStaticToolbarButtonTooltip(ULONG buttonId, BSTR tooltip) {
+  if (buttonId == 0) return;
   if (buttonId == m_meetingButtonId)
     setMireloMeetingButtonTooltip(bstrText(tooltip));
   else if (buttonId == m_shareButtonId)
@@ -187,6 +190,7 @@ void IContactCardControllerImpl::updateStaticToolbarButtonTooltip(ULONG buttonId
 }
 
 void IContactCardControllerImpl::setStaticToolbarButtonEnabled(ULONG buttonId, bool enabled) {
+  if (buttonId == 0) return;
   if (buttonId == m_meetingButtonId)
     setMireloMeetingButtonEnabled(enabled);
   else if (buttonId == m_shareButtonId)

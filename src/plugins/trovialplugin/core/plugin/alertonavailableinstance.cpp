@@ -6,6 +6,7 @@
 #include "ondra/contact.h"
 #include "plexa/timerutils.h"
 #include "quilloutils/fileutils.h"
+#include "win32/uithread.h"
 
 namespace {
 
@@ -26,14 +27,17 @@ void ContactPhotoSetter::OnContactPhotoRetrieved(const std::shared_ptr<OndraUnif
 }
 
 void AlertOnAvailableNotificationButtonCallback::onNotificationEvent(LONG id, LONG eventCode) {
+  WIN32_DCHECK_UI_THREAD();
   if (id == notificationId && eventCode == kDismissEventCode && m_dismiss) m_dismiss();
 }
 
 void AlertOnAvailableNotificationButtonCallback::onNotificationDismissed(LONG id) {
+  WIN32_DCHECK_UI_THREAD();
   if (id == notificationId && m_dismiss) m_dismiss();
 }
 
 void AlertOnAvailableNotificationButtonCallback::onNotificationAccepted(LONG id) {
+  WIN32_DCHECK_UI_THREAD();
   if (id == notificationId && m_accept) m_accept();
 }
 
@@ -62,9 +66,13 @@ void AlertOnAvailableInstance::ApplyPhoto() {
 
 void AlertOnAvailableInstance::StartRemovalTimer() {
   EndRemovalTimer();
-  // The timer holds the instance, and the manager weakly: nothing happens once the manager ended.
+  // The timer holds the instance and the manager weakly: the manager's list keeps the instance,
+  // and an instance that ends takes its timer with it, so nothing of the module stays in the
+  // host's loop once the plug-in has gone.
   removalTimer = plexa::TimerUtils::SetTimer(
-      [self = shared_from_this(), owner = manager]() {
+      [weakSelf = weak_from_this(), owner = manager]() {
+        auto self = weakSelf.lock();
+        if (!self) return;
         self->removalTimer = 0;
         if (auto locked = owner.lock()) locked->RemoveNotification(self);
       },

@@ -65,7 +65,7 @@ class AlertOnAvailableInstance : public std::enable_shared_from_this<AlertOnAvai
   // A photo that came while the notification shows goes into it.
   void ApplyPhoto();
   // The removal after a flag-clear report. A newer report or a new notification ends the
-  // pending one, so an old timer never removes a newer notification.
+  // pending one, so an old timer never removes a newer notification; the instance's end ends it.
   void StartRemovalTimer();
   void EndRemovalTimer();
   bool isShowing() const { return notificationId != -1; }

@@ -296,7 +296,10 @@ HRESULT ToolbarManager::onToolbarButtonClicked(ULONG buttonId, ULONG toolbarId,
     const ULONG reduced = toolbarId & 0xFFFFFF;
     std::shared_ptr<IContactCardControllerImpl> card = hoverCard();
     const bool onCard = card && (card->toolbarId() == reduced || card->staticToolbarId() == reduced);
-    if (auto* searchAreas = pluginManager<ISearchAreaManager>(static_cast<ZTContextGetter*>(this))) {
+    // Host ids start at 1: 0 is the id of a toolbar not loaded yet (a card that has shown no
+    // contact), which owns no click.
+    auto* searchAreas = reduced != 0 ? pluginManager<ISearchAreaManager>(static_cast<ZTContextGetter*>(this)) : nullptr;
+    if (searchAreas) {
       for (const auto& box : searchAreas->GetSearchBoxes()) {
         auto overlay = box ? box->GetSearchOverlayPanel() : nullptr;
         if ((overlay && overlay->GetToolbarId() == reduced) || (box && onCard)) {
