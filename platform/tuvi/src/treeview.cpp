@@ -16,8 +16,12 @@ class TVItemImpl final : public ITVItem, public SiblingNode<TVItemImpl> {
   using Siblings = SiblingTree<TVItemImpl>;
   TVItemImpl(TreeModel* model, TVItemImpl* parent, std::wstring text)
       : m_model(model), m_parent(parent), m_text(std::move(text)) {}
-  ~TVItemImpl() = default;
+  // The row goes first, before the children, as it always has.
+  ~TVItemImpl() { m_row.reset(); }
 
+  // Next to the sibling links, so that a descent through the siblings that compares their rows
+  // reads one place of each item.
+  std::unique_ptr<CViewItem> m_row;
   TreeModel* m_model;
   TVItemImpl* m_parent;
   // The children in order (the root of their sibling tree); the item owns them in m_owned, in
@@ -30,7 +34,6 @@ class TVItemImpl final : public ITVItem, public SiblingNode<TVItemImpl> {
   bool m_hidden = false;
   int m_height = 32;
   LONG_PTR m_data = 0;
-  std::unique_ptr<CViewItem> m_row;
 
   bool isRoot() const { return m_parent == nullptr; }
   bool expanded() const { return isRoot() || (m_state & TVIS_TUVI_EXPANDED); }
@@ -203,6 +206,19 @@ class TVItemImpl final : public ITVItem, public SiblingNode<TVItemImpl> {
     std::size_t to = index < 0 ? 0 : std::min(static_cast<std::size_t>(index), last);
     moveWithinSiblings(indexInParent(), to);
     return TRUE;
+  }
+  int MoveToSortedPlace(const std::function<bool(ITVItem*, ITVItem*)>& less) override {
+    if (!m_parent) return -1;
+    if (!less) return static_cast<int>(indexInParent());
+    // Out of the order first, so that the descent meets only the siblings that are in order.
+    TVItemImpl*& kids = m_parent->m_kids;
+    const std::size_t from = indexInParent();
+    Siblings::erase(kids, this);
+    const std::size_t to = Siblings::partitionPoint(
+        kids, [&](const TVItemImpl* other) { return less(this, const_cast<TVItemImpl*>(other)); });
+    Siblings::insertAt(kids, this, to);
+    if (to != from) m_model->invalidate();
+    return static_cast<int>(to);
   }
   // Takes this item out of its siblings and puts it back at `to`; the parent's block keeps its
   // height, so only the sibling tree's totals are renewed.

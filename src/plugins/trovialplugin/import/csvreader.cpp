@@ -1,5 +1,6 @@
 #include "import/csvreader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <stdexcept>
@@ -229,16 +230,29 @@ void readCsvContacts(const std::vector<CsvRecord>& records, const ImportRules& r
   if (records.empty()) return;
   const CsvColumns columns = findCsvColumns(records.front());
   if (columns.email < 0) return;
+  // Handed over in batches small enough to stay in the cache, so that a large file does not
+  // also hold a second copy of every contact.
+  constexpr std::size_t kBatch = 2048;
   std::vector<ImportEntry> entries;
-  entries.reserve(records.size() - 1);
+  bool any = false;
+  auto handOver = [&](std::size_t recordsLeft) {
+    if (entries.empty()) return;
+    if (!any) {
+      contacts.addGroupName(rules.defaultGroupName);
+      contacts.reserve(entries.size() + recordsLeft);
+      any = true;
+    }
+    contacts.addContacts(std::move(entries), rules.defaultGroupName);
+    entries.clear();
+  };
   for (std::size_t i = 1; i < records.size(); ++i) {
     std::string address = trimAddress(fieldAt(records[i], columns.email));
     if (!rules.acceptsAddress(address)) continue;
+    if (entries.empty()) entries.reserve(std::min(kBatch, records.size() - i));
     entries.push_back({std::move(address), buildCsvDisplayName(records[i], columns)});
+    if (entries.size() == kBatch) handOver(records.size() - i - 1);
   }
-  if (entries.empty()) return;
-  contacts.addGroupName(rules.defaultGroupName);
-  contacts.addContacts(std::move(entries), rules.defaultGroupName);
+  handOver(0);
 }
 
 ParseResult readCsvContactsFile(const std::wstring& path, const ImportRules& rules, ImportContacts& contacts) {
