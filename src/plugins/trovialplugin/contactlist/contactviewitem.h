@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 
 #include "contactlist/buddyiteminfo.h"
 #include "tuvi/treeview.h"
@@ -46,7 +47,7 @@ enum ContactTreeSubItemId : int {
   kSubItemVoicemailName = 2011,
 };
 
-class ContactViewItem : public QX::CViewItem {
+class ContactViewItem final : public QX::CViewItem {
  public:
   explicit ContactViewItem(int type = QX::VIEWITEM_CONTACT) : QX::CViewItem(type) {}
 
@@ -123,7 +124,11 @@ class ContactViewItem : public QX::CViewItem {
   std::shared_ptr<OndraUnified::VoicemailContact> m_voicemailContact;
 };
 
-inline ContactViewItem* contactViewItemOf(QX::CViewItem* row) { return dynamic_cast<ContactViewItem*>(row); }
+// The class is final, so comparing the row's type is enough (the comparisons of a sort ask this
+// for every row they read).
+inline ContactViewItem* contactViewItemOf(QX::CViewItem* row) {
+  return row && typeid(*row) == typeid(ContactViewItem) ? static_cast<ContactViewItem*>(row) : nullptr;
+}
 inline ContactViewItem* contactViewItemOf(QX::ITVItem* item) {
   return item ? contactViewItemOf(item->GetViewItem()) : nullptr;
 }
