@@ -11,12 +11,14 @@
 
 CsvRecord::CsvRecord(std::string_view text, const std::vector<std::uint32_t>& ends)
     : m_count(static_cast<std::uint32_t>(ends.size())), m_textLength(static_cast<std::uint32_t>(text.size())) {
-  m_storage.resize(text.size() + ends.size() * sizeof(std::uint32_t));
+  const std::size_t kept = ends.empty() ? 0 : ends.size() - 1;
+  m_storage.resize(text.size() + kept * sizeof(std::uint32_t));
   if (!text.empty()) std::memcpy(m_storage.data(), text.data(), text.size());
-  if (!ends.empty()) std::memcpy(m_storage.data() + text.size(), ends.data(), ends.size() * sizeof(std::uint32_t));
+  if (kept) std::memcpy(m_storage.data() + text.size(), ends.data(), kept * sizeof(std::uint32_t));
 }
 
 std::uint32_t CsvRecord::endOf(std::size_t index) const {
+  if (index + 1 == m_count) return m_textLength;
   std::uint32_t end;
   std::memcpy(&end, m_storage.data() + m_textLength + index * sizeof(std::uint32_t), sizeof end);
   return end;

@@ -79,10 +79,13 @@ void ImportContacts::growIndex(std::size_t contacts) {
   if (wanted <= m_slots.size()) return;
   m_slots.assign(wanted, 0);
   const std::size_t mask = wanted - 1;
-  for (std::size_t i = 0; i < m_hashes.size(); ++i) {
-    std::size_t slot = m_hashes[i] & mask;
+  // The hashes are made again: the index grows seldom (a reader sizes it once), and keeping
+  // every hash would cost more memory than the whole index.
+  for (std::size_t i = 0; i < m_contacts.size(); ++i) {
+    const std::uint64_t hash = foldedHash(m_contacts[i].address);
+    std::size_t slot = hash & mask;
     while (m_slots[slot] != 0) slot = (slot + 1) & mask;
-    m_slots[slot] = slotEntry(m_hashes[i], i);
+    m_slots[slot] = slotEntry(hash, i);
   }
 }
 
@@ -94,7 +97,6 @@ ImportContact* ImportContacts::findContact(const std::string& address) {
 
 void ImportContacts::reserve(std::size_t more) {
   m_contacts.reserve(m_contacts.size() + more);
-  m_hashes.reserve(m_hashes.size() + more);
   growIndex(m_contacts.size() + more);
 }
 
@@ -162,7 +164,6 @@ void ImportContacts::addHashed(std::string address, std::string displayName, std
   if (m_contacts.size() >= UINT32_MAX - 1) throw std::length_error("too many contacts");
   m_slots[slot] = slotEntry(hash, m_contacts.size());
   m_contacts.push_back(ImportContact{std::move(address), std::move(displayName), group, 0});
-  m_hashes.push_back(hash);
 }
 
 bool ImportRules::acceptsAddress(const std::string& address) const {

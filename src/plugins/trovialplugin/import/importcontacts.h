@@ -98,7 +98,6 @@ class ImportContacts {
     std::uint32_t next;
   };
   std::vector<MoreGroup> m_moreGroups;
-  std::vector<std::uint64_t> m_hashes;  // of each contact's folded address, in file order
   // Open addressing, each slot the high half of the hash over the index into m_contacts + 1 (0
   // when free), so that a probe reads a contact only when the hashes agree.
   std::vector<std::uint64_t> m_slots;
