@@ -51,17 +51,18 @@ const Base64urlEncoding& Base64urlEncoding::instance() {
 
 namespace {
 
-// Two output characters for each 12 bits of input, so that a three-byte group takes two lookups
-// and is written as four bytes at once.
-struct CharPair {
-  char first;
-  char second;
-};
-using PairTable = std::array<CharPair, 4096>;
+// Two output characters for each 12 bits of input, as the two bytes they take in memory, so that
+// a three-byte group takes two lookups and is written as one four-byte word.
+using PairTable = std::array<std::uint16_t, 4096>;
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
 
 constexpr PairTable makePairTable(const char* alphabet) {
   PairTable table{};
-  for (unsigned i = 0; i < 4096; ++i) table[i] = {alphabet[i >> 6], alphabet[i & 0x3F]};
+  for (unsigned i = 0; i < 4096; ++i) {
+    const auto first = static_cast<unsigned char>(alphabet[i >> 6]);
+    const auto second = static_cast<unsigned char>(alphabet[i & 0x3F]);
+    table[i] = static_cast<std::uint16_t>(kLittleEndian ? first | second << 8 : first << 8 | second);
+  }
   return table;
 }
 
@@ -72,8 +73,9 @@ constexpr PairTable kUrlSafePairs = makePairTable(kUrlSafeAlphabet);
 inline char* encodeGroups(const PairTable& pairs, const unsigned char* in, std::size_t groups, char* w) {
   for (std::size_t g = 0; g < groups; ++g, in += 3, w += 4) {
     const unsigned v = static_cast<unsigned>(in[0]) << 16 | static_cast<unsigned>(in[1]) << 8 | in[2];
-    char out[4] = {pairs[v >> 12].first, pairs[v >> 12].second, pairs[v & 0xFFF].first, pairs[v & 0xFFF].second};
-    std::memcpy(w, out, sizeof out);
+    const std::uint32_t high = pairs[v >> 12], low = pairs[v & 0xFFF];
+    const std::uint32_t word = kLittleEndian ? high | low << 16 : high << 16 | low;
+    std::memcpy(w, &word, sizeof word);
   }
   return w;
 }
