@@ -16,12 +16,8 @@ class TVItemImpl final : public ITVItem, public SiblingNode<TVItemImpl> {
   using Siblings = SiblingTree<TVItemImpl>;
   TVItemImpl(TreeModel* model, TVItemImpl* parent, std::wstring text)
       : m_model(model), m_parent(parent), m_text(std::move(text)) {}
-  // The row goes first, before the children, as it always has.
-  ~TVItemImpl() { m_row.reset(); }
+  ~TVItemImpl() = default;
 
-  // Next to the sibling links, so that a descent through the siblings that compares their rows
-  // reads one place of each item.
-  std::unique_ptr<CViewItem> m_row;
   TreeModel* m_model;
   TVItemImpl* m_parent;
   // The children in order (the root of their sibling tree); the item owns them in m_owned, in
@@ -34,6 +30,7 @@ class TVItemImpl final : public ITVItem, public SiblingNode<TVItemImpl> {
   bool m_hidden = false;
   int m_height = 32;
   LONG_PTR m_data = 0;
+  std::unique_ptr<CViewItem> m_row;
 
   bool isRoot() const { return m_parent == nullptr; }
   bool expanded() const { return isRoot() || (m_state & TVIS_TUVI_EXPANDED); }
