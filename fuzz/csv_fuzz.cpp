@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ImportContacts contacts;
   readCsvContacts(records, rules, contacts);
   for (const auto& contact : contacts.contacts()) {
-    if (!rules.acceptsAddress(contact.address) || contact.groups.size() != 1) std::abort();
+    if (!rules.acceptsAddress(contact.address) || contacts.groupsOf(contact).size() != 1) std::abort();
   }
 
   // Text that would be taken for a mark is not plain text.

@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (result != PARSE_RESULT_SUCCESS && (!contacts.empty() || !contacts.groupNames().empty())) std::abort();
   for (const auto& contact : contacts.contacts()) {
     // Addresses are kept trimmed, and a blank one is never a contact.
-    if (contact.address.empty() || contact.groups.empty() || trimAddress(contact.address) != contact.address)
+    if (contact.address.empty() || contacts.groupsOf(contact).empty() ||
+        trimAddress(contact.address) != contact.address)
       std::abort();
   }
   return 0;

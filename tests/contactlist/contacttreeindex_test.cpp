@@ -132,8 +132,11 @@ TEST_F(ContactTreeIndexTest, ReSortOfOneRowPlacesItAsTheWalkDidWithLogNCompariso
       addRow(people.back(), L"G", static_cast<int>(random() % 6));
     }
     group->SortChildren(compareRowsByPresence);
+    // One comparison per level of the sibling tree's descent: a balanced tree of random shape
+    // stays well within three times the depth of a perfect one.
     std::size_t bound = 1;
     while ((std::size_t{1} << bound) < static_cast<std::size_t>(n)) ++bound;
+    bound *= 3;
     for (int round = 0; round < 40; ++round) {
       const auto& contact = somebody(random);
       ContactViewItem* row = tree->FindContactItemInGroup(contact, L"G");

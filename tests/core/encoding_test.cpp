@@ -4,6 +4,7 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <optional>
 #include <random>
@@ -183,6 +184,62 @@ TEST(Base64Test, DecodeReadsWhatEncodeWrites) {
   }
   // The URL-safe codec also reads the plain padding character.
   EXPECT_EQ(ondra::decode(Base64urlEncoding::instance(), "-w=="), std::vector<unsigned char>{0xFB});
+}
+
+// Decoding into the text's own bytes, as the vCard reader does, writes groups a whole word at a
+// time and still gives the bytes decode() gives.
+TEST(Base64Test, DecodesInPlace) {
+  std::mt19937 random(11);
+  for (const ondra::Encoding* encoding : kCodecs) {
+    for (std::size_t length : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 54u, 55u, 56u, 57u, 300u}) {
+      const auto bytes = randomBytes(random, length);
+      for (bool lineBreaks : {false, true}) {
+        std::string text = ondra::encode(*encoding, bytes.data(), length, lineBreaks);
+        const auto written =
+            ondra::decodeInto(*encoding, text, reinterpret_cast<unsigned char*>(text.data()), ondra::DecodeRules{});
+        ASSERT_TRUE(written) << length;
+        EXPECT_EQ(std::vector<unsigned char>(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(*written)), bytes)
+            << length << (lineBreaks ? " with line breaks" : "");
+      }
+    }
+  }
+}
+
+// An alphabet other than the module's two is tabled when it is used.
+class ReversedEncoding final : public ondra::Encoding {
+ public:
+  ReversedEncoding() {
+    const char* standard = Base64Encoding::instance().alphabet();
+    for (int i = 0; i < 64; ++i) m_alphabet[i] = standard[63 - i];
+    m_reverse.fill(255);
+    m_reverse['='] = 0;
+    for (int i = 0; i < 64; ++i) m_reverse[static_cast<unsigned char>(m_alphabet[i])] = static_cast<unsigned char>(i);
+  }
+  const char* alphabet() const override { return m_alphabet; }
+  const unsigned char* reverseTable() const override { return m_reverse.data(); }
+  const char* outputPadding() const override { return "="; }
+  const char* paddingCharacter() const override { return "="; }
+  bool isUrlSafe() const override { return false; }
+
+ private:
+  char m_alphabet[65] = {};
+  std::array<unsigned char, 256> m_reverse{};
+};
+
+TEST(Base64Test, AnotherAlphabetEncodesAndDecodes) {
+  const ReversedEncoding reversed;
+  std::mt19937 random(13);
+  const char* standard = Base64Encoding::instance().alphabet();
+  for (std::size_t length : {1u, 2u, 3u, 100u}) {
+    const auto bytes = randomBytes(random, length);
+    std::string expected = ondra::encodeBase64(bytes.data(), length, true);
+    for (char& c : expected) {
+      if (const char* at = std::strchr(standard, c); at && c != 0) c = reversed.alphabet()[at - standard];
+    }
+    const std::string text = ondra::encode(reversed, bytes.data(), length, true);
+    EXPECT_EQ(text, expected);
+    EXPECT_EQ(ondra::decode(reversed, text), bytes);
+  }
 }
 
 TEST(Base64Test, DecodeRefusesMalformedText) {

@@ -24,7 +24,7 @@ TEST(ImportContactsIndex, EachAddressOnceInFirstSeenOrderWhileTheIndexGrows) {
       const ImportContact& contact = contacts.contacts()[static_cast<std::size_t>(i)];
       EXPECT_EQ(contact.address, "P" + std::to_string(i) + "@X.org");
       EXPECT_EQ(contact.displayName, "first");
-      EXPECT_EQ(contact.groups, (std::vector<std::string>{"A", "B"}));
+      EXPECT_EQ(contacts.groupsOf(contact), (std::vector<std::string>{"A", "B"}));
       EXPECT_EQ(contacts.findContact("p" + std::to_string(i) + "@X.ORG"), &contact);
     }
     EXPECT_EQ(contacts.findContact("p5000@x.org"), nullptr);

@@ -54,7 +54,8 @@ std::string describe(const ImportContacts& contacts) {
   for (const auto& group : contacts.groupNames()) text += "group " + group + "\n";
   for (const auto& contact : contacts.contacts()) {
     text += "contact " + contact.address + "\t" + contact.displayName + "\t";
-    for (std::size_t i = 0; i < contact.groups.size(); ++i) text += (i ? "," : "") + contact.groups[i];
+    const auto groups = contacts.groupsOf(contact);
+    for (std::size_t i = 0; i < groups.size(); ++i) text += (i ? "," : "") + groups[i];
     text += "\n";
   }
   return text;

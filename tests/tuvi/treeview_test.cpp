@@ -181,6 +181,46 @@ TEST_F(TreeViewTest, MovesARowToAnIndexAmongItsSiblings) {
   EXPECT_FALSE(tree.GetRootItem()->MoveToIndex(0));
 }
 
+// A re-sort's move to the sorted place: the row changed its text and goes before the first other
+// row that sorts after it (after rows that sort equal), found with one comparison per level of the
+// siblings' tree; rows and rectangles agree afterwards, and a row already in place stays.
+TEST_F(TreeViewTest, MovesARowToItsSortedPlaceAmongItsSiblings) {
+  struct Case {
+    int from;
+    const wchar_t* text;
+    int to;
+    std::vector<std::wstring> order;
+  };
+  const Case cases[] = {
+      {0, L"z", 5, {L"b", L"c", L"c", L"e", L"f", L"z"}}, {5, L"a", 1, {L"a", L"a", L"b", L"c", L"c", L"e"}},
+      {1, L"c", 3, {L"a", L"c", L"c", L"c", L"e", L"f"}}, {3, L"d", 3, {L"a", L"b", L"c", L"d", L"e", L"f"}},
+      {4, L"c", 4, {L"a", L"b", L"c", L"c", L"c", L"f"}}, {2, L"b", 2, {L"a", L"b", L"b", L"c", L"e", L"f"}},
+  };
+  std::size_t comparisons = 0;
+  auto byText = [&](ITVItem* x, ITVItem* y) {
+    ++comparisons;
+    return x->GetText() < y->GetText();
+  };
+  for (const Case& c : cases) {
+    ITVItem* g = addGroup(L"g");
+    for (const wchar_t* name : {L"a", L"b", L"c", L"c", L"e", L"f"}) addContact(g, name);
+    ITVItem* moving = g->GetChildAt(c.from);
+    moving->SetText(c.text);
+    comparisons = 0;
+    EXPECT_EQ(moving->MoveToSortedPlace(byText), c.to) << c.from << " " << c.text;
+    EXPECT_LE(comparisons, 5u);
+    EXPECT_EQ(moving->GetIndex(), c.to);
+    std::vector<std::wstring> order;
+    for (int i = 0; i < g->GetChildCount(); ++i) order.push_back(g->GetChildAt(i)->GetText());
+    EXPECT_EQ(order, c.order) << c.from << " " << c.text;
+    QXRectF r{};
+    ASSERT_TRUE(moving->GetRect(&r));
+    EXPECT_FLOAT_EQ(r.top, 20.0f + 20.0f * static_cast<float>(c.to));
+    EXPECT_TRUE(tree.RemoveItem(g));
+  }
+  EXPECT_EQ(tree.GetRootItem()->MoveToSortedPlace(byText), -1);
+}
+
 TEST_F(TreeViewTest, StateBitsAndSelectionCodes) {
   ITVItem* g = addGroup(L"g");
   ITVItem* a = addContact(g, L"a");

@@ -59,6 +59,25 @@ class SiblingTree {
     return nullptr;
   }
 
+  // The number of nodes before which `goesLeft` first holds, for a predicate that is false up to
+  // some node in order and true from there on: one descent, one test per level. Both children are
+  // fetched while a node is tested, as a large group's nodes are seldom in the cache.
+  template <class GoesLeft>
+  static std::size_t partitionPoint(const T* root, GoesLeft goesLeft) {
+    std::size_t count = 0;
+    for (const T* t = root; t;) {
+      prefetch(t->left);
+      prefetch(t->right);
+      if (goesLeft(t)) {
+        t = t->left;
+      } else {
+        count += t->leftSize + 1;
+        t = t->right;
+      }
+    }
+    return count;
+  }
+
   // Up the parent links; what lies before a right child is its parent's total less its own.
   static std::size_t rank(const T* t) {
     std::size_t r = t->leftSize;
@@ -158,6 +177,13 @@ class SiblingTree {
   }
 
  private:
+  // A node's links and the fields beside them, which span two cache lines at most.
+  static void prefetch(const T* t) {
+    if (!t) return;
+    __builtin_prefetch(t);
+    __builtin_prefetch(reinterpret_cast<const char*>(t) + sizeof(SiblingNode<T>));
+  }
+
   // Deterministic, so that a tree's shape is the same on every run.
   static std::uint32_t nextPriority() {
     static std::uint32_t state = 0x9E3779B9u;

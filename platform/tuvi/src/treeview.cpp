@@ -204,6 +204,19 @@ class TVItemImpl final : public ITVItem, public SiblingNode<TVItemImpl> {
     moveWithinSiblings(indexInParent(), to);
     return TRUE;
   }
+  int MoveToSortedPlace(const std::function<bool(ITVItem*, ITVItem*)>& less) override {
+    if (!m_parent) return -1;
+    if (!less) return static_cast<int>(indexInParent());
+    // Out of the order first, so that the descent meets only the siblings that are in order.
+    TVItemImpl*& kids = m_parent->m_kids;
+    const std::size_t from = indexInParent();
+    Siblings::erase(kids, this);
+    const std::size_t to = Siblings::partitionPoint(
+        kids, [&](const TVItemImpl* other) { return less(this, const_cast<TVItemImpl*>(other)); });
+    Siblings::insertAt(kids, this, to);
+    if (to != from) m_model->invalidate();
+    return static_cast<int>(to);
+  }
   // Takes this item out of its siblings and puts it back at `to`; the parent's block keeps its
   // height, so only the sibling tree's totals are renewed.
   void moveWithinSiblings(std::size_t from, std::size_t to) {

@@ -91,14 +91,18 @@ class ITVItem {
   virtual void SortChildren(const std::function<bool(ITVItem*, ITVItem*)>& less) = 0;
   // Moves this item next to a sibling (TVMOVE_TUVI_BEFORE / AFTER); FALSE for a non-sibling.
   virtual BOOL Move(ITVItem* sibling, int code) = 0;
-  // Children by order, without a walk: a re-sort finds a row's place by binary search over
-  // GetChildAt and moves it there with MoveToIndex. Only the siblings between the old and the new
-  // place shift; every other sibling keeps its index.
+  // Children by order, without a walk. Only the siblings between an item's old and new place
+  // shift; every other sibling keeps its index.
   virtual int GetChildCount() const = 0;
   virtual ITVItem* GetChildAt(int index) const = 0;  // null outside 0 to count - 1
   virtual int GetIndex() const = 0;                  // among the siblings; -1 for the root
   // Moves this item to `index` among its siblings (clamped); FALSE for the root.
   virtual BOOL MoveToIndex(int index) = 0;
+  // Moves this item, among siblings that are in `less` order apart from it, to just before the
+  // first of them that sorts after it (after them all when none does). The place is found in one
+  // descent of the sibling order, log n comparisons of this item with a sibling; the index it
+  // takes, or -1 for the root.
+  virtual int MoveToSortedPlace(const std::function<bool(ITVItem*, ITVItem*)>& less) = 0;
   virtual void EnsureVisible() = 0;
   virtual void Redraw() = 0;
   // The row rectangle in the tree's client coordinates; FALSE when the item is not shown.

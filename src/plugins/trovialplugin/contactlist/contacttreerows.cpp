@@ -505,19 +505,6 @@ void ContactTree::RepositionItem(QX::ITVItem* groupItem, const std::wstring& add
     item = found == rows.end() ? nullptr : *found;
   }
   if (!item) return;
-  // The other rows are in order: the row's place is the first of them that sorts after it,
-  // found by binary search over the siblings with the row itself left out.
-  const int from = item->GetIndex();
-  auto other = [&](int i) { return groupItem->GetChildAt(i < from ? i : i + 1); };
-  int low = 0;
-  int high = groupItem->GetChildCount() - 1;
-  while (low < high) {
-    int middle = low + (high - low) / 2;
-    if (less(item, other(middle))) {
-      high = middle;
-    } else {
-      low = middle + 1;
-    }
-  }
-  if (low != from) item->MoveToIndex(low);
+  // The other rows are in order: the row goes before the first of them that sorts after it.
+  item->MoveToSortedPlace(less);
 }

@@ -3,8 +3,11 @@
 // one of these (contactViewItemOf answers null for any other row).
 #pragma once
 
+#include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <typeinfo>
 
 #include "contactlist/buddyiteminfo.h"
 #include "tuvi/treeview.h"
@@ -44,7 +47,7 @@ enum ContactTreeSubItemId : int {
   kSubItemVoicemailName = 2011,
 };
 
-class ContactViewItem : public QX::CViewItem {
+class ContactViewItem final : public QX::CViewItem {
  public:
   explicit ContactViewItem(int type = QX::VIEWITEM_CONTACT) : QX::CViewItem(type) {}
 
@@ -67,6 +70,18 @@ class ContactViewItem : public QX::CViewItem {
   std::wstring m_voicemailDetail;
   // The sort key.
   std::wstring m_displayName;
+  // Presence category 0 to 5 (the sort value); -1 none yet.
+  int m_presenceCategory = -1;
+
+ private:
+  // What the comparisons read lies together: the name, the presence and the key's block (the
+  // name it was made from, as bytes, then the key), so that a comparison with a row not touched
+  // for long reads few places of memory.
+  mutable std::size_t m_keyNameBytes = 0;
+  mutable std::string m_keyBlock;
+  mutable bool m_keyValid = false;
+
+ public:
   // Held weakly: the tree that indexes the row may end before the row does.
   std::weak_ptr<ContactRowObserver> m_rowObserver;
   std::shared_ptr<BuddyPhoneNumbers> m_phoneNumbers;
@@ -74,8 +89,6 @@ class ContactViewItem : public QX::CViewItem {
   UINT m_stateCopy = 0;
   // Pixels kept free at the right end (the alert-on-available icon).
   int m_reservedRightWidth = 0;
-  // Presence category 0 to 5 (the sort value); -1 none yet.
-  int m_presenceCategory = -1;
   bool m_alertFlag = false;
   bool m_modeFlag = false;
   // Two values the panels keep on a row.
@@ -85,13 +98,18 @@ class ContactViewItem : public QX::CViewItem {
   // The collation key of m_displayName (up to its first null, as the comparison reads it), made
   // again whenever the name differs from the one it was made from: comparing keys is a byte
   // comparison, comparing names a collation each time.
-  const std::string& NameSortKey() const {
-    if (!m_keyValid || m_keyName != m_displayName) {
-      m_nameKey = win32::sortKey(NORM_IGNORECASE, m_displayName.c_str());
-      m_keyName = m_displayName;
+  std::string_view NameSortKey() const {
+    const std::size_t nameBytes = m_displayName.size() * sizeof(wchar_t);
+    if (!m_keyValid || m_keyNameBytes != nameBytes ||
+        std::memcmp(m_keyBlock.data(), m_displayName.data(), nameBytes) != 0) {
+      const std::string key = win32::sortKey(NORM_IGNORECASE, m_displayName.c_str());
+      m_keyBlock.reserve(nameBytes + key.size());
+      m_keyBlock.assign(reinterpret_cast<const char*>(m_displayName.data()), nameBytes);
+      m_keyBlock += key;
+      m_keyNameBytes = nameBytes;
       m_keyValid = true;
     }
-    return m_nameKey;
+    return std::string_view(m_keyBlock).substr(m_keyNameBytes);
   }
 
  private:
@@ -102,14 +120,15 @@ class ContactViewItem : public QX::CViewItem {
     if (auto observer = m_rowObserver.lock()) observer->OnRowObjectChanged(*this, before);
   }
 
-  mutable std::wstring m_keyName;
-  mutable std::string m_nameKey;
-  mutable bool m_keyValid = false;
   std::shared_ptr<OndraUnified::Contact> m_contact;
   std::shared_ptr<OndraUnified::VoicemailContact> m_voicemailContact;
 };
 
-inline ContactViewItem* contactViewItemOf(QX::CViewItem* row) { return dynamic_cast<ContactViewItem*>(row); }
+// The class is final, so comparing the row's type is enough (the comparisons of a sort ask this
+// for every row they read).
+inline ContactViewItem* contactViewItemOf(QX::CViewItem* row) {
+  return row && typeid(*row) == typeid(ContactViewItem) ? static_cast<ContactViewItem*>(row) : nullptr;
+}
 inline ContactViewItem* contactViewItemOf(QX::ITVItem* item) {
   return item ? contactViewItemOf(item->GetViewItem()) : nullptr;
 }

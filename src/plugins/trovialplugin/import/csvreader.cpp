@@ -1,5 +1,6 @@
 #include "import/csvreader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <stdexcept>
@@ -10,12 +11,14 @@
 
 CsvRecord::CsvRecord(std::string_view text, const std::vector<std::uint32_t>& ends)
     : m_count(static_cast<std::uint32_t>(ends.size())), m_textLength(static_cast<std::uint32_t>(text.size())) {
-  m_storage.resize(text.size() + ends.size() * sizeof(std::uint32_t));
+  const std::size_t kept = ends.empty() ? 0 : ends.size() - 1;
+  m_storage.resize(text.size() + kept * sizeof(std::uint32_t));
   if (!text.empty()) std::memcpy(m_storage.data(), text.data(), text.size());
-  if (!ends.empty()) std::memcpy(m_storage.data() + text.size(), ends.data(), ends.size() * sizeof(std::uint32_t));
+  if (kept) std::memcpy(m_storage.data() + text.size(), ends.data(), kept * sizeof(std::uint32_t));
 }
 
 std::uint32_t CsvRecord::endOf(std::size_t index) const {
+  if (index + 1 == m_count) return m_textLength;
   std::uint32_t end;
   std::memcpy(&end, m_storage.data() + m_textLength + index * sizeof(std::uint32_t), sizeof end);
   return end;
@@ -229,16 +232,29 @@ void readCsvContacts(const std::vector<CsvRecord>& records, const ImportRules& r
   if (records.empty()) return;
   const CsvColumns columns = findCsvColumns(records.front());
   if (columns.email < 0) return;
+  // Handed over in batches small enough to stay in the cache, so that a large file does not
+  // also hold a second copy of every contact.
+  constexpr std::size_t kBatch = 2048;
   std::vector<ImportEntry> entries;
-  entries.reserve(records.size() - 1);
+  bool any = false;
+  auto handOver = [&](std::size_t recordsLeft) {
+    if (entries.empty()) return;
+    if (!any) {
+      contacts.addGroupName(rules.defaultGroupName);
+      contacts.reserve(entries.size() + recordsLeft);
+      any = true;
+    }
+    contacts.addContacts(std::move(entries), rules.defaultGroupName);
+    entries.clear();
+  };
   for (std::size_t i = 1; i < records.size(); ++i) {
     std::string address = trimAddress(fieldAt(records[i], columns.email));
     if (!rules.acceptsAddress(address)) continue;
+    if (entries.empty()) entries.reserve(std::min(kBatch, records.size() - i));
     entries.push_back({std::move(address), buildCsvDisplayName(records[i], columns)});
+    if (entries.size() == kBatch) handOver(records.size() - i - 1);
   }
-  if (entries.empty()) return;
-  contacts.addGroupName(rules.defaultGroupName);
-  contacts.addContacts(std::move(entries), rules.defaultGroupName);
+  handOver(0);
 }
 
 ParseResult readCsvContactsFile(const std::wstring& path, const ImportRules& rules, ImportContacts& contacts) {

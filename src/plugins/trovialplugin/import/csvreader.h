@@ -10,12 +10,13 @@
 #include "import/importcontacts.h"
 #include "import/parseresult.h"
 
-// One record's fields in a single buffer: their text one after another, then where each ends.
-// A record costs one allocation at most (none when it is short).
+// One record's fields in a single buffer: their text one after another, then where each but the
+// last ends (the last ends with the text). A record costs one allocation at most (none when it is
+// short, as a one-field record of an address usually is).
 class CsvRecord {
  public:
   CsvRecord() = default;
-  // The fields' text in order and the end of each in it.
+  // The fields' text in order and the end of each in it (the last one at the end of the text).
   CsvRecord(std::string_view text, const std::vector<std::uint32_t>& ends);
 
   std::size_t size() const { return m_count; }

@@ -5,10 +5,6 @@
 
 #include "quilloutils/stringutils.h"
 
-void ImportContact::addGroup(const std::string& group) {
-  if (std::find(groups.begin(), groups.end(), group) == groups.end()) groups.push_back(group);
-}
-
 namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
@@ -83,10 +79,13 @@ void ImportContacts::growIndex(std::size_t contacts) {
   if (wanted <= m_slots.size()) return;
   m_slots.assign(wanted, 0);
   const std::size_t mask = wanted - 1;
-  for (std::size_t i = 0; i < m_hashes.size(); ++i) {
-    std::size_t slot = m_hashes[i] & mask;
+  // The hashes are made again: the index grows seldom (a reader sizes it once), and keeping
+  // every hash would cost more memory than the whole index.
+  for (std::size_t i = 0; i < m_contacts.size(); ++i) {
+    const std::uint64_t hash = foldedHash(m_contacts[i].address);
+    std::size_t slot = hash & mask;
     while (m_slots[slot] != 0) slot = (slot + 1) & mask;
-    m_slots[slot] = slotEntry(m_hashes[i], i);
+    m_slots[slot] = slotEntry(hash, i);
   }
 }
 
@@ -98,7 +97,6 @@ ImportContact* ImportContacts::findContact(const std::string& address) {
 
 void ImportContacts::reserve(std::size_t more) {
   m_contacts.reserve(m_contacts.size() + more);
-  m_hashes.reserve(m_hashes.size() + more);
   growIndex(m_contacts.size() + more);
 }
 
@@ -110,13 +108,42 @@ void ImportContacts::addGroupName(const std::string& group) {
   if (!groupExists(group)) m_groupNames.push_back(group);
 }
 
+std::vector<std::string> ImportContacts::groupsOf(const ImportContact& contact) const {
+  std::vector<std::string> names;
+  forEachGroupOf(contact, [&](std::uint32_t group) { names.push_back(m_groupTable[group]); });
+  return names;
+}
+
+void ImportContacts::addGroupTo(ImportContact& contact, std::uint32_t group) {
+  if (contact.firstGroup == group) return;
+  std::uint32_t last = 0;
+  for (std::uint32_t at = contact.moreGroups; at != 0; at = m_moreGroups[at - 1].next) {
+    if (m_moreGroups[at - 1].group == group) return;
+    last = at;
+  }
+  if (m_moreGroups.size() >= UINT32_MAX - 1) throw std::length_error("too many group memberships");
+  m_moreGroups.push_back({group, 0});
+  const auto added = static_cast<std::uint32_t>(m_moreGroups.size());
+  (last != 0 ? m_moreGroups[last - 1].next : contact.moreGroups) = added;
+}
+
+std::uint32_t ImportContacts::groupIndex(const std::string& group) {
+  // Contacts come in runs of one group: the last one asked for is checked first.
+  if (m_lastGroup < m_groupTable.size() && m_groupTable[m_lastGroup] == group) return m_lastGroup;
+  auto [at, added] = m_groupIndices.try_emplace(group, static_cast<std::uint32_t>(m_groupTable.size()));
+  if (added) m_groupTable.push_back(group);
+  m_lastGroup = at->second;
+  return m_lastGroup;
+}
+
 void ImportContacts::addContact(const std::string& address, const std::string& displayName, const std::string& group) {
   growIndex(m_contacts.size() + 1);
-  addHashed(address, displayName, group, foldedHash(address));
+  addHashed(address, displayName, groupIndex(group), foldedHash(address));
 }
 
 void ImportContacts::addContacts(std::vector<ImportEntry> entries, const std::string& group) {
   reserve(entries.size());
+  const std::uint32_t groupId = groupIndex(group);
   std::vector<std::uint64_t> hashes(entries.size());
   for (std::size_t i = 0; i < entries.size(); ++i) hashes[i] = foldedHash(entries[i].address);
   // A large file's index is far bigger than the caches: its slots are fetched a few entries ahead.
@@ -124,21 +151,19 @@ void ImportContacts::addContacts(std::vector<ImportEntry> entries, const std::st
   const std::size_t mask = m_slots.size() - 1;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if (i + kAhead < entries.size()) __builtin_prefetch(&m_slots[hashes[i + kAhead] & mask]);
-    addHashed(std::move(entries[i].address), std::move(entries[i].displayName), group, hashes[i]);
+    addHashed(std::move(entries[i].address), std::move(entries[i].displayName), groupId, hashes[i]);
   }
 }
 
-void ImportContacts::addHashed(std::string address, std::string displayName, const std::string& group,
-                               std::uint64_t hash) {
+void ImportContacts::addHashed(std::string address, std::string displayName, std::uint32_t group, std::uint64_t hash) {
   const std::size_t slot = slotOf(address, hash);
   if (m_slots[slot] != 0) {
-    m_contacts[entryIndex(m_slots[slot])].addGroup(group);
+    addGroupTo(m_contacts[entryIndex(m_slots[slot])], group);
     return;
   }
   if (m_contacts.size() >= UINT32_MAX - 1) throw std::length_error("too many contacts");
   m_slots[slot] = slotEntry(hash, m_contacts.size());
-  m_contacts.push_back(ImportContact{std::move(address), std::move(displayName), {group}});
-  m_hashes.push_back(hash);
+  m_contacts.push_back(ImportContact{std::move(address), std::move(displayName), group, 0});
 }
 
 bool ImportRules::acceptsAddress(const std::string& address) const {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // What a reader needs from the outside world: the name of the default group and the address
@@ -22,12 +23,15 @@ struct ImportRules {
 // The address as every reader checks and keeps it: without leading and trailing white space.
 std::string trimAddress(std::string_view address);
 
+// A contact's groups are indices into its ImportContacts' group table (groupTable()), in the
+// order of addition, each once (names compared exactly). Nearly every contact is in one group,
+// kept in the contact itself; any others are in a list the ImportContacts keeps, so that a
+// contact costs no allocation for its groups and a file's group names are stored once.
 struct ImportContact {
   std::string address;
   std::string displayName;
-  std::vector<std::string> groups;  // in the order of addition, each once (exact comparison)
-
-  void addGroup(const std::string& group);
+  std::uint32_t firstGroup = 0;
+  std::uint32_t moreGroups = 0;  // the first of its other groups in that list + 1; 0 for none
 };
 
 // A contact as a reader hands it over in a batch.
@@ -57,6 +61,17 @@ class ImportContacts {
 
   const std::vector<ImportContact>& contacts() const { return m_contacts; }
   const std::vector<std::string>& groupNames() const { return m_groupNames; }
+  // Every group name a contact was added with, each once, in first-seen order.
+  const std::vector<std::string>& groupTable() const { return m_groupTable; }
+  // The names of the contact's groups in order.
+  std::vector<std::string> groupsOf(const ImportContact& contact) const;
+  // Calls `visit` with the table index of each of the contact's groups in order.
+  template <class Visit>
+  void forEachGroupOf(const ImportContact& contact, Visit visit) const {
+    visit(contact.firstGroup);
+    for (std::uint32_t at = contact.moreGroups; at != 0; at = m_moreGroups[at - 1].next)
+      visit(m_moreGroups[at - 1].group);
+  }
   bool empty() const { return m_contacts.empty(); }
 
  private:
@@ -64,12 +79,25 @@ class ImportContacts {
   std::size_t slotOf(std::string_view address, std::uint64_t hash) const;
   // Room in the index for this many contacts at most half full.
   void growIndex(std::size_t contacts);
-  // addContact once the index has room and the hash is known.
-  void addHashed(std::string address, std::string displayName, const std::string& group, std::uint64_t hash);
+  // addContact once the index has room, the hash is known and the group is in the table.
+  void addHashed(std::string address, std::string displayName, std::uint32_t group, std::uint64_t hash);
+  // Adds the group's index to the contact unless it has it.
+  void addGroupTo(ImportContact& contact, std::uint32_t group);
+  // The group's index in the table, added there if new.
+  std::uint32_t groupIndex(const std::string& group);
 
   std::vector<ImportContact> m_contacts;  // file order
   std::vector<std::string> m_groupNames;  // file order
-  std::vector<std::uint64_t> m_hashes;    // of each contact's folded address, in file order
+  std::vector<std::string> m_groupTable;
+  std::unordered_map<std::string, std::uint32_t> m_groupIndices;  // into m_groupTable
+  std::uint32_t m_lastGroup = UINT32_MAX;
+  // The contacts' groups after their first, each linked to the contact's next one (index + 1; 0
+  // for the last).
+  struct MoreGroup {
+    std::uint32_t group;
+    std::uint32_t next;
+  };
+  std::vector<MoreGroup> m_moreGroups;
   // Open addressing, each slot the high half of the hash over the index into m_contacts + 1 (0
   // when free), so that a probe reads a contact only when the hashes agree.
   std::vector<std::uint64_t> m_slots;

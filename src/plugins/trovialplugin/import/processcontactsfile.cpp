@@ -56,6 +56,9 @@ void ProcessContactsFile::append(const ImportContacts& contacts) {
     if (buddy) byAddress.emplace(buddy->getUri(), buddy);
   }
   m_buddies->reserve(m_buddies->size() + contacts.contacts().size());
+  std::vector<std::wstring> groupTable;
+  groupTable.reserve(contacts.groupTable().size());
+  for (const auto& group : contacts.groupTable()) groupTable.push_back(quilloutils::toWideString(group));
   for (const auto& contact : contacts.contacts()) {
     std::wstring address = quilloutils::toWideString(contact.address);
     auto [entry, added] = byAddress.emplace(address, nullptr);
@@ -64,7 +67,7 @@ void ProcessContactsFile::append(const ImportContacts& contacts) {
       m_buddies->push_back(entry->second);  // capacity reserved above: cannot throw and leak the buddy
     }
     ImportBuddy* buddy = entry->second;
-    for (const auto& group : contact.groups) buddy->addGroup(quilloutils::toWideString(group));
+    contacts.forEachGroupOf(contact, [&](std::uint32_t group) { buddy->addGroup(groupTable[group]); });
   }
 }
 
