@@ -208,6 +208,36 @@ TEST_F(ToolbarPanelTest, RemovingButtonsLeavesRoomForTheAlertIconOnlyWhereItIsSe
   }
 }
 
+// The host removes a button through another row (the selected one, or none): the hovered row's
+// button goes too, so that no button stays on a row once the toolbar no longer lists it.
+TEST_F(ToolbarPanelTest, ARemovalThroughAnotherRowTakesTheButtonOffTheHoveredRow) {
+  ContactViewItem* anna = add("anna@example.com", "Anna");
+  ContactViewItem* ben = add("ben@example.com", "Ben");
+  struct Case {
+    const char* what;
+    QX::CViewItem* through;
+  };
+  const Case cases[] = {{"another row", ben}, {"no row", nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    defineThree();
+    hostAnswers({1, 2});
+    panel->SetHoveredItem(anna);
+    ASSERT_EQ(panel->GetToolbarButtonIds(), (std::vector<int>{1, 2}));
+    panel->RemoveToolbarButton(c.through, 2);
+    EXPECT_EQ(panel->GetToolbarButtonIds(), (std::vector<int>{1}));
+    EXPECT_FALSE(button(anna, 2)->m_visible);
+    EXPECT_EQ(button(anna, 1)->m_offsetX, 16) << "the button left closes up";
+    EXPECT_EQ(anna->m_reservedRightWidth, 23 + 32);
+    // The pointer moves on: nothing of the toolbar stays on the row it left.
+    events.answer = nullptr;
+    panel->SetHoveredItem(ben);
+    for (int id : {1, 2}) EXPECT_FALSE(button(anna, id)->m_visible) << id;
+    EXPECT_EQ(anna->m_reservedRightWidth, 0);
+    panel->ClearHoverState();
+  }
+}
+
 TEST_F(ToolbarPanelTest, TheAlertIconComesBackWhenTheToolbarGoes) {
   ContactTreePanelTestApi::showAlertIcons(*panel);
   defineThree();

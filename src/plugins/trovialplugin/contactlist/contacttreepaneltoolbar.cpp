@@ -208,10 +208,15 @@ void ContactTreePanel::EnableToolbarButton(ULONG buttonId, BOOL enabled) {
 
 void ContactTreePanel::RemoveToolbarButton(QX::CViewItem* row, ULONG buttonId) {
   if (row && buttonId) HideToolbarButton(row, buttonId);
+  // The host names the row it knows (the selected one, or none); the toolbar's button is on the
+  // hovered row and must not outlive its id there.
+  QX::CViewItem* hovered = m_hoveredItem;
+  const bool onHovered = hovered && IsOnToolbar(buttonId);
+  if (onHovered && hovered != row) HideToolbarButton(hovered, buttonId);
   std::erase(m_toolbarButtonIds, static_cast<int>(buttonId));
   m_hoverButtons.erase(buttonId);
   // The buttons left close up and keep their room.
-  if (row && row == m_hoveredItem && !m_toolbarButtonIds.empty()) LayoutToolbarButtons(row);
+  if (hovered && (onHovered || row == hovered) && !m_toolbarButtonIds.empty()) LayoutToolbarButtons(hovered);
 }
 
 void ContactTreePanel::HideToolbarButton(QX::CViewItem* row, ULONG buttonId) {
