@@ -4,6 +4,7 @@
 #include "contactlist/buddyiteminfo.h"
 #include "contactlist/contacttreepanel.h"
 #include "contacttreefixture.h"
+#include "core/selectioncontextbuilders.h"
 #include "hoverfixture.h"
 #include "tuvi/render.h"
 #include "win32/window.h"
@@ -170,6 +171,25 @@ TEST_F(ToolbarPanelTest, UpdatesForAnotherRowOrNoRowChangeNothing) {
   EXPECT_TRUE(panel->IsHoveredItemInContext(forGroup));
   forGroup->SetProperty(L"CurrentHoveredItemGroupName", L"H");
   EXPECT_FALSE(panel->IsHoveredItemInContext(forGroup));
+}
+
+// A group header's context names no contact row, not even one without an address (whose address
+// is as empty as the one the header's context carries).
+TEST_F(ToolbarPanelTest, AGroupHeadersContextNamesNoContactRow) {
+  defineThree();
+  ContactViewItem* nobody = add("", "Nobody");
+  ASSERT_NE(nobody, nullptr);
+  ASSERT_TRUE(getItemJid(nobody).empty());
+  panel->SetHoveredItem(header());
+  const auto forHeader = panel->GetHoverContext();
+  panel->SetHoveredItem(nobody);
+  EXPECT_FALSE(panel->IsHoveredItemInContext(forHeader));
+  panel->UpdateToolbarButton(1, TRUE, forHeader);
+  EXPECT_EQ(button(nobody, 1), nullptr);
+  EXPECT_TRUE(panel->GetToolbarButtonIds().empty());
+  // Its own context still names it.
+  panel->UpdateToolbarButton(1, TRUE, panel->GetHoverContext());
+  EXPECT_EQ(panel->GetToolbarButtonIds(), (std::vector<int>{1}));
 }
 
 TEST_F(ToolbarPanelTest, RemovingButtonsLeavesRoomForTheAlertIconOnlyWhereItIsSet) {

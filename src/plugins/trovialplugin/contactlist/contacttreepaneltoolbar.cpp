@@ -87,7 +87,9 @@ bool ContactTreePanel::IsHoveredItemInContext(const std::shared_ptr<QuilloSelect
     return found && groupId == m_hoveredItem->GetGroupID();
   }
   std::wstring jid = propertyText(*context, L"CurrentHoveredItemJid", found);
-  return found && jid == getItemJid(contactViewItemOf(m_hoveredItem));
+  if (!found || jid != getItemJid(contactViewItemOf(m_hoveredItem))) return false;
+  // A group header's context carries an empty address too: it names no contact row.
+  return propertyText(*context, L"CurrentHoveredItemGroupName", found).empty();
 }
 
 bool ContactTreePanel::IsOnToolbar(ULONG buttonId) const {
