@@ -150,9 +150,11 @@ void HostToolbarEvents::answerContext(ULONG toolbarId, Selection context) {
   }
 }
 
-HRESULT HostToolbarEvents::onToolbarButtonClicked(ULONG buttonId, ULONG toolbarId, Selection, LONG, LONG, LONG, LONG,
-                                                  LPCWSTR, HWND) {
-  record(L"onToolbarButtonClicked " + num(buttonId) + L" " + num(toolbarId));
+HRESULT HostToolbarEvents::onToolbarButtonClicked(ULONG buttonId, ULONG toolbarId, Selection context, LONG, LONG, LONG,
+                                                  LONG, LPCWSTR, HWND) {
+  BSTR source = context ? context->GetProperty(L"SourcePlugin") : nullptr;  // owned by the context
+  record(L"onToolbarButtonClicked " + num(buttonId) + L" " + num(toolbarId) +
+         (source ? L" SourcePlugin=" + text(source) : L""));
   return S_OK;
 }
 

@@ -353,4 +353,71 @@ TEST_F(ListHoverTest, RowsThatGoWithTheirToolbarLeaveNothingBehind) {
   hoverThenRemove("the window goes", rowOf(carl, L"empty"), [&] { panel->DestroyPanelWindow(); });
 }
 
+// The host acting from inside its own handlers: rows that go while the panel still holds them in
+// the call that reached the host (run under ASan).
+TEST_F(ListHoverTest, RowsTheHostRemovesFromInsideItsHandlersAreNotTouchedAgain) {
+  defineButton(*panel, 7, L"CallButton");
+  auto contactsOf = [](std::initializer_list<std::shared_ptr<ondrasim::SimContact>> people) {
+    auto list = std::make_shared<std::vector<std::shared_ptr<OndraUnified::Contact>>>();
+    for (const auto& p : people) list->push_back(p);
+    return list;
+  };
+  auto groupsOf = [](const std::shared_ptr<OndraUnified::ContactGroup>& g) {
+    auto list = std::make_shared<std::vector<std::shared_ptr<OndraUnified::ContactGroup>>>();
+    list->push_back(g);
+    return list;
+  };
+  auto bertLeaves = [&] { panel->OnContactsChanged(team, false, nullptr, contactsOf({bert})); };
+  auto teamGoes = [&] { panel->OnContactGroupsChanged(false, nullptr, groupsOf(team)); };
+  auto signOut = [&] { panel->Logout(); };
+  struct Case {
+    const char* what;
+    bool header;   // the team's header, else Bert's row
+    bool byClick;  // inside the button click, else inside the hover context's answer
+    std::function<void()> removal;
+  };
+  const Case cases[] = {
+      {"the hovered row leaves its group", false, false, bertLeaves},
+      {"the hovered row's group goes", false, false, teamGoes},
+      {"the hovered header's group goes", true, false, teamGoes},
+      {"log-out on the hover", false, false, signOut},
+      {"the clicked row leaves its group", false, true, bertLeaves},
+      {"the clicked header's group goes", true, true, teamGoes},
+      {"log-out on the click", false, true, signOut},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    panel->Logout();
+    panel->Login();
+    pump();
+    QX::CViewItem* row = c.header ? header(L"team") : rowOf(bert, L"team");
+    ASSERT_NE(row, nullptr);
+    events.answer = nullptr;
+    events.clickAnswer = nullptr;
+    if (c.byClick) {
+      hover(row, 5, 5);
+      panel->UpdateToolbarButton(7, TRUE, panel->GetHoverContext());
+      ASSERT_EQ(panel->GetToolbarButtonIds().size(), 1u);
+      events.clickAnswer = c.removal;
+      events.clicks.clear();
+      panel->OnMouseEvent(kTreeMouseClick, 0, 0, 7, row);
+      EXPECT_EQ(events.clicks.size(), 1u);
+    } else {
+      panel->ClearHoverState();
+      events.answer = [&c](const RecordingToolbarEvents::Context&) { c.removal(); };
+      hover(row, 5, 5);
+    }
+    EXPECT_EQ(panel->GetHoveredItem(), nullptr);
+    EXPECT_TRUE(panel->GetToolbarButtonIds().empty());
+    events.answer = nullptr;
+    events.clickAnswer = nullptr;
+  }
+  // The list still answers the pointer afterwards.
+  panel->Logout();
+  panel->Login();
+  pump();
+  hover(rowOf(anna, L"team"), 5, 5);
+  EXPECT_EQ(panel->GetHoveredItem(), rowOf(anna, L"team"));
+}
+
 }  // namespace

@@ -119,4 +119,33 @@ TEST_F(ListRemovalTest, RemovalCases) {
   }
 }
 
+// A removal that does not happen (the service refuses it, or the entry holds no contact) leaves
+// the contact in the list: the chat toolbar is not offered to add it again.
+TEST_F(ListRemovalTest, OnlyARemovalThatHappensPutsTheButtonBack) {
+  const struct {
+    const char* name;
+    bool refused;
+    bool withContact;
+    std::wstring teamAfter;
+    std::size_t buttons;
+  } cases[] = {
+      {"removed", false, true, L"Bert Brandt", 1},
+      {"refused by the service", true, true, L"Anna Berg, Bert Brandt", 0},
+      {"an entry without a contact", false, false, L"Anna Berg, Bert Brandt", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    startWith({});
+    auto selection = selectionOf({anna}, nullptr);
+    if (!c.withContact) selection->GetEntry(0)->SetContact(nullptr);
+    if (c.refused) sim->injectError("removeContact", {});
+    runtime.prompts().scriptAnswer(3);
+    panel->DeleteContact(selection);
+    pump();
+    ASSERT_EQ(runtime.prompts().shown().size(), 1u);
+    EXPECT_EQ(members(team), c.teamAfter);
+    EXPECT_EQ(buttonsPutBack(), c.buttons);
+  }
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include "contactlist/buddyiteminfo.h"
 #include "contactlist/contacttreepanel.h"
 #include "contacttreefixture.h"
+#include "core/selectioncontextbuilders.h"
 #include "hoverfixture.h"
 #include "tuvi/render.h"
 #include "win32/window.h"
@@ -172,6 +173,25 @@ TEST_F(ToolbarPanelTest, UpdatesForAnotherRowOrNoRowChangeNothing) {
   EXPECT_FALSE(panel->IsHoveredItemInContext(forGroup));
 }
 
+// A group header's context names no contact row, not even one without an address (whose address
+// is as empty as the one the header's context carries).
+TEST_F(ToolbarPanelTest, AGroupHeadersContextNamesNoContactRow) {
+  defineThree();
+  ContactViewItem* nobody = add("", "Nobody");
+  ASSERT_NE(nobody, nullptr);
+  ASSERT_TRUE(getItemJid(nobody).empty());
+  panel->SetHoveredItem(header());
+  const auto forHeader = panel->GetHoverContext();
+  panel->SetHoveredItem(nobody);
+  EXPECT_FALSE(panel->IsHoveredItemInContext(forHeader));
+  panel->UpdateToolbarButton(1, TRUE, forHeader);
+  EXPECT_EQ(button(nobody, 1), nullptr);
+  EXPECT_TRUE(panel->GetToolbarButtonIds().empty());
+  // Its own context still names it.
+  panel->UpdateToolbarButton(1, TRUE, panel->GetHoverContext());
+  EXPECT_EQ(panel->GetToolbarButtonIds(), (std::vector<int>{1}));
+}
+
 TEST_F(ToolbarPanelTest, RemovingButtonsLeavesRoomForTheAlertIconOnlyWhereItIsSet) {
   struct Case {
     bool alert;
@@ -204,6 +224,36 @@ TEST_F(ToolbarPanelTest, RemovingButtonsLeavesRoomForTheAlertIconOnlyWhereItIsSe
     // A row without the button, and no row, only drop the id.
     defineThree();
     panel->RemoveToolbarButton(nullptr, 3);
+    panel->ClearHoverState();
+  }
+}
+
+// The host removes a button through another row (the selected one, or none): the hovered row's
+// button goes too, so that no button stays on a row once the toolbar no longer lists it.
+TEST_F(ToolbarPanelTest, ARemovalThroughAnotherRowTakesTheButtonOffTheHoveredRow) {
+  ContactViewItem* anna = add("anna@example.com", "Anna");
+  ContactViewItem* ben = add("ben@example.com", "Ben");
+  struct Case {
+    const char* what;
+    QX::CViewItem* through;
+  };
+  const Case cases[] = {{"another row", ben}, {"no row", nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    defineThree();
+    hostAnswers({1, 2});
+    panel->SetHoveredItem(anna);
+    ASSERT_EQ(panel->GetToolbarButtonIds(), (std::vector<int>{1, 2}));
+    panel->RemoveToolbarButton(c.through, 2);
+    EXPECT_EQ(panel->GetToolbarButtonIds(), (std::vector<int>{1}));
+    EXPECT_FALSE(button(anna, 2)->m_visible);
+    EXPECT_EQ(button(anna, 1)->m_offsetX, 16) << "the button left closes up";
+    EXPECT_EQ(anna->m_reservedRightWidth, 23 + 32);
+    // The pointer moves on: nothing of the toolbar stays on the row it left.
+    events.answer = nullptr;
+    panel->SetHoveredItem(ben);
+    for (int id : {1, 2}) EXPECT_FALSE(button(anna, id)->m_visible) << id;
+    EXPECT_EQ(anna->m_reservedRightWidth, 0);
     panel->ClearHoverState();
   }
 }

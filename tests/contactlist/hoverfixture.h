@@ -53,6 +53,7 @@ class RecordingToolbarEvents : public IQuilloToolbarEvents {
   HRESULT onToolbarButtonClicked(ULONG buttonId, ULONG toolbarId, Context context, LONG left, LONG top, LONG right,
                                  LONG bottom, LPCWSTR, HWND window) override {
     clicks.push_back({buttonId, toolbarId, context, RECT{left, top, right, bottom}, window});
+    if (clickAnswer) clickAnswer();
     return S_OK;
   }
   HRESULT reservedToolbarEvent2(LONG, LONG, LONG) override { return S_OK; }
@@ -65,6 +66,8 @@ class RecordingToolbarEvents : public IQuilloToolbarEvents {
   std::vector<Change> changes;
   std::vector<Click> clicks;
   std::function<void(const Context&)> answer;
+  // What the host does inside its button-click handler.
+  std::function<void()> clickAnswer;
 };
 
 class ContactTreePanelTestApi {

@@ -1,6 +1,6 @@
 // The pointer over the contact list: resting on a row (the host is asked for its hover toolbar),
-// the hovered row's toolbar buttons, and the row's context menu with the user's choice. What the
-// host was told shows in `hostcalls`.
+// the hovered row's toolbar buttons and a click on one, and the row's context menu with the
+// user's choice. What the host was told shows in `hostcalls`.
 #include <functional>
 #include <string>
 
@@ -62,6 +62,26 @@ VerbResult rightclick(VerbCall& call) {
 
 std::string narrow(const std::wstring& text) { return quilloutils::toString(text); }
 
+// A click in the middle of a button the row's hover toolbar shows.
+VerbResult hoverclick(VerbCall& call) {
+  HWND tree = listTree(call);
+  if (!tree) return noList();
+  auto row = anyRowNamed(tree, call.args[0]);
+  if (!row) return VerbResult::badArguments("no row \"" + call.args[0] + "\" shown in the list");
+  const std::wstring wanted = quilloutils::toWideString(call.args[1]);
+  const tuvi::ToolbarButtonView* button = nullptr;
+  for (const auto& shown : row->toolbarButtons) {
+    if (shown.name == wanted) button = &shown;
+  }
+  if (!button) return VerbResult::badArguments("no button " + call.args[1] + " on the toolbar of " + nameOf(*row));
+  const POINT middle = pointInView(tree, *row);
+  const int x = static_cast<int>(row->rect.right) - button->offset - button->width / 2;
+  tuvi::clickAt(tuviFromHwnd(tree), x, middle.y);
+  call.session.settle();
+  call.print("clicked " + call.args[1] + " on " + nameOf(*row));
+  return VerbResult::ok();
+}
+
 // The row whose toolbar shows (only the hovered row has one), else the row under the pointer.
 VerbResult renderHover(VerbCall& call) {
   HWND tree = listTree(call);
@@ -106,6 +126,9 @@ void registerHoverVerbs(VerbTable& table) {
   }
   table.add(
       {"hover", "hover NAME", "rest the pointer on a row of the contact list (a contact, else a group)", 1, 1, hover});
+  table.add({"hoverclick", "hoverclick NAME BUTTON",
+             "click the button named BUTTON (CallButton, ChatButton...) on the hover toolbar of the row NAME", 2, 2,
+             hoverclick});
   table.add({"rightclick", "rightclick NAME [COMMAND]",
              "right-click a row of the contact list and choose COMMAND (an item's command name or text) from its "
              "menu, or dismiss it",

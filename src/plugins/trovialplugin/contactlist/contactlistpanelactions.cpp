@@ -145,9 +145,9 @@ void ContactListPanel::RemoveContact(const std::shared_ptr<OndraUnified::Contact
                     L"ContactListPanel::RemoveContact Failed - Group does not exist");
     return;
   }
-  group->removeContact(contact);
   // Out of the user's list altogether: the host's chat toolbar may offer to add the contact again.
-  if (!IsContactInOtherGroup(contact, group)) PutBackAddContactButton();
+  // A removal the service refused (or an entry without a contact) leaves it in the list.
+  if (group->removeContact(contact) && !IsContactInOtherGroup(contact, group)) PutBackAddContactButton();
 }
 
 void ContactListPanel::PutBackAddContactButton() {

@@ -120,8 +120,10 @@ void ContactListPanel::OnToolbarButtonClicked(QX::CViewItem* row, int buttonId) 
 }
 
 void ContactListPanel::OnMouseEvent(int kind, int x, int y, int code, QX::CViewItem* row) {
+  const unsigned letGo = m_hoveredRowLetGoCount;
   ContactTreePanel::OnMouseEvent(kind, x, y, code, row);
-  if (!row) return;
+  // The host's answer to the new hover context may have removed the row.
+  if (!row || m_hoveredRowLetGoCount != letGo) return;
   if (kind == kTreeMouseFocusLost) {
     ContactCards::unhoverHoverCard();
     return;

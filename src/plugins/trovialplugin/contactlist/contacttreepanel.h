@@ -191,6 +191,7 @@ class ContactTreePanel : public virtual ContactTreeEventHandler, public virtual 
   void ForgetHoveredItem() {
     m_hoveredItem = nullptr;
     m_toolbarButtonIds.clear();
+    ++m_hoveredRowLetGoCount;
   }
   // The group's header or one of its rows is hovered and the group is about to go.
   void ForgetHoveredItemInGroup(const std::wstring& groupId);
@@ -254,6 +255,9 @@ class ContactTreePanel : public virtual ContactTreeEventHandler, public virtual 
   bool m_hasPopupMenu = false;
   bool m_hasHoverToolbar = false;
   QX::CViewItem* m_hoveredItem = nullptr;
+  // Grows whenever the hovered row is let go because rows are going: whoever hands the host a
+  // call about the hovered row compares it across the call before touching that row again.
+  unsigned m_hoveredRowLetGoCount = 0;
   std::shared_ptr<QuilloSelectionContextStruct> m_hoverContext;
   std::shared_ptr<QuilloSelectionContextStruct> m_lastHoverContext;
   std::wstring m_focusedToolbarButtonName;

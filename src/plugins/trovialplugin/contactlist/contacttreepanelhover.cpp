@@ -46,7 +46,10 @@ void ContactTreePanel::OnMouseEvent(int kind, int, int, int code, QX::CViewItem*
       break;
     case kTreeMouseClick:
       if (std::find(m_toolbarButtonIds.begin(), m_toolbarButtonIds.end(), code) != m_toolbarButtonIds.end()) {
+        const unsigned letGo = m_hoveredRowLetGoCount;
         OnToolbarButtonClicked(row, code);
+        // The host's handler may have removed the row (and its button with it).
+        if (m_hoveredRowLetGoCount != letGo) break;
       }
       OnItemClicked(row);
       break;
@@ -124,6 +127,7 @@ long ContactTreePanel::OnPanelMouseLeave(UINT, WPARAM, LPARAM, BOOL& handled) {
 
 void ContactTreePanel::ClearHoverState() {
   m_hoveredItem = nullptr;
+  ++m_hoveredRowLetGoCount;
   // The toolbar's buttons go with the row (or stay hidden on it).
   m_toolbarButtonIds.clear();
   m_hoverContext = freshContext();

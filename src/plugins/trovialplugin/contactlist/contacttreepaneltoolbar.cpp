@@ -87,7 +87,9 @@ bool ContactTreePanel::IsHoveredItemInContext(const std::shared_ptr<QuilloSelect
     return found && groupId == m_hoveredItem->GetGroupID();
   }
   std::wstring jid = propertyText(*context, L"CurrentHoveredItemJid", found);
-  return found && jid == getItemJid(contactViewItemOf(m_hoveredItem));
+  if (!found || jid != getItemJid(contactViewItemOf(m_hoveredItem))) return false;
+  // A group header's context carries an empty address too: it names no contact row.
+  return propertyText(*context, L"CurrentHoveredItemGroupName", found).empty();
 }
 
 bool ContactTreePanel::IsOnToolbar(ULONG buttonId) const {
@@ -208,10 +210,15 @@ void ContactTreePanel::EnableToolbarButton(ULONG buttonId, BOOL enabled) {
 
 void ContactTreePanel::RemoveToolbarButton(QX::CViewItem* row, ULONG buttonId) {
   if (row && buttonId) HideToolbarButton(row, buttonId);
+  // The host names the row it knows (the selected one, or none); the toolbar's button is on the
+  // hovered row and must not outlive its id there.
+  QX::CViewItem* hovered = m_hoveredItem;
+  const bool onHovered = hovered && IsOnToolbar(buttonId);
+  if (onHovered && hovered != row) HideToolbarButton(hovered, buttonId);
   std::erase(m_toolbarButtonIds, static_cast<int>(buttonId));
   m_hoverButtons.erase(buttonId);
   // The buttons left close up and keep their room.
-  if (row && row == m_hoveredItem && !m_toolbarButtonIds.empty()) LayoutToolbarButtons(row);
+  if (hovered && (onHovered || row == hovered) && !m_toolbarButtonIds.empty()) LayoutToolbarButtons(hovered);
 }
 
 void ContactTreePanel::HideToolbarButton(QX::CViewItem* row, ULONG buttonId) {
