@@ -181,6 +181,38 @@ TEST_F(AlertTest, APendingRemovalDoesNotOutliveThePlugIn) {
   }
 }
 
+TEST_F(AlertTest, TheManagersEndCutsEveryPresenceListenerOnce) {
+  struct Case {
+    const char* name;
+    bool alertTurnedOff;  // drops the contact's entry, not its listener
+  } cases[] = {{"entry kept", false}, {"entry dropped", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!plugin) {
+      plugin = TrovialPlugin::createObject();
+      plugin->AddRef();
+      startSession();
+      sim().presenceService()->addAlertOnAvailable("ann@example.com");
+    }
+    auto notifiers = ann->getPresence()->getNotifiers();
+    const std::size_t before = notifiers->alertOnAvailable.connectionCount();
+    becomes(Available);
+    ASSERT_EQ(notifiers->alertOnAvailable.connectionCount(), before + 1);
+    if (c.alertTurnedOff) {
+      sim().presenceService()->removeAlertOnAvailable("ann@example.com");
+      EXPECT_EQ(manager()->listenedContactCount(), 0u);
+      EXPECT_EQ(notifiers->alertOnAvailable.connectionCount(), before + 1);
+    }
+    std::weak_ptr<AlertWhenAvailableManager> ended = manager();
+    ASSERT_EQ(plugin->destroy(0), S_OK);
+    plugin->Release();
+    plugin = nullptr;
+    EXPECT_TRUE(ended.expired());
+    EXPECT_EQ(notifiers->alertOnAvailable.connectionCount(), before);
+    becomes(Away);  // reported to no one: the next case starts from away
+  }
+}
+
 TEST_F(AlertTest, TheNotificationCallbacksReportCallsOffTheUiThread) {
 #ifdef NDEBUG
   GTEST_SKIP() << "the check is compiled in debug builds only";
