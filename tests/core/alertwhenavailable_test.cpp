@@ -38,6 +38,13 @@ class AlertTest : public PluginTest {
     auto& showing = notifications().showing();
     return showing.empty() ? nullptr : showing.begin()->second;
   }
+  // A new plug-in, signed in with the alert set, after the last one ended.
+  void startAgain() {
+    plugin = TrovialPlugin::createObject();
+    plugin->AddRef();
+    startSession();
+    sim().presenceService()->addAlertOnAvailable("ann@example.com");
+  }
   LONG shownId() { return notifications().showing().empty() ? -1 : notifications().showing().begin()->first; }
 
   std::shared_ptr<ondrasim::SimContact> ann;
@@ -153,12 +160,7 @@ TEST_F(AlertTest, APendingRemovalDoesNotOutliveThePlugIn) {
   } cases[] = {{"destroy while logged in", false}, {"log-out, then destroy", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    if (!plugin) {
-      plugin = TrovialPlugin::createObject();
-      plugin->AddRef();
-      startSession();
-      sim().presenceService()->addAlertOnAvailable("ann@example.com");
-    }
+    if (!plugin) startAgain();
     becomes(Available);
     becomes(Away);  // the removal waits 4000 ms
     ASSERT_EQ(manager()->instances().size(), 1u);
@@ -188,12 +190,7 @@ TEST_F(AlertTest, TheManagersEndCutsEveryPresenceListenerOnce) {
   } cases[] = {{"entry kept", false}, {"entry dropped", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    if (!plugin) {
-      plugin = TrovialPlugin::createObject();
-      plugin->AddRef();
-      startSession();
-      sim().presenceService()->addAlertOnAvailable("ann@example.com");
-    }
+    if (!plugin) startAgain();
     auto notifiers = ann->getPresence()->getNotifiers();
     const std::size_t before = notifiers->alertOnAvailable.connectionCount();
     becomes(Available);
