@@ -18,6 +18,7 @@ HRESULT CallRecorder::answer(IUnknown* self, REFIID own, REFIID riid, void** out
   if (!out) return E_POINTER;
   if (riid == IID_IUnknown || riid == own) {
     *out = self;
+    // The reference answered belongs to the caller, who releases it: no owner of ours holds it.
     self->AddRef();
     return S_OK;
   }

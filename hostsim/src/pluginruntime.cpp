@@ -67,6 +67,7 @@ HRESULT PluginRuntime::QueryInterface(REFIID riid, void** ppvObject) {
     *ppvObject = static_cast<IQuilloSearchAreaEvents*>(&m_searchAreaEvents);
   }
   if (!found) return E_NOINTERFACE;
+  // The reference answered belongs to the caller, who releases it: no owner of ours holds it.
   found->AddRef();
   return S_OK;
 }
@@ -114,6 +115,7 @@ BOOL PluginRuntime::isImSupported() { return m_settings.imSupported; }
 
 HRESULT PluginRuntime::answer(const std::wstring& text, BSTR* out) {
   if (!out) return E_POINTER;
+  // An out BSTR: the caller owns and frees it.
   *out = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
   return *out ? S_OK : E_OUTOFMEMORY;
 }

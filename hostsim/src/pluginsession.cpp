@@ -8,6 +8,7 @@
 #include "peltocoreutils/threadutils.h"
 #include "plexa/commandmanager.h"
 #include "tuvi/app.h"
+#include "win32/scopedbstr.h"
 #include "win32/uiloop.h"
 
 namespace hostsim {
@@ -43,17 +44,17 @@ bool PluginSession::load(const std::string& path) {
 
 HRESULT PluginSession::create() {
   if (!m_loader.loaded() || m_plugin) return step("CreateInstance", E_UNEXPECTED);
-  IClassFactory* factory = nullptr;
-  HRESULT h = m_loader.getClassObject(CLSID_TrovialPlugin, IID_IClassFactory, reinterpret_cast<void**>(&factory));
+  win32::ComPtr<IClassFactory> factory;
+  HRESULT h = m_loader.getClassObject(CLSID_TrovialPlugin, IID_IClassFactory, factory.ReceiveVoid());
   if (FAILED(h) || !factory) return step("DllGetClassObject", FAILED(h) ? h : E_FAIL);
-  h = factory->CreateInstance(nullptr, IID_IQuilloPlugin, reinterpret_cast<void**>(&m_plugin));
-  factory->Release();
+  h = factory->CreateInstance(nullptr, IID_IQuilloPlugin, m_plugin.ReceiveVoid());
+  factory.Reset();
   if (SUCCEEDED(h) && m_plugin) {
-    m_plugin->QueryInterface(IID_IQuilloHubEvents, reinterpret_cast<void**>(&m_hubEvents));
-    m_plugin->QueryInterface(IID_IQuilloSearchArea, reinterpret_cast<void**>(&m_searchArea));
-    m_plugin->QueryInterface(IID_IQuilloSearchAreaEvents, reinterpret_cast<void**>(&m_searchAreaEvents));
-    m_host.runtime().searchArea().setPluginSearchArea(m_searchArea);
-    m_host.runtime().loadedPlugins().add(m_plugin);
+    m_hubEvents = m_plugin.As<IQuilloHubEvents>(IID_IQuilloHubEvents);
+    m_searchArea = m_plugin.As<IQuilloSearchArea>(IID_IQuilloSearchArea);
+    m_searchAreaEvents = m_plugin.As<IQuilloSearchAreaEvents>(IID_IQuilloSearchAreaEvents);
+    m_host.runtime().searchArea().setPluginSearchArea(m_searchArea.Get());
+    m_host.runtime().loadedPlugins().add(m_plugin.Get());
   }
   return step("CreateInstance", h);
 }
@@ -77,13 +78,9 @@ HRESULT PluginSession::loadHub() {
   if (!m_hubEvents) return step("onHubLoaded", E_UNEXPECTED);
   HRESULT hr = step("onHubLoaded", m_hubEvents->onHubLoaded(kHubId, 0, m_host.runtime().hub().hubWindow()));
   // The hub window's menu is the first menu the host announces.
-  IQuilloShellMenuEvents* menus = nullptr;
-  if (m_plugin && SUCCEEDED(m_plugin->QueryInterface(IID_IQuilloShellMenuEvents, reinterpret_cast<void**>(&menus))) &&
-      menus) {
-    BSTR name = SysAllocString(L"HubWindowMenu");
-    menus->onShellMenuCreated(kHubMenuId, name, std::make_shared<QuilloSelectionContextStruct>(false));
-    SysFreeString(name);
-    menus->Release();
+  if (auto menus = m_plugin.As<IQuilloShellMenuEvents>(IID_IQuilloShellMenuEvents)) {
+    win32::ScopedBstr name = win32::ScopedBstr::copyOf(L"HubWindowMenu");
+    menus->onShellMenuCreated(kHubMenuId, name.get(), std::make_shared<QuilloSelectionContextStruct>(false));
   }
   return hr;
 }
@@ -127,17 +124,13 @@ HRESULT PluginSession::destroy() {
 }
 
 void PluginSession::release() {
-  if (m_hubEvents) m_hubEvents->Release();
-  m_hubEvents = nullptr;
+  m_hubEvents.Reset();
   m_host.runtime().searchArea().setPluginSearchArea(nullptr);
-  m_host.runtime().loadedPlugins().remove(m_plugin);
-  if (m_searchArea) m_searchArea->Release();
-  m_searchArea = nullptr;
-  if (m_searchAreaEvents) m_searchAreaEvents->Release();
-  m_searchAreaEvents = nullptr;
+  m_host.runtime().loadedPlugins().remove(m_plugin.Get());
+  m_searchArea.Reset();
+  m_searchAreaEvents.Reset();
   if (m_plugin) {
-    m_plugin->Release();
-    m_plugin = nullptr;
+    m_plugin.Reset();
     m_steps.push_back("Release");
     runLoop();
   }

@@ -187,4 +187,38 @@ TEST_F(AddDirectoryGroupWindowTest, CancelDisconnectsTheListenersAndEndsWithZero
   EXPECT_EQ(runtime.searchArea().refCount(), 0u);
 }
 
+// Each of the dialog's three listeners goes once, whether the dialog closes first or not.
+TEST_F(AddDirectoryGroupWindowTest, EveryListenerGoesWithTheDialog) {
+  struct Case {
+    const char* name;
+    bool cancelFirst;
+  } cases[] = {{"cancelled, then dropped", true}, {"dropped open", false}};
+  contacts().setSelf(contacts().addPerson("me@quillo.example"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto self = ApiWrappers::getContactService(context)->getSelfContact();
+    ASSERT_TRUE(self && self->getPresence());
+    std::vector<const OndraUnified::NotifierBase*> notifiers = {
+        &ApiWrappers::getContactService(context)->getNotifiers()->contactGroups,
+        &ApiWrappers::getSystemService(context)->getNotifiers()->serviceEvents,
+        &self->getPresence()->getNotifiers()->presence};
+    auto counts = [&] {
+      std::vector<std::size_t> out;
+      for (const auto* notifier : notifiers) out.push_back(notifier->connectionCount());
+      return out;
+    };
+    const std::vector<std::size_t> before = counts();
+    openDialog();
+    std::vector<std::size_t> open = counts();
+    for (std::size_t i = 0; i < open.size(); ++i) EXPECT_EQ(open[i], before[i] + 1) << i;
+    if (c.cancelFirst) {
+      EXPECT_EQ(run(*dialog, {[&] { tuvi::click(item(d(), AddDirectoryGroupWindow::kCancelButtonId)); }}), 0);
+      EXPECT_EQ(counts(), before);
+    }
+    dialog.reset();
+    runUntilIdle();
+    EXPECT_EQ(counts(), before);
+  }
+}
+
 }  // namespace

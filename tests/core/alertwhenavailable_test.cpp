@@ -38,6 +38,13 @@ class AlertTest : public PluginTest {
     auto& showing = notifications().showing();
     return showing.empty() ? nullptr : showing.begin()->second;
   }
+  // A new plug-in, signed in with the alert set, after the last one ended.
+  void startAgain() {
+    plugin = TrovialPlugin::createObject();
+    plugin->AddRef();
+    startSession();
+    sim().presenceService()->addAlertOnAvailable("ann@example.com");
+  }
   LONG shownId() { return notifications().showing().empty() ? -1 : notifications().showing().begin()->first; }
 
   std::shared_ptr<ondrasim::SimContact> ann;
@@ -153,12 +160,7 @@ TEST_F(AlertTest, APendingRemovalDoesNotOutliveThePlugIn) {
   } cases[] = {{"destroy while logged in", false}, {"log-out, then destroy", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    if (!plugin) {
-      plugin = TrovialPlugin::createObject();
-      plugin->AddRef();
-      startSession();
-      sim().presenceService()->addAlertOnAvailable("ann@example.com");
-    }
+    if (!plugin) startAgain();
     becomes(Available);
     becomes(Away);  // the removal waits 4000 ms
     ASSERT_EQ(manager()->instances().size(), 1u);
@@ -178,6 +180,33 @@ TEST_F(AlertTest, APendingRemovalDoesNotOutliveThePlugIn) {
     EXPECT_EQ(notifications().calls().size(), calls);
     plugin->Release();
     plugin = nullptr;
+  }
+}
+
+TEST_F(AlertTest, TheManagersEndCutsEveryPresenceListenerOnce) {
+  struct Case {
+    const char* name;
+    bool alertTurnedOff;  // drops the contact's entry, not its listener
+  } cases[] = {{"entry kept", false}, {"entry dropped", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!plugin) startAgain();
+    auto notifiers = ann->getPresence()->getNotifiers();
+    const std::size_t before = notifiers->alertOnAvailable.connectionCount();
+    becomes(Available);
+    ASSERT_EQ(notifiers->alertOnAvailable.connectionCount(), before + 1);
+    if (c.alertTurnedOff) {
+      sim().presenceService()->removeAlertOnAvailable("ann@example.com");
+      EXPECT_EQ(manager()->listenedContactCount(), 0u);
+      EXPECT_EQ(notifiers->alertOnAvailable.connectionCount(), before + 1);
+    }
+    std::weak_ptr<AlertWhenAvailableManager> ended = manager();
+    ASSERT_EQ(plugin->destroy(0), S_OK);
+    plugin->Release();
+    plugin = nullptr;
+    EXPECT_TRUE(ended.expired());
+    EXPECT_EQ(notifiers->alertOnAvailable.connectionCount(), before);
+    becomes(Away);  // reported to no one: the next case starts from away
   }
 }
 

@@ -209,27 +209,6 @@ TEST_F(ServiceContextTest, HubInterfaceActivatesItsTabThroughTheHostHub) {
   EXPECT_EQ(factory->getHubInterface(), nullptr);
 }
 
-TEST_F(ServiceContextTest, DisconnectListenerHandle) {
-  Notifier<> notifier;
-  int calls = 0;
-  std::weak_ptr<Connection> handle = notifier.connect([&] { ++calls; });
-  auto keep = handle.lock();
-  ApiWrappers::disconnectListenerHandle(handle);
-  EXPECT_TRUE(handle.expired());
-  EXPECT_FALSE(keep->isConnected());
-  notifier.notify();
-  EXPECT_EQ(calls, 0);
-
-  // Already disconnected, or expired: only the reference is cleared.
-  std::weak_ptr<Connection> again = keep;
-  ApiWrappers::disconnectListenerHandle(again);
-  EXPECT_TRUE(again.expired());
-  keep.reset();
-  std::weak_ptr<Connection> expired;
-  ApiWrappers::disconnectListenerHandle(expired);
-  EXPECT_TRUE(expired.expired());
-}
-
 }  // namespace
 
 // Texts follow the toolkit session's language: a table of the exact language, then of its

@@ -101,7 +101,7 @@ class ShellMenuTest : public PluginTest {
   }
   LONG id(MenuCommand which) const { return plugin->command(which).id; }
   std::wstring name(MenuCommand which) const {
-    BSTR n = plugin->command(which).name;
+    BSTR n = plugin->command(which).name.get();
     return n ? std::wstring(n) : std::wstring();
   }
   std::wstring label(MenuCommand which) const { return plugin->command(which).labelText(); }

@@ -25,12 +25,29 @@ bool contains(const Lines& lines, const std::wstring& line) {
 TEST(ShellMenuCommandTest, CopiesOwnTheirTextsAndAssignReplacesThem) {
   ShellMenuCommand first(7, L"MoveToCommand", L"Friends & Family");
   ShellMenuCommand copy = first;
-  EXPECT_NE(copy.label, first.label) << "a copy has texts of its own";
+  EXPECT_NE(copy.label.get(), first.label.get()) << "a copy has texts of its own";
   EXPECT_EQ(copy.labelText(), L"Friends & Family");
   copy.assign(8, L"CopyToCommand", L"Work");
   EXPECT_EQ(first.labelText(), L"Friends & Family");
   EXPECT_EQ(copy.id, 8);
   EXPECT_FALSE(ShellMenuCommand().matches(-1)) << "an unregistered command matches nothing";
+}
+
+TEST(ShellMenuCommandTest, AMoveHandsTheTextsOverAndLeavesAnUnregisteredRecord) {
+  ShellMenuCommand first(7, L"MoveToCommand", std::wstring(L"Fri\0ends", 8));
+  BSTR label = first.label.get();
+  ShellMenuCommand moved = std::move(first);
+  EXPECT_EQ(moved.label.get(), label) << "the same text, not a copy";
+  EXPECT_EQ(moved.labelText(), std::wstring(L"Fri\0ends", 8)) << "the whole text, embedded nulls too";
+  EXPECT_FALSE(first.matches(7));
+  EXPECT_FALSE(first.label);
+  EXPECT_FALSE(first.name);
+  auto& same = moved;
+  moved = same;
+  EXPECT_EQ(moved.labelText(), std::wstring(L"Fri\0ends", 8)) << "assigned over itself";
+  moved = std::move(first);
+  EXPECT_FALSE(moved.matches(7));
+  EXPECT_FALSE(moved.label);
 }
 
 // ---- registration -------------------------------------------------------------------------

@@ -172,6 +172,41 @@ TEST(ScenarioRunner, EachVerbDoesItsWorkAndRefusesBadArguments) {
   EXPECT_FALSE(has(runScript("quit\nroster").out, "group Team"));
 }
 
+// The menu and toolbar verbs ask the plug-in for its event interfaces on every line, their bad
+// arguments too: none of those references may outlast its line.
+TEST(ScenarioRunner, TheMenuAndToolbarVerbsKeepNoReferenceOfThePlugIn) {
+  win32::UiLoop::instance().reset();
+  plexa::CommandManager::instance().reset();
+  {
+    hostsim::ScenarioSession session;
+    hostsim::SessionOptions options;
+    options.directoryJson = hostsim::SimHost::embeddedDirectoryJson();
+    std::string error;
+    ASSERT_TRUE(session.start(options, error)) << error;
+    std::string out;
+    // One runner each: an error line ends its run.
+    for (const char* script :
+         {"signin\nperson zed@quillo.example Zed\nmenu HubWindowMenu\ninvoke \"Sort contacts by/Status\"",
+          "invoke Nothing", "menu HubWindowMenu with nobody x",
+          "toolbar load IMWindowActionToolbar with contact zed@quillo.example",
+          "toolbar select IMWindowActionToolbar with nobody x", "toolbar click IMWindowActionToolbar Nothing"}) {
+      ScenarioRunner runner(session, hostsim::VerbTable::standard(), ScenarioRunner::Mode::Run,
+                            [&](const std::string& s) { out += s; });
+      hostsim::LinesSource lines = hostsim::LinesSource::fromText(script);
+      runner.run(lines);
+    }
+    EXPECT_TRUE(has(out, "invoked")) << out;
+    EXPECT_TRUE(has(out, "toolbar IMWindowActionToolbar loaded")) << out;
+    hostsim::PluginSession& plugin = session.plugin();
+    ASSERT_EQ(plugin.signOut(), S_OK);
+    session.setSignedIn(false);
+    ASSERT_EQ(plugin.destroy(), S_OK);
+    plugin.release();
+    EXPECT_EQ(plugin.canUnloadNow(), S_OK) << out;
+  }
+  win32::UiLoop::instance().reset();
+}
+
 TEST(ScenarioRunner, AFailingExpectIsReportedAndTheRunGoesOn) {
   RunOutput run =
       runScript("roster\nexpect \"Nobody Here\"\nexpect-not \"group Team\"\nexpect \"group Team\"\nconfig a b");

@@ -14,6 +14,7 @@
 #include "host/searcharea.h"
 #include "hostsim/moduleloader.h"
 #include "hostsim/simhost.h"
+#include "win32/comptr.h"
 
 namespace hostsim {
 
@@ -46,10 +47,10 @@ class PluginSession {
   // Runs a host command by name (plexa's command manager); whether it ran.
   bool runCommand(const std::string& name);
 
-  IQuilloPlugin* plugin() const { return m_plugin; }
-  IQuilloHubEvents* hubEvents() const { return m_hubEvents; }
+  IQuilloPlugin* plugin() const { return m_plugin.Get(); }
+  IQuilloHubEvents* hubEvents() const { return m_hubEvents.Get(); }
   // The plug-in's search-area events, to which the host passes every area's events.
-  IQuilloSearchAreaEvents* searchAreaEvents() const { return m_searchAreaEvents; }
+  IQuilloSearchAreaEvents* searchAreaEvents() const { return m_searchAreaEvents.Get(); }
   const ModuleLoader& loader() const { return m_loader; }
   ULONG hubId() const { return kHubId; }
   // One line per step: "initPlugin -> 0x00000000".
@@ -63,11 +64,12 @@ class PluginSession {
   HRESULT step(const std::string& name, HRESULT result);
 
   SimHost& m_host;
+  // Declared first: the module stays loaded until every interface below is released.
   ModuleLoader m_loader;
-  IQuilloPlugin* m_plugin = nullptr;
-  IQuilloHubEvents* m_hubEvents = nullptr;
-  IQuilloSearchArea* m_searchArea = nullptr;
-  IQuilloSearchAreaEvents* m_searchAreaEvents = nullptr;
+  win32::ComPtr<IQuilloPlugin> m_plugin;
+  win32::ComPtr<IQuilloHubEvents> m_hubEvents;
+  win32::ComPtr<IQuilloSearchArea> m_searchArea;
+  win32::ComPtr<IQuilloSearchAreaEvents> m_searchAreaEvents;
   std::vector<std::string> m_steps;
 };
 

@@ -17,6 +17,8 @@
 #include "plexa/windowutils.h"
 #include "quilloutils/stringutils.h"
 #include "verbhelpers.h"
+#include "win32/comptr.h"
+#include "win32/scopedbstr.h"
 
 namespace hostsim {
 
@@ -48,10 +50,10 @@ HostMenuState& stateOf(ScenarioSession& session) {
 }
 
 template <class Interface>
-Interface* pluginInterface(ScenarioSession& s, REFIID iid) {
+win32::ComPtr<Interface> pluginInterface(ScenarioSession& s, REFIID iid) {
   IQuilloPlugin* plugin = s.plugin().plugin();
-  Interface* out = nullptr;
-  if (!plugin || FAILED(plugin->QueryInterface(iid, reinterpret_cast<void**>(&out)))) return nullptr;
+  win32::ComPtr<Interface> out;
+  if (plugin && FAILED(plugin->QueryInterface(iid, out.ReceiveVoid()))) out.Reset();
   return out;
 }
 
@@ -127,11 +129,9 @@ LONG menuIdFor(ScenarioSession& s, const std::wstring& name) {
   LONG id = kHubMenuId + static_cast<LONG>(ids.size());
   ids[name] = id;
   // A window menu is announced the first time it opens.
-  if (auto* events = pluginInterface<IQuilloShellMenuEvents>(s, IID_IQuilloShellMenuEvents)) {
-    BSTR text = SysAllocString(name.c_str());
-    events->onShellMenuCreated(id, text, std::make_shared<QuilloSelectionContextStruct>(false));
-    SysFreeString(text);
-    events->Release();
+  if (auto events = pluginInterface<IQuilloShellMenuEvents>(s, IID_IQuilloShellMenuEvents)) {
+    win32::ScopedBstr text = win32::ScopedBstr::copyOf(name.c_str());
+    events->onShellMenuCreated(id, text.get(), std::make_shared<QuilloSelectionContextStruct>(false));
   }
   return id;
 }
@@ -142,14 +142,11 @@ VerbResult menuVerb(VerbCall& call) {
   if (!selection) return VerbResult::badArguments(error);
   std::wstring name = quilloutils::toWideString(call.args[0]);
   LONG id = menuIdFor(call.session, name);
-  auto* events = pluginInterface<IQuilloShellMenuEvents>(call.session, IID_IQuilloShellMenuEvents);
+  auto events = pluginInterface<IQuilloShellMenuEvents>(call.session, IID_IQuilloShellMenuEvents);
   if (!events) return VerbResult::badArguments("the plug-in has no shell-menu events");
   call.session.host().runtime().shellMenu().resetMenu(id);
   call.session.host().runtime().shellMenu().resetMenu(kHubMenuId);
-  BSTR text = SysAllocString(name.c_str());
-  events->onShellMenuUpdate(id, text, *selection);
-  SysFreeString(text);
-  events->Release();
+  events->onShellMenuUpdate(id, win32::ScopedBstr::copyOf(name.c_str()).get(), *selection);
   stateOf(call.session).openMenu = name;
   stateOf(call.session).openSelection = *selection;
   std::string rendered = narrow(call.session.host().runtime().shellMenu().menu(id, name).Render());
@@ -186,11 +183,10 @@ VerbResult invokeVerb(VerbCall& call) {
   LONG itemId = findItem(shellMenu.menu(menuId, name), item);
   if (!itemId) itemId = findItem(shellMenu.menu(kHubMenuId), item);
   if (!itemId) return VerbResult::badArguments("no item \"" + call.args[0] + "\" in " + narrow(name));
-  auto* events = pluginInterface<IQuilloShellMenuEvents>(call.session, IID_IQuilloShellMenuEvents);
+  auto events = pluginInterface<IQuilloShellMenuEvents>(call.session, IID_IQuilloShellMenuEvents);
   if (!events) return VerbResult::badArguments("the plug-in has no shell-menu events");
   events->onShellMenuCommandExecuted(itemId, menuId, stateOf(call.session).openSelection, nullptr);
   events->onShellMenuClosed(menuId);
-  events->Release();
   call.print("invoked " + call.args[0]);
   return VerbResult::ok();
 }
@@ -206,9 +202,9 @@ VerbResult toolbarVerb(VerbCall& call) {
   if (call.args.size() < 2) return VerbResult::badArguments("toolbar needs a name");
   std::wstring name = quilloutils::toWideString(call.args[1]);
   ULONG id = toolbarIdFor(call.session, name);
-  auto* events = pluginInterface<IQuilloToolbarEvents>(call.session, IID_IQuilloToolbarEvents);
+  auto events = pluginInterface<IQuilloToolbarEvents>(call.session, IID_IQuilloToolbarEvents);
   if (!events) return VerbResult::badArguments("the plug-in has no toolbar events");
-  BSTR text = SysAllocString(name.c_str());
+  win32::ScopedBstr text = win32::ScopedBstr::copyOf(name.c_str());
   VerbResult result = VerbResult::ok();
   if (action == "load" || action == "select") {
     std::string error;
@@ -218,9 +214,9 @@ VerbResult toolbarVerb(VerbCall& call) {
     } else {
       Selection& previous = stateOf(call.session).toolbarSelections[name];
       if (action == "load")
-        events->onToolbarLoaded(id, *selection, 0, text, 0);
+        events->onToolbarLoaded(id, *selection, 0, text.get(), 0);
       else
-        events->onToolbarContextChanged(id, text, previous, *selection, 0);
+        events->onToolbarContextChanged(id, text.get(), previous, *selection, 0);
       previous = *selection;
       call.print("toolbar " + call.args[1] + (action == "load" ? " loaded" : " selection changed"));
     }
@@ -241,8 +237,6 @@ VerbResult toolbarVerb(VerbCall& call) {
   } else {
     result = VerbResult::badArguments("toolbar load|select NAME [with SEL], or toolbar click NAME BUTTON");
   }
-  SysFreeString(text);
-  events->Release();
   return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/bstrtext.h"
 #include "core/safecallbacks.h"
 #include "core/serviceaccessors.h"
 #include "host/selectioncontext.h"
@@ -33,16 +34,11 @@ constexpr int kContactServiceEvents = 1100;
 constexpr DWORD kHintColor = 0xFF999999;
 constexpr DWORD kErrorColor = 0xFFC90050;
 
-std::wstring textOf(BSTR text) { return text ? std::wstring(text, SysStringLen(text)) : std::wstring(); }
 }  // namespace
 
 AddDirectoryGroupWindow::AddDirectoryGroupWindow(std::shared_ptr<ZTContext> context) : ZTDialog(std::move(context)) {}
 
-AddDirectoryGroupWindow::~AddDirectoryGroupWindow() {
-  ApiWrappers::disconnectListenerHandle(m_groupsConnection);
-  ApiWrappers::disconnectListenerHandle(m_errorsConnection);
-  ApiWrappers::disconnectListenerHandle(m_presenceConnection);
-}
+AddDirectoryGroupWindow::~AddDirectoryGroupWindow() = default;
 
 void AddDirectoryGroupWindow::RegisterListeners() {
   if (IsDirectoryGroupSearchAvailable()) m_searchArea.Obtain(GetPluginRuntime());
@@ -50,14 +46,14 @@ void AddDirectoryGroupWindow::RegisterListeners() {
   auto contacts = ApiWrappers::getContactService(m_context);
   if (contacts) {
     if (auto notifiers = contacts->getNotifiers()) {
-      m_groupsConnection =
-          notifiers->contactGroups.connect(bindWeakMember(self, &AddDirectoryGroupWindow::OnDirectoryGroupsChanged));
+      m_groupsConnection.reset(
+          notifiers->contactGroups.connect(bindWeakMember(self, &AddDirectoryGroupWindow::OnDirectoryGroupsChanged)));
     }
   }
   if (auto system = ApiWrappers::getSystemService(m_context)) {
     if (auto notifiers = system->getNotifiers()) {
-      m_errorsConnection =
-          notifiers->serviceEvents.connect(bindWeakMember(self, &AddDirectoryGroupWindow::OnErrorRecieved));
+      m_errorsConnection.reset(
+          notifiers->serviceEvents.connect(bindWeakMember(self, &AddDirectoryGroupWindow::OnErrorRecieved)));
     }
     if (auto servers = system->getServerHealthInformation()) {
       for (const auto& server : *servers) {
@@ -73,8 +69,8 @@ void AddDirectoryGroupWindow::RegisterListeners() {
     auto presence = self_contact ? self_contact->getPresence() : nullptr;
     auto notifiers = presence ? presence->getNotifiers() : nullptr;
     if (notifiers) {
-      m_presenceConnection =
-          notifiers->presence.connect(bindWeakMember(self, &AddDirectoryGroupWindow::OnSelfPresenceChanged));
+      m_presenceConnection.reset(
+          notifiers->presence.connect(bindWeakMember(self, &AddDirectoryGroupWindow::OnSelfPresenceChanged)));
     }
   }
 }
@@ -189,7 +185,8 @@ void AddDirectoryGroupWindow::AddDirectoryGroups() {
   // Copied first: the service may report the groups, and the box change, within the calls.
   std::vector<std::pair<std::string, std::string>> requests;
   for (const auto& entry : m_selectionContext->entries) {
-    requests.emplace_back(quilloutils::toString(textOf(entry->name)), quilloutils::toString(textOf(entry->address)));
+    requests.emplace_back(quilloutils::toString(bstrText(entry->name)),
+                          quilloutils::toString(bstrText(entry->address)));
   }
   for (const auto& [name, address] : requests) service->addDirectoryGroup(name, address);
 }
@@ -221,7 +218,7 @@ void AddDirectoryGroupWindow::OnDirectoryGroupsChanged(bool, OndraUnified::Share
 void AddDirectoryGroupWindow::RemoveAddedGroup(const std::string& name) {
   if (m_selectionContext) {
     for (const auto& entry : m_selectionContext->entries) {
-      if (quilloutils::caseInsensitiveStringEquals(quilloutils::toString(textOf(entry->name)), name)) {
+      if (quilloutils::caseInsensitiveStringEquals(quilloutils::toString(bstrText(entry->name)), name)) {
         m_selectionContext->RemoveEntry(entry.get());
         break;
       }
@@ -280,7 +277,7 @@ void AddDirectoryGroupWindow::OnErrorRecieved(bool, OndraUnified::SharedList<Ond
 void AddDirectoryGroupWindow::DropGroupsAlreadyAdded() {
   if (!m_selectionContext) return;
   std::vector<std::string> names;
-  for (const auto& entry : m_selectionContext->entries) names.push_back(quilloutils::toString(textOf(entry->name)));
+  for (const auto& entry : m_selectionContext->entries) names.push_back(quilloutils::toString(bstrText(entry->name)));
   auto service = ApiWrappers::getContactService(m_context);
   if (!service) return;
   for (const std::string& name : names) {
@@ -313,9 +310,9 @@ void AddDirectoryGroupWindow::ShowError(const std::wstring& text) {
 
 void AddDirectoryGroupWindow::CloseDialog() {
   m_searchArea.RemoveBox();
-  ApiWrappers::disconnectListenerHandle(m_groupsConnection);
-  ApiWrappers::disconnectListenerHandle(m_errorsConnection);
-  ApiWrappers::disconnectListenerHandle(m_presenceConnection);
+  m_groupsConnection.reset();
+  m_errorsConnection.reset();
+  m_presenceConnection.reset();
   std::weak_ptr<AddDirectoryGroupWindow> self = weak_from_this();
   quilloutils::WindowsMessageQueueHelper::dispatchForExecution([self] {
     if (auto dialog = self.lock()) dialog->EndDialogWithResult(0);

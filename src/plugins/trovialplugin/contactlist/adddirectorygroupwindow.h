@@ -11,11 +11,11 @@
 #include "contactlist/dialogsearcharea.h"
 #include "contactlist/ztdialog.h"
 #include "core/tuviwindow.h"
+#include "ondra/scopedconnection.h"
 #include "ondra/unified.h"
 
 struct QuilloSelectionContextStruct;
 namespace OndraUnified {
-class Connection;
 class ContactGroup;
 class ServerHealthInformation;
 class ServiceEvent;
@@ -73,9 +73,9 @@ class AddDirectoryGroupWindow : public ZTDialog<AddDirectoryGroupWindow>,
   DialogSearchArea m_searchArea{kSearchAreaId};
   bool m_waitingForServer = true;
   std::shared_ptr<QuilloSelectionContextStruct> m_selectionContext;
-  std::weak_ptr<OndraUnified::Connection> m_groupsConnection;
-  std::weak_ptr<OndraUnified::Connection> m_errorsConnection;
-  std::weak_ptr<OndraUnified::Connection> m_presenceConnection;
+  OndraUnified::ScopedConnection m_groupsConnection;
+  OndraUnified::ScopedConnection m_errorsConnection;
+  OndraUnified::ScopedConnection m_presenceConnection;
   std::shared_ptr<OndraUnified::ServerHealthInformation> m_serverHealth;
   CTuviWindow m_addButton, m_cancelButton;
   CTuviWindow m_searchContainer;

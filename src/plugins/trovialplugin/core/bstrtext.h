@@ -15,11 +15,17 @@ std::wstring receiveBstrText(Get&& get) {
   return std::wstring(text.get(), text.length());
 }
 
-// Replaces a BSTR field that its record owns with a copy of `text` (an empty text gives an
-// empty, not a null, field).
 // The whole text of a BSTR (empty for null), by its length.
 inline std::wstring bstrText(BSTR text) { return text ? std::wstring(text, SysStringLen(text)) : std::wstring(); }
 
+// An owned copy of the whole of `text`, embedded nulls too (an empty text gives an empty, not a
+// null, BSTR; null only when the allocation fails).
+inline win32::ScopedBstr bstrCopy(const std::wstring& text) {
+  return win32::ScopedBstr(SysAllocStringLen(text.data(), static_cast<UINT>(text.size())));
+}
+
+// Replaces a BSTR field that its record owns with a copy of `text` (an empty text gives an
+// empty, not a null, field).
 inline void assignBstrText(BSTR& field, const std::wstring& text) {
   win32::ScopedBstr old(std::exchange(field, SysAllocStringLen(text.data(), static_cast<UINT>(text.size()))));
 }

@@ -7,11 +7,25 @@
 // T provides ProcessWindowMessage and Release (virtual) and GetTuviWindow().
 #pragma once
 
+#include <memory>
 #include <new>
 #include <utility>
 
 #include "tuvi/tuvi.h"
 #include "win32/com.h"
+
+template <class T>
+class CRefWindow;
+
+// One reference to a record, given back through the record's own count when the owner ends.
+struct RefWindowRelease {
+  template <class W>
+  void operator()(W* record) const {
+    record->Release();
+  }
+};
+template <class T>
+using RefWindowRef = std::unique_ptr<CRefWindow<T>, RefWindowRelease>;
 
 template <class T>
 class CRefWindow : public T {
@@ -29,15 +43,13 @@ class CRefWindow : public T {
 
   BOOL ProcessWindowMessage(HTUVIWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result,
                             DWORD msgMapId) override {
+    // The handler's reference, given back however the handler leaves, by exception too.
     InterlockedIncrement(&m_refCount);
-    // Releases the handler's reference however the handler leaves, by exception too.
-    struct ReleaseOnExit {
-      CRefWindow* self;
-      ~ReleaseOnExit() { self->Release(); }
-    } guard{this};
+    RefWindowRef<T> handlerRef(this);
     return T::ProcessWindowMessage(wnd, msg, wParam, lParam, result, msgMapId);
   }
 
+  // The record counts its own references (Release is the count's other half, not a client's).
   ULONG Release() override {
     LONG left = InterlockedDecrement(&m_refCount);
     if (left <= 0 && !tuviIsWindow(this->GetTuviWindow())) delete this;

@@ -44,11 +44,4 @@ std::string getGrouplessGroupName(const std::shared_ptr<ZTContext>& context) {
   return context->getGrouplessGroupName();
 }
 
-void disconnectListenerHandle(std::weak_ptr<OndraUnified::Connection>& handle) {
-  if (auto connection = handle.lock()) {
-    if (connection->isConnected()) connection->disconnect();
-  }
-  handle.reset();
-}
-
 }  // namespace ApiWrappers

@@ -1,5 +1,5 @@
-// The free accessors most code calls: services and dialogs through the context, and the
-// disconnection of a framework listener handle. The context must not be empty.
+// The free accessors most code calls: services and dialogs through the context. The context must
+// not be empty.
 #pragma once
 
 #include <memory>
@@ -24,9 +24,5 @@ std::shared_ptr<RenameGroupWindow> getOrCreateRenameGroupWindow(const std::share
 std::shared_ptr<AddDirectoryGroupWindow> getOrCreateAddDirectoryGroupWindow(const std::shared_ptr<ZTContext>& context);
 
 std::string getGrouplessGroupName(const std::shared_ptr<ZTContext>& context);
-
-// Locks the handle; when the connection lives and is still connected, disconnects it. The weak
-// reference is cleared in every case.
-void disconnectListenerHandle(std::weak_ptr<OndraUnified::Connection>& handle);
 
 }  // namespace ApiWrappers

@@ -3,8 +3,6 @@
 // whose window comes from a markup object under the panel window.
 #pragma once
 
-#include <memory>
-
 #include "core/refwindow.h"
 #include "tuvi/stackpanel.h"
 #include "win32/messages.h"
@@ -14,10 +12,7 @@ HTUVIWND QX::TuviStackPanel::InsertItem(const std::wstring& text, const std::wst
                                         HINSTANCE module, int index, bool sorted) {
   if (objectId == 0) return nullptr;
   // The record is released through its count, unless it reaches the panel.
-  struct ReleaseRecord {
-    void operator()(CRefWindow<T>* record) const { record->Release(); }
-  };
-  std::unique_ptr<CRefWindow<T>, ReleaseRecord> chip(CRefWindow<T>::CreateInstance());
+  RefWindowRef<T> chip(CRefWindow<T>::CreateInstance());
   if (!chip) return nullptr;
   if (sorted && index >= 0) {
     chip->m_index = index;

@@ -26,11 +26,9 @@ std::shared_ptr<NotificationInfo> makeAlertNotificationInfo(const std::shared_pt
 
 }  // namespace
 
-AlertWhenAvailableManager::~AlertWhenAvailableManager() {
-  // The framework's notifiers may outlive the module; a callable of ours left in one would run
-  // (or be destroyed) after the module's code is gone.
-  for (auto& handle : m_allListeners) ApiWrappers::disconnectListenerHandle(handle);
-}
+// The framework's notifiers may outlive the module; a callable of ours left in one would run
+// (or be destroyed) after the module's code is gone: m_allListeners cuts them all here.
+AlertWhenAvailableManager::~AlertWhenAvailableManager() = default;
 
 std::shared_ptr<AlertOnAvailableInstance> AlertWhenAvailableManager::findInstance(const std::string& contactId) const {
   for (const auto& instance : m_instances) {
@@ -58,13 +56,13 @@ std::shared_ptr<AlertOnAvailableInstance> AlertWhenAvailableManager::makeInstanc
     // The contact's own presence keeps this callable: holding the contact weakly avoids a cycle
     // that would keep the contact for ever.
     std::weak_ptr<OndraUnified::Contact> weakContact = contact;
-    std::weak_ptr<OndraUnified::Connection> handle = notifiers->alertOnAvailable.connect([self, weakContact]() {
+    std::shared_ptr<OndraUnified::Connection> handle = notifiers->alertOnAvailable.connect([self, weakContact]() {
       auto manager = self.lock();
       auto watched = weakContact.lock();
       if (manager && watched) manager->OnAlertSettingChanged(watched);
     });
     m_presenceListeners[contactId].push_back(handle);
-    m_allListeners.push_back(handle);
+    m_allListeners.emplace_back(handle);
   }
   auto instance = std::make_shared<AlertOnAvailableInstance>(contact, weak_from_this());
   instance->CreatePhotoSetter();

@@ -13,14 +13,12 @@
 
 #include "ondra/callbacks.h"
 #include "ondra/fwd.h"
+#include "ondra/scopedconnection.h"
 #include "win32/types.h"
 
 class ZTContext;
 class AlertOnAvailableInstance;
 class NotificationInfo;
-namespace OndraUnified {
-class Connection;
-}
 
 class AlertWhenAvailableManager : public OndraUnified::AlertOnAvailableCallback,
                                   public std::enable_shared_from_this<AlertWhenAvailableManager> {
@@ -55,5 +53,5 @@ class AlertWhenAvailableManager : public OndraUnified::AlertOnAvailableCallback,
   // The presence listeners attached per contact id; kept weakly, the framework owns them.
   std::map<std::string, std::vector<std::weak_ptr<OndraUnified::Connection>>> m_presenceListeners;
   // Every listener attached, also those whose map entry was dropped: cut when the manager ends.
-  std::vector<std::weak_ptr<OndraUnified::Connection>> m_allListeners;
+  std::vector<OndraUnified::ScopedConnection> m_allListeners;
 };

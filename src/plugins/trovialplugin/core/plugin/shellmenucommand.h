@@ -6,46 +6,34 @@
 #include <string>
 #include <utility>
 
-#include "win32/oleauto.h"
+#include "core/bstrtext.h"
+#include "win32/scopedbstr.h"
 
 class ShellMenuCommand {
  public:
   ShellMenuCommand() = default;
-  ShellMenuCommand(LONG commandId, const std::wstring& commandName, const std::wstring& commandLabel) {
-    assign(commandId, commandName, commandLabel);
-  }
-  ShellMenuCommand(const ShellMenuCommand& other) : id(other.id), label(copy(other.label)), name(copy(other.name)) {}
+  ShellMenuCommand(LONG commandId, const std::wstring& commandName, const std::wstring& commandLabel)
+      : id(commandId), label(bstrCopy(commandLabel)), name(bstrCopy(commandName)) {}
+  ShellMenuCommand(const ShellMenuCommand& other) = default;
+  // A moved-from record is unregistered again.
   ShellMenuCommand(ShellMenuCommand&& other) noexcept
-      : id(std::exchange(other.id, -1)),
-        label(std::exchange(other.label, nullptr)),
-        name(std::exchange(other.name, nullptr)) {}
+      : id(std::exchange(other.id, -1)), label(std::move(other.label)), name(std::move(other.name)) {}
   ShellMenuCommand& operator=(ShellMenuCommand other) noexcept {
     std::swap(id, other.id);
     std::swap(label, other.label);
     std::swap(name, other.name);
     return *this;
   }
-  ~ShellMenuCommand() {
-    SysFreeString(label);
-    SysFreeString(name);
-  }
 
   // Sets the id and replaces both texts with copies.
   void assign(LONG commandId, const std::wstring& commandName, const std::wstring& commandLabel) {
-    ShellMenuCommand fresh;
-    fresh.id = commandId;
-    fresh.name = SysAllocStringLen(commandName.data(), static_cast<UINT>(commandName.size()));
-    fresh.label = SysAllocStringLen(commandLabel.data(), static_cast<UINT>(commandLabel.size()));
-    *this = std::move(fresh);
+    *this = ShellMenuCommand(commandId, commandName, commandLabel);
   }
-  std::wstring labelText() const { return label ? std::wstring(label, SysStringLen(label)) : std::wstring(); }
+  std::wstring labelText() const { return bstrText(label.get()); }
   // A command that was never registered (id -1) is never offered and matches nothing.
   bool matches(LONG itemId) const { return id != -1 && id == itemId; }
 
   LONG id = -1;
-  BSTR label = nullptr;
-  BSTR name = nullptr;
-
- private:
-  static BSTR copy(BSTR text) { return text ? SysAllocStringLen(text, SysStringLen(text)) : nullptr; }
+  win32::ScopedBstr label;
+  win32::ScopedBstr name;
 };

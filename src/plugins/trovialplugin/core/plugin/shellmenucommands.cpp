@@ -97,9 +97,8 @@ void ShellMenuManager::executeCommand(LONG itemId, LONG menuId,
     }
     if (hostMenu) {
       std::wstring label = context->loadWString(157);
-      BSTR fresh = SysAllocStringLen(label.data(), static_cast<UINT>(label.size()));
-      HRESULT hr = hostMenu->refreshMenuItem(menuId, itemId, fresh, isShowContactPictures(context) ? 1 : 0, 1);
-      SysFreeString(fresh);
+      win32::ScopedBstr fresh = bstrCopy(label);
+      HRESULT hr = hostMenu->refreshMenuItem(menuId, itemId, fresh.get(), isShowContactPictures(context) ? 1 : 0, 1);
       if (FAILED(hr))
         PLEXA_LOG_ERROR(context->getPluginRuntime(), kExecutedTag,
                         L"Failed to update Compact view menu item in Hub menu");
@@ -107,8 +106,8 @@ void ShellMenuManager::executeCommand(LONG itemId, LONG menuId,
   } else if (is(MenuCommand::HideOfflineContacts)) {
     toggleShowOfflineContacts(context);
     panel->RefreshOfflineContacts();
-    refreshItem(hostMenu, menuId, MenuCommand::HideOfflineContacts, command(MenuCommand::HideOfflineContacts).label,
-                isShowOfflineContacts(context));
+    refreshItem(hostMenu, menuId, MenuCommand::HideOfflineContacts,
+                command(MenuCommand::HideOfflineContacts).label.get(), isShowOfflineContacts(context));
   } else if (is(MenuCommand::SortByStatus) || is(MenuCommand::SortByName)) {
     setSortPreference(context, is(MenuCommand::SortByStatus));
     auto service = contacts();
@@ -119,15 +118,16 @@ void ShellMenuManager::executeCommand(LONG itemId, LONG menuId,
       }
     }
     bool byPresence = isSortByPresence(context);
-    refreshItem(hostMenu, menuId, MenuCommand::SortByName, command(MenuCommand::SortByName).label, !byPresence);
-    refreshItem(hostMenu, menuId, MenuCommand::SortByStatus, command(MenuCommand::SortByStatus).label, byPresence);
+    refreshItem(hostMenu, menuId, MenuCommand::SortByName, command(MenuCommand::SortByName).label.get(), !byPresence);
+    refreshItem(hostMenu, menuId, MenuCommand::SortByStatus, command(MenuCommand::SortByStatus).label.get(),
+                byPresence);
   } else if (is(MenuCommand::Email)) {
     sendEmailToSelection(selection, context, panel);
   } else if (is(MenuCommand::ViewProfile)) {
     if (profiles) profiles->OpenProfileWindow(selection, false, text, false);
   } else if (is(MenuCommand::EditProfile)) {
     if (profiles) profiles->OpenProfileWindow(selection, true, text, false);
-    refreshItem(hostMenu, menuId, MenuCommand::EditProfile, command(MenuCommand::EditProfile).label, false);
+    refreshItem(hostMenu, menuId, MenuCommand::EditProfile, command(MenuCommand::EditProfile).label.get(), false);
   } else if (is(MenuCommand::Add)) {
     showAddContactWindow(selection, panel);
   } else if (is(MenuCommand::Remove)) {
@@ -157,10 +157,10 @@ void ShellMenuManager::executeCommand(LONG itemId, LONG menuId,
   } else {
     // The group items hold the group's id as offered, without the menu's doubled "&".
     for (const ShellMenuCommand& item : m_moveToItems) {
-      if (item.matches(itemId)) panel->MoveContactsToGroup(selection, bstrText(item.label));
+      if (item.matches(itemId)) panel->MoveContactsToGroup(selection, bstrText(item.label.get()));
     }
     for (const ShellMenuCommand& item : m_copyToItems) {
-      if (item.matches(itemId)) panel->CopyContactsToGroup(selection, bstrText(item.label));
+      if (item.matches(itemId)) panel->CopyContactsToGroup(selection, bstrText(item.label.get()));
     }
   }
 }

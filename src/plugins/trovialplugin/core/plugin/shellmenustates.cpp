@@ -5,6 +5,7 @@
 #include <set>
 
 #include "contactlist/rowcomparators.h"
+#include "core/bstrtext.h"
 #include "core/comboundary.h"
 #include "core/configreaders.h"
 #include "core/constants.h"
@@ -25,17 +26,13 @@ namespace {
 constexpr wchar_t kVoicemailDetailMenu[] = L"VoicemailDetailViewMenu";
 constexpr std::size_t kEnterpriseGroupLimit = 100;
 
-std::wstring textOf(BSTR text) { return text ? std::wstring(text, SysStringLen(text)) : std::wstring(); }
 bool textIs(BSTR text, std::wstring_view expected) {
   return text && std::wstring_view(text, SysStringLen(text)) == expected;
 }
 
 std::wstring runtimeProductMode(IPluginRuntime* runtime) {
-  BSTR mode = nullptr;
-  std::wstring out;
-  if (runtime && SUCCEEDED(runtime->getProductMode(&mode))) out = textOf(mode);
-  SysFreeString(mode);
-  return out;
+  if (!runtime) return {};
+  return receiveBstrText([runtime](BSTR* mode) { return runtime->getProductMode(mode); });
 }
 
 // The facts of one pass over the selection's entries.
@@ -66,7 +63,8 @@ void ShellMenuManager::addItem(IQuilloShellMenu* hostMenu, LONG menuId, BSTR men
                                bool checked) {
   const ShellMenuCommand& item = command(which);
   if (item.id == -1) return;
-  hostMenu->addUpdateMenuItem(menuId, menuName, item.id, item.name, item.label, checked ? 1 : 0, 1, 0, nullptr, 0);
+  hostMenu->addUpdateMenuItem(menuId, menuName, item.id, item.name.get(), item.label.get(), checked ? 1 : 0, 1, 0,
+                              nullptr, 0);
 }
 
 void ShellMenuManager::removeItem(IQuilloShellMenu* hostMenu, LONG menuId, MenuCommand which) {
@@ -76,7 +74,8 @@ void ShellMenuManager::removeItem(IQuilloShellMenu* hostMenu, LONG menuId, MenuC
 void ShellMenuManager::addSubmenu(IQuilloShellMenu* hostMenu, LONG menuId, BSTR menuName, MenuCommand which,
                                   std::shared_ptr<MenuItemsStruct> items) {
   const ShellMenuCommand& item = command(which);
-  hostMenu->addUpdateMenuItems(menuId, menuName, item.name, item.label, 0, 1, std::move(items), 0, nullptr, 0);
+  hostMenu->addUpdateMenuItems(menuId, menuName, item.name.get(), item.label.get(), 0, 1, std::move(items), 0, nullptr,
+                               0);
 }
 
 HRESULT ShellMenuManager::onShellMenuUpdate(LONG menuId, BSTR menuName,
@@ -110,16 +109,17 @@ void ShellMenuManager::addHubItems(IQuilloShellMenu* hostMenu, BSTR menuName, bo
 
   bool byPresence = isSortByPresence(context);
   auto sortItems = std::make_shared<MenuItemsStruct>();
-  sortItems->AddItem(command(MenuCommand::SortByName).id, command(MenuCommand::SortByName).label, !byPresence, true);
+  sortItems->AddItem(command(MenuCommand::SortByName).id, command(MenuCommand::SortByName).label.get(), !byPresence,
+                     true);
   if (!modeFlag)
-    sortItems->AddItem(command(MenuCommand::SortByStatus).id, command(MenuCommand::SortByStatus).label, byPresence,
-                       true);
+    sortItems->AddItem(command(MenuCommand::SortByStatus).id, command(MenuCommand::SortByStatus).label.get(),
+                       byPresence, true);
   addSubmenu(hostMenu, hub, menuName, MenuCommand::SortBy, std::move(sortItems));
   if (!contacts) return;
 
   auto newItems = std::make_shared<MenuItemsStruct>();
   auto position = [&](MenuCommand which, LONG at) {
-    newItems->AddPositionedItem(command(which).id, command(which).label, at);
+    newItems->AddPositionedItem(command(which).id, command(which).label.get(), at);
   };
   if (contacts->supportsDirectoryGroups()) position(MenuCommand::NewDirectoryGroup, 3);
   if (!modeFlag && isPresenceServerTypeZero(context)) {
@@ -148,7 +148,7 @@ void ShellMenuManager::addSelectionItems(IQuilloShellMenu* hostMenu, LONG menuId
                                          const std::shared_ptr<QuilloSelectionContextStruct>& selection, bool modeFlag,
                                          const std::shared_ptr<OndraUnified::ContactService>& contacts) {
   std::shared_ptr<ZTContext> context = getContext();
-  std::wstring name = textOf(menuName);
+  std::wstring name = bstrText(menuName);
   SelectionFacts facts = gatherFacts(*selection, contacts->getSelfContact());
 
   if (isPresenceEnabled(context)) updateAlertOnAvailableItem(selection, hostMenu, menuId, menuName);
@@ -195,7 +195,7 @@ void ShellMenuManager::addSelectionItems(IQuilloShellMenu* hostMenu, LONG menuId
 
 void ShellMenuManager::updateAlertOnAvailableItem(const std::shared_ptr<QuilloSelectionContextStruct>& selection,
                                                   IQuilloShellMenu* hostMenu, LONG menuId, BSTR menuName) {
-  std::wstring name = textOf(menuName);
+  std::wstring name = bstrText(menuName);
   if (!isAlertOnAvailableEnabled() || !isAlertOnAvailableMenu(name) || name == kVoicemailDetailMenu) return;
   int state = getAlertOnAvailableState(selection);
   if (state == 2) return;
@@ -230,7 +230,7 @@ int ShellMenuManager::getAlertOnAvailableState(const std::shared_ptr<QuilloSelec
   bool noneCounted = true;
   bool allSet = true;
   for (const auto& entry : selection->entries) {
-    if (!isWithinEnterpriseGroupLimit(quilloutils::toString(textOf(entry->groupId)),
+    if (!isWithinEnterpriseGroupLimit(quilloutils::toString(bstrText(entry->groupId)),
                                       entry->GetAttribute(L"ContactType")))
       continue;
     const std::shared_ptr<OndraUnified::Contact>& contact = entry->contact;
@@ -271,7 +271,7 @@ std::vector<ShellMenuCommand> ShellMenuManager::collectTargetGroups(
   // The selection's own groups, once: the cost stays that of the entries plus the groups.
   std::set<std::wstring> ownGroups;
   if (selection) {
-    for (const auto& entry : selection->entries) ownGroups.insert(textOf(entry->groupId));
+    for (const auto& entry : selection->entries) ownGroups.insert(bstrText(entry->groupId));
   }
   for (const auto& group : ordered) {
     if (!isSelectableGroup(group)) continue;
