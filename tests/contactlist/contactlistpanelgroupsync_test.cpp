@@ -50,13 +50,16 @@ TEST_F(ContactListGroupSyncTest, OnConnectingTheListMatchesTheService) {
   pump();
   addTo("Friends", sam);
   ASSERT_EQ(shown(), (Shown{L"Friends: Anna", L"Old: Bert", L"Other contacts:", L"Team: Bert"}));
+  // A rename reaches the group's own listener: the header is the same group's under its new name.
+  contacts().applyRename(team, "Crew");
+  pump();
 
   advance(500);
   pump();
-  EXPECT_EQ(shown(), (Shown{L"Empty:", L"Friends: Sam", L"Other contacts:", L"Team: Bert"}));
+  EXPECT_EQ(shown(), (Shown{L"Crew: Bert", L"Empty:", L"Friends: Sam", L"Other contacts:"}));
   // The group made again is followed from now on; an unchanged group keeps its one listener.
   addTo("Friends", anna);
-  EXPECT_EQ(shown(), (Shown{L"Empty:", L"Friends: Anna Sam", L"Other contacts:", L"Team: Bert"}));
+  EXPECT_EQ(shown(), (Shown{L"Crew: Bert", L"Empty:", L"Friends: Anna Sam", L"Other contacts:"}));
   EXPECT_EQ(team->getNotifiers()->contacts.connectionCount(), 1u);
   EXPECT_EQ(groupsListeners(), 1u);
 }

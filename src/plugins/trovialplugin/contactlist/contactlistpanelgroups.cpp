@@ -117,7 +117,7 @@ void ContactListPanel::MatchTreeToService() {
     }
     // A group made again under its id is a new object, whose notifiers nothing listens to yet.
     const auto known = m_headerGroups.find(header->first);
-    if (known != m_headerGroups.end() && known->second.lock() == group) {
+    if (known == m_headerGroups.end() || known->second.lock() == group) {
       shown.emplace_back(group, header->second);
       headers.erase(header);
     } else {
@@ -182,6 +182,9 @@ void ContactListPanel::OnContactGroupChanged(const std::string& groupId,
     // Keyed by id, the key the previous connection was stored under: it is the one replaced.
     StoreGroupContactsConnection(groupId, newId, handle);
   }
+  // The header goes on under the new id, made for the same group.
+  m_headerGroups.erase(previousId);
+  m_headerGroups[wideNewId] = group;
   SetGroupName(previousId, newName);
   header->SetText(newName.c_str());
   for (QX::ITVItem* child = header->GetChild(); child; child = child->GetNextSibling()) {
