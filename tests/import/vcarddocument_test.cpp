@@ -184,6 +184,41 @@ TEST(VCardSplit, MarkersCountAtALineStartOrAsAnAgentValue) {
   }
 }
 
+// After a quoted-printable value's soft line break (a line ending in "=") the next line is a
+// property of its own, as the lexer reads it: an END there closes the card, a BEGIN there opens
+// no card, neither nested nor after the card it cut.
+TEST(VCardSplit, ABeginAfterASoftLineBreakOpensNoCard) {
+  auto card = [](const std::string& name, const std::string& body) {
+    return "BEGIN:VCARD\r\nFN:" + name + "\r\n" + body + "END:VCARD\n";
+  };
+  const std::string next = card("B", "EMAIL:b@x.org\r\n");
+  const struct {
+    const char* what;
+    std::string text;
+    std::vector<std::string> cards;
+  } cases[] = {
+      {"a BEGIN inside the card",
+       card("A", "NOTE;QUOTED-PRINTABLE:x=\r\nBEGIN:VCARD\r\n") + next + next,
+       {card("A", "NOTE;QUOTED-PRINTABLE:x=\r\nBEGIN:VCARD\r\n"), next, next}},
+      {"a BEGIN after an END that cut the card",
+       "BEGIN:VCARD\r\nNOTE;ENCODING=QUOTED-PRINTABLE:=\r\nEND:VCARD=\r\nBEGIN:VCARD\r\nEMAIL:x@x.org\r\n"
+       "END:VCARD\r\n" +
+           next,
+       {"BEGIN:VCARD\r\nNOTE;ENCODING=QUOTED-PRINTABLE:=\r\nEND:VCARD=", next}},
+      {"any case, a group prefix, a run of soft breaks",
+       "BEGIN:VCARD\nitem1.NOTE;CHARSET=UTF-8;quoted-printable:=\r\n=41=\r\nEND:VCARD=\n=\r\nbegin:vcard\nEND:VCARD\n" +
+           next,
+       {"BEGIN:VCARD\nitem1.NOTE;CHARSET=UTF-8;quoted-printable:=\r\n=41=\r\nEND:VCARD=", next}},
+      {"a soft break in a plain value is none",
+       "BEGIN:VCARD\nNOTE:x=\nEND:VCARD\nNOTE:=\nBEGIN:VCARD\nEND:VCARD\n" + next,
+       {"BEGIN:VCARD\nNOTE:x=\nEND:VCARD\n", "BEGIN:VCARD\nEND:VCARD\n", next}},
+      {"nor one in a parameter",
+       "BEGIN:VCARD\nX;TYPE=quoted-printable=\nEND:VCARD\nX;quoted-printable=\nBEGIN:VCARD\nEND:VCARD\n",
+       {"BEGIN:VCARD\nX;TYPE=quoted-printable=\nEND:VCARD\n", "BEGIN:VCARD\nEND:VCARD\n"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(splitVCards(c.text), c.cards) << c.what;
+}
+
 struct CardsCase {
   const char* what;
   std::string text;

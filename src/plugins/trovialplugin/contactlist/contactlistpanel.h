@@ -273,7 +273,15 @@ class ContactListPanel : public ContactTreePanel,
   void OnSize();
   LRESULT onZoomed();
   void SubscribeContactGroups();
-  void AddGroupsMissingFromTree();
+  // The deferred groups subscription connects late: group changes made while it waited reached
+  // no handler, so the tree is brought to the service's groups and their members
+  // (contactlistpanelgroups.cpp).
+  void MatchTreeToService();
+  void MatchGroupMembers(const std::shared_ptr<OndraUnified::ContactGroup>& group, QX::ITVItem* header);
+  // One group's header and rows out of the tree, as a removed group's.
+  void RemoveGroupHeader(const std::wstring& groupId);
+  // The group object each header was made for: a group made again under its id is another one.
+  std::map<std::wstring, std::weak_ptr<OndraUnified::ContactGroup>> m_headerGroups;
   // The id of the group's header: the groupless group's name for the empty id.
   std::string HeaderIdOf(const OndraUnified::ContactGroup& group);
   void SubscribeServiceErrors();

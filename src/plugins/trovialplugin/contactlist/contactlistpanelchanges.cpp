@@ -68,11 +68,7 @@ void ContactListPanel::OnContactGroupsChanged(bool, const Groups& added, const G
       // The groupless group's header is the one its rows were inserted under.
       const std::wstring id =
           toWideString(group->isReadOnly() ? group->getId() : InterceptGrouplessContactGroup(group->getId()));
-      ForgetHoveredItemInGroup(id);
-      if (m_tree) m_tree->RemoveGroupItem(id);
-      SortGroups();
-      RefreshLayout();
-      OnSelectionChanged();
+      RemoveGroupHeader(id);
     }
     if (m_tree) {
       CTVItem root;

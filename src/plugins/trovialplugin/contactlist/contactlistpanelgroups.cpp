@@ -1,4 +1,9 @@
 // ContactListPanel: group header rows, their sorting and their stored expanded state.
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
 #include "contactlist/contactlistpanel.h"
 #include "contactlist/icontacttree.h"
 #include "core/encoding.h"
@@ -19,6 +24,10 @@ constexpr wchar_t kCollapsed[] = L"COLLAPSED";
 
 using quilloutils::toWideString;
 
+bool isGroupHeader(const QX::CViewItem& row) {
+  return row.GetType() == QX::VIEWITEM_GROUP || row.GetType() == QX::VIEWITEM_DIRECTORY_GROUP;
+}
+
 }  // namespace
 
 std::string ContactListPanel::HeaderIdOf(const OndraUnified::ContactGroup& group) {
@@ -31,6 +40,8 @@ int ContactListPanel::InsertGroup(std::shared_ptr<OndraUnified::ContactGroup> gr
   const std::string id = HeaderIdOf(*group);
   const std::wstring wideId = toWideString(id);
   const std::wstring wideName = readOnly ? toWideString(group->getName()) : wideId;
+  // Its listeners are connected to this object, also when the header is there already.
+  m_headerGroups[wideId] = group;
   // A group reported again (a second log-in) keeps its one header.
   if (m_tree->GroupExists(wideId)) return 0;
   CTVItem header = m_tree->AddGroupItem(wideId, wideName, kGroupItemValue, true);
@@ -74,6 +85,83 @@ int ContactListPanel::InsertGroup(std::shared_ptr<OndraUnified::ContactGroup> gr
   return 0;
 }
 
+void ContactListPanel::RemoveGroupHeader(const std::wstring& groupId) {
+  m_headerGroups.erase(groupId);
+  ForgetHoveredItemInGroup(groupId);
+  if (m_tree) m_tree->RemoveGroupItem(groupId);
+  SortGroups();
+  RefreshLayout();
+  OnSelectionChanged();
+}
+
+void ContactListPanel::MatchTreeToService() {
+  if (!m_tree || !HasTreeWindow()) return;
+  auto service = m_context ? ApiWrappers::getContactService(m_context) : nullptr;
+  auto groups = service ? service->getContactGroups() : nullptr;
+  if (!groups) return;
+  CTVItem root;
+  m_tree->GetRootItem(root);
+  if (!root) return;
+  std::map<std::wstring, QX::ITVItem*> headers;
+  for (QX::ITVItem* item = root.m_pItem->GetChild(); item; item = item->GetNextSibling()) {
+    if (QX::CViewItem* row = item->GetViewItem(); row && isGroupHeader(*row)) headers[row->GetGroupID()] = item;
+  }
+  auto missing = OndraUnified::makeList<OndraUnified::ContactGroup>();
+  std::vector<std::pair<std::shared_ptr<OndraUnified::ContactGroup>, QX::ITVItem*>> shown;
+  for (const auto& group : *groups) {
+    if (!group) continue;
+    auto header = headers.find(toWideString(HeaderIdOf(*group)));
+    if (header == headers.end()) {
+      missing->push_back(group);
+      continue;
+    }
+    // A group made again under its id is a new object, whose notifiers nothing listens to yet.
+    const auto known = m_headerGroups.find(header->first);
+    if (known == m_headerGroups.end() || known->second.lock() == group) {
+      shown.emplace_back(group, header->second);
+      headers.erase(header);
+    } else {
+      missing->push_back(group);
+    }
+  }
+  // Every header left is a group the service no longer has, or one made again.
+  if (!headers.empty()) {
+    m_isGroupsChangeRunning = true;
+    for (const auto& [id, item] : headers) RemoveGroupHeader(id);
+    m_isGroupsChangeRunning = false;
+  }
+  for (const auto& [group, header] : shown) MatchGroupMembers(group, header);
+  if (!missing->empty() || !headers.empty()) OnContactGroupsChanged(false, missing, nullptr);
+}
+
+void ContactListPanel::MatchGroupMembers(const std::shared_ptr<OndraUnified::ContactGroup>& group,
+                                         QX::ITVItem* header) {
+  auto members = group->getContacts();
+  std::set<std::string> memberIds;
+  if (members) {
+    for (const auto& contact : *members) {
+      if (contact) memberIds.insert(contact->getUnifiedId());
+    }
+  }
+  auto removed = OndraUnified::makeList<OndraUnified::Contact>();
+  std::set<std::string> rowIds;
+  for (QX::ITVItem* child = header->GetChild(); child; child = child->GetNextSibling()) {
+    ContactViewItem* row = contactViewItemOf(child);
+    const auto& contact = row ? row->GetContact() : nullptr;
+    if (!contact) continue;
+    rowIds.insert(contact->getUnifiedId());
+    if (!memberIds.count(contact->getUnifiedId())) removed->push_back(contact);
+  }
+  auto added = OndraUnified::makeList<OndraUnified::Contact>();
+  if (members) {
+    for (const auto& contact : *members) {
+      // A member whose insertion is still under way is inserted again, which updates its row.
+      if (contact && !rowIds.count(contact->getUnifiedId())) added->push_back(contact);
+    }
+  }
+  if (!added->empty() || !removed->empty()) OnContactsChanged(group, false, added, removed);
+}
+
 void ContactListPanel::SetGroupName(const std::wstring& groupId, const std::wstring& name) {
   if (m_tree) m_tree->SetGroupTexts(groupId, name, L"", L"");
 }
@@ -94,6 +182,9 @@ void ContactListPanel::OnContactGroupChanged(const std::string& groupId,
     // Keyed by id, the key the previous connection was stored under: it is the one replaced.
     StoreGroupContactsConnection(groupId, newId, handle);
   }
+  // The header goes on under the new id, made for the same group.
+  m_headerGroups.erase(previousId);
+  m_headerGroups[wideNewId] = group;
   SetGroupName(previousId, newName);
   header->SetText(newName.c_str());
   for (QX::ITVItem* child = header->GetChild(); child; child = child->GetNextSibling()) {

@@ -40,7 +40,7 @@ void ContactListPanel::Login() {
     // The timer is the panel's own: it ends with the panel, so the raw capture cannot dangle.
     m_subscribeTimer.start(kLoginRetryDelayMs, [this] {
       SubscribeContactGroups();
-      AddGroupsMissingFromTree();
+      MatchTreeToService();
     });
     PLEXA_LOG_DETAIL(m_runtime, L"ContactListPanel::LogIn",
                      L"ContactListPanel windows handle is NULL. Retried: " << s_loginDeferralCount << L"Timer ID: ["
@@ -67,20 +67,6 @@ void ContactListPanel::SubscribeContactGroups() {
   if (!notifiers) return;
   m_serviceConnections.emplace_back(
       notifiers->contactGroups.connect(bindWeakMember(weak_from_this(), &ContactListPanel::OnContactGroupsChanged)));
-}
-
-// Groups made while the subscription waited reached no handler, and the window's creation filled
-// the rows from an earlier snapshot: those the tree lacks go in now, with their contacts.
-void ContactListPanel::AddGroupsMissingFromTree() {
-  if (!m_tree || !HasTreeWindow()) return;
-  auto service = m_context ? ApiWrappers::getContactService(m_context) : nullptr;
-  auto groups = service ? service->getContactGroups() : nullptr;
-  if (!groups) return;
-  auto missing = OndraUnified::makeList<OndraUnified::ContactGroup>();
-  for (const auto& group : *groups) {
-    if (group && !m_tree->GroupExists(quilloutils::toWideString(HeaderIdOf(*group)))) missing->push_back(group);
-  }
-  if (!missing->empty()) OnContactGroupsChanged(false, missing, nullptr);
 }
 
 void ContactListPanel::Logout() {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "import/contactsfile.h"
 #include "import/vcarddocument.h"
@@ -26,12 +28,61 @@ std::size_t logicalLineStart(const std::string& lowered, std::size_t at) {
   }
 }
 
+// Whether the property line from `start` to `end` has a quoted-printable value that holds `end`:
+// a parameter "quoted-printable" (bare or as ENCODING's value) before the colon.
+bool isQuotedPrintableValueAt(const std::string& lowered, std::size_t start, std::size_t end) {
+  constexpr std::string_view kQuotedPrintable = "quoted-printable";
+  const std::size_t colon = lowered.find(':', start);
+  if (colon == std::string::npos || colon >= end) return false;
+  const std::string_view head = std::string_view(lowered).substr(start, colon - start);
+  for (std::size_t at = head.find(kQuotedPrintable); at != std::string_view::npos;
+       at = head.find(kQuotedPrintable, at + 1)) {
+    const std::size_t after = at + kQuotedPrintable.size();
+    const bool opens = at > 0 && (head[at - 1] == ';' || head[at - 1] == '=');
+    if (opens && (after == head.size() || head[after] == ';' || head[after] == ',')) return true;
+  }
+  return false;
+}
+
+// The "=" that ends the physical line before the one starting at `lineStart`; npos when that line
+// ends otherwise.
+std::size_t softBreakBefore(const std::string& lowered, std::size_t lineStart) {
+  std::size_t end = lineStart;
+  if (end > 0 && lowered[end - 1] == '\n') --end;
+  if (end > 0 && lowered[end - 1] == '\r') --end;
+  return end != lineStart && end > 0 && lowered[end - 1] == '=' ? end - 1 : std::string::npos;
+}
+
+// Whether the physical line starting at `lineStart` goes on a quoted-printable value whose line
+// before ended in "=" (a soft line break). The run of such lines is walked back to the first one
+// that follows no "=", a property line; then forward, each line either goes on the value or
+// starts a property of its own.
+bool continuesQuotedPrintable(const std::string& lowered, std::size_t lineStart) {
+  std::vector<std::pair<std::size_t, std::size_t>> run;  // (logical line start, its closing "=")
+  for (std::size_t line = lineStart;;) {
+    const std::size_t equals = softBreakBefore(lowered, line);
+    if (equals == std::string::npos) break;
+    line = logicalLineStart(lowered, equals);
+    run.emplace_back(line, equals);
+  }
+  if (run.empty()) return false;
+  std::size_t property = run.back().first;
+  bool goesOn = false;
+  for (auto it = run.rbegin(); it != run.rend(); ++it) {
+    if (!goesOn) property = it->first;
+    goesOn = isQuotedPrintableValueAt(lowered, property, it->second);
+  }
+  return goesOn;
+}
+
 // A marker counts at the start of a logical line, or as the whole start of an "AGENT" value (an
-// embedded card on the agent's own line); in any other value it is text.
-bool isMarkerAt(const std::string& lowered, std::size_t at) {
+// embedded card on the agent's own line); in any other value it is text. A line after a
+// quoted-printable soft line break starts a property of its own for the lexer, so an END there
+// closes the card; a BEGIN there opens none, as the lexer opens none inside a card.
+bool isMarkerAt(const std::string& lowered, std::string_view word, std::size_t at) {
   if (at == 0) return true;
   const char before = lowered[at - 1];
-  if (before == '\r' || before == '\n') return true;
+  if (before == '\r' || before == '\n') return word != kBegin || !continuesQuotedPrintable(lowered, at);
   if (before != ':') return false;
   const std::size_t lineStart = logicalLineStart(lowered, at);
   const std::string_view line = std::string_view(lowered).substr(lineStart, at - 1 - lineStart);
@@ -44,7 +95,7 @@ bool isMarkerAt(const std::string& lowered, std::size_t at) {
 std::size_t findMarker(const std::string& lowered, std::string_view word, std::size_t from) {
   for (std::size_t at = from; at <= lowered.size(); at += word.size()) {
     at = lowered.find(word, at);
-    if (at == std::string::npos || isMarkerAt(lowered, at)) return at;
+    if (at == std::string::npos || isMarkerAt(lowered, word, at)) return at;
   }
   return std::string::npos;
 }
@@ -60,8 +111,13 @@ std::vector<std::string_view> splitVCardViews(const std::string& text) {
   std::vector<std::string_view> cards;
   std::size_t from = 0;
   for (;;) {
-    // Between cards a beginning counts wherever it stands (a byte-order mark may precede it).
-    const std::size_t begin = lowered.find(kBegin, from);
+    // Between cards a beginning counts wherever it stands (a byte-order mark may precede it), but
+    // for one that goes on a value of the card before.
+    std::size_t begin = lowered.find(kBegin, from);
+    while (begin != std::string::npos && begin > 0 && (lowered[begin - 1] == '\r' || lowered[begin - 1] == '\n') &&
+           continuesQuotedPrintable(lowered, begin)) {
+      begin = lowered.find(kBegin, begin + kBegin.size());
+    }
     if (begin == std::string::npos) break;
     // An embedded card (a 2.1 AGENT) nests: the card ends at the END that closes its BEGIN.
     const std::size_t firstEnd = findMarker(lowered, kEnd, begin + kBegin.size());
