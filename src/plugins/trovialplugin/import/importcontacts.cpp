@@ -38,11 +38,6 @@ std::uint64_t foldedHash(std::string_view address) {
   return hash;
 }
 
-std::uint64_t slotEntry(std::uint64_t hash, std::size_t index) {
-  return (hash & 0xFFFFFFFF00000000ull) | static_cast<std::uint32_t>(index + 1);
-}
-std::size_t entryIndex(std::uint64_t entry) { return static_cast<std::uint32_t>(entry) - 1u; }
-
 bool equalFolded(std::string_view a, std::string_view b) {
   if (isAscii(a) && isAscii(b)) {
     if (a.size() != b.size()) return false;
@@ -63,12 +58,27 @@ std::string trimAddress(std::string_view address) {
   return std::string(address.substr(from, to - from));
 }
 
+std::uint32_t ImportContacts::slotEntry(std::uint64_t hash, std::size_t index) const {
+  return tagOf(hash) | static_cast<std::uint32_t>(index + 1);
+}
+
+std::uint32_t ImportContacts::tagOf(std::uint64_t hash) const {
+  // The bits above the index, from the hash's top (the low bits pick the slot).
+  return m_indexBits >= 32 ? 0u : static_cast<std::uint32_t>(hash >> (32 + m_indexBits)) << m_indexBits;
+}
+
+std::size_t ImportContacts::entryIndex(std::uint32_t entry) const {
+  return (m_indexBits >= 32 ? entry : entry & ((1u << m_indexBits) - 1)) - 1u;
+}
+
 std::size_t ImportContacts::slotOf(std::string_view address, std::uint64_t hash) const {
   const std::size_t mask = m_slots.size() - 1;
+  const std::uint32_t tag = tagOf(hash);
+  const std::uint32_t tagMask = ~(m_indexBits >= 32 ? UINT32_MAX : (1u << m_indexBits) - 1);
   for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-    const std::uint64_t entry = m_slots[slot];
+    const std::uint32_t entry = m_slots[slot];
     if (entry == 0) return slot;
-    if ((entry >> 32) == (hash >> 32) && equalFolded(m_contacts[entryIndex(entry)].address, address)) return slot;
+    if ((entry & tagMask) == tag && equalFolded(m_contacts[entryIndex(entry)].address, address)) return slot;
   }
 }
 
@@ -77,6 +87,10 @@ void ImportContacts::growIndex(std::size_t contacts) {
   std::size_t wanted = 16;
   while (wanted < 2 * contacts) wanted *= 2;
   if (wanted <= m_slots.size()) return;
+  // A contact's index + 1 is at most half the slot count, so it takes the bits of a slot number.
+  if (wanted > (std::size_t{1} << 32)) throw std::length_error("too many contacts");
+  m_indexBits = 0;
+  while ((std::size_t{1} << m_indexBits) < wanted) ++m_indexBits;
   m_slots.assign(wanted, 0);
   const std::size_t mask = wanted - 1;
   // The hashes are made again: the index grows seldom (a reader sizes it once), and keeping
@@ -91,7 +105,7 @@ void ImportContacts::growIndex(std::size_t contacts) {
 
 ImportContact* ImportContacts::findContact(const std::string& address) {
   if (m_slots.empty()) return nullptr;
-  const std::uint64_t entry = m_slots[slotOf(address, foldedHash(address))];
+  const std::uint32_t entry = m_slots[slotOf(address, foldedHash(address))];
   return entry == 0 ? nullptr : &m_contacts[entryIndex(entry)];
 }
 
