@@ -1,6 +1,7 @@
 #include "import/importcontacts.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include "quilloutils/stringutils.h"
@@ -18,18 +19,42 @@ bool isAscii(std::string_view text) {
 
 char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// FNV-1a over the folded address. ASCII addresses, by far the most common, are lowered byte by
-// byte as they are hashed; others are folded through ICU first.
+// Eight bytes with A to Z lowered: all at once when none is above 0x7F (no byte then carries
+// into the next), one by one otherwise.
+std::uint64_t lowerWord(std::uint64_t word) {
+  constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+  if (word & kHigh) {
+    std::uint64_t lowered = 0;
+    for (int i = 0; i < 64; i += 8)
+      lowered |= std::uint64_t{static_cast<unsigned char>(lowerAscii(static_cast<char>(word >> i)))} << i;
+    return lowered;
+  }
+  const std::uint64_t fromA = word + 0x3F3F3F3F3F3F3F3Full;  // high bit set from 'A' up
+  const std::uint64_t pastZ = word + 0x2525252525252525ull;  // high bit set past 'Z'
+  return word | (((fromA ^ pastZ) & kHigh) >> 2);            // 0x20 on each letter
+}
+
+// A hash of the folded address, eight bytes a step. ASCII addresses, by far the most common, are
+// lowered as they are hashed; others are folded through ICU first.
 std::uint64_t foldedHash(std::string_view address) {
   std::string folded;
   if (!isAscii(address)) {
     folded = quilloutils::toLowercase(std::string(address));
     address = folded;
   }
-  std::uint64_t hash = 14695981039346656037ull;
-  for (char c : address) {
-    hash ^= static_cast<unsigned char>(lowerAscii(c));
-    hash *= 1099511628211ull;
+  constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ull;
+  std::uint64_t hash = 14695981039346656037ull ^ (address.size() * kMul);
+  std::size_t at = 0;
+  for (; at + 8 <= address.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, address.data() + at, 8);
+    hash = (hash ^ lowerWord(word)) * kMul;
+    hash ^= hash >> 29;
+  }
+  if (at < address.size()) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, address.data() + at, address.size() - at);
+    hash = (hash ^ lowerWord(word)) * kMul;
   }
   // A final mix, so that the low bits that pick the slot depend on every byte.
   hash ^= hash >> 33;
