@@ -42,6 +42,10 @@ TEST(ImportContactsIndex, CaseIsFoldedBeyondAscii) {
       {"\xC3\x85sa@x.org", "asa@x.org", false},
       {"\xCE\xA3igma@x.org", "\xCF\x83IGMA@x.org", true},  // Σ / σ
       {"ann@x.org", "ann@x.org ", false},
+      // Case differs on both sides of an eight-byte boundary, and beside the letters' range.
+      {"ABCDEFGHIJ@X.ORG", "abcdefghij@x.org", true},
+      {"Z[@x.org", "z{@X.ORG", false},
+      {"\xC3\x85sa.Berg@Example.ORG", "\xC3\xA5SA.berg@example.org", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.second);

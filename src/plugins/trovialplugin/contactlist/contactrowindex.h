@@ -6,6 +6,8 @@
 // toolkit's walks in tree order answer: the first matching row below the scope item.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -29,23 +31,46 @@ class ContactRowIndex final : public ContactRowObserver {
   QX::ITVItem* FirstChildByAddress(const std::wstring& address, QX::ITVItem* parent) const;
 
  private:
-  using Items = std::vector<QX::ITVItem*>;
-  // What an item was filed under, so that it is taken out of exactly those lists.
-  struct Entry {
-    const void* object = nullptr;
-    std::wstring address;
-    std::wstring unifiedId;
+  // Items by the hash of a key, several to a hash (a key shows in many groups, and hashes may
+  // agree): open addressing, each slot the hash and the item side by side, so that a lookup reads
+  // one run of slots and then only the items whose hashes agree. Rows are checked against the key
+  // by the caller, so no key is stored.
+  class HashedItems {
+   public:
+    void Add(std::uint64_t hash, QX::ITVItem* item);
+    void Remove(std::uint64_t hash, QX::ITVItem* item);
+    template <class Visit>
+    void ForEach(std::uint64_t hash, const Visit& visit) const {
+      if (m_slots.empty()) return;
+      const std::size_t mask = m_slots.size() - 1;
+      for (std::size_t at = hash & mask; m_slots[at].item; at = (at + 1) & mask)
+        if (m_slots[at].hash == hash) visit(m_slots[at].item);
+    }
+
+   private:
+    struct Slot {
+      std::uint64_t hash = 0;
+      QX::ITVItem* item = nullptr;  // null when free
+    };
+    void Grow();
+    std::vector<Slot> m_slots;
+    std::size_t m_used = 0;
   };
-  template <class Key>
-  static void File(std::unordered_map<Key, Items>& map, const Key& key, QX::ITVItem* item);
-  template <class Key>
-  static void Unfile(std::unordered_map<Key, Items>& map, const Key& key, QX::ITVItem* item);
-  template <class Map, class Match>
-  static QX::ITVItem* FirstOf(const Map& map, const typename Map::key_type& key, QX::ITVItem* scope, QX::ITVItem* found,
+  // The hashes an item was filed under, so that it is taken out of exactly those slots.
+  struct Entry {
+    std::uint64_t object = 0;
+    std::uint64_t address = 0;
+    std::uint64_t unifiedId = 0;
+    bool hasObject = false;
+    bool hasAddress = false;
+    bool hasUnifiedId = false;
+  };
+  template <class Match>
+  static QX::ITVItem* FirstOf(const HashedItems& items, std::uint64_t hash, QX::ITVItem* scope, QX::ITVItem* found,
                               const Match& match);
 
   std::unordered_map<QX::ITVItem*, Entry> m_entries;
-  std::unordered_map<const void*, Items> m_byObject;
-  std::unordered_map<std::wstring, Items> m_byAddress;
-  std::unordered_map<std::wstring, Items> m_byUnifiedId;
+  HashedItems m_byObject;
+  HashedItems m_byAddress;
+  HashedItems m_byUnifiedId;
 };

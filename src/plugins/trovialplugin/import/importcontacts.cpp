@@ -1,6 +1,7 @@
 #include "import/importcontacts.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include "quilloutils/stringutils.h"
@@ -18,18 +19,42 @@ bool isAscii(std::string_view text) {
 
 char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// FNV-1a over the folded address. ASCII addresses, by far the most common, are lowered byte by
-// byte as they are hashed; others are folded through ICU first.
+// Eight bytes with A to Z lowered: all at once when none is above 0x7F (no byte then carries
+// into the next), one by one otherwise.
+std::uint64_t lowerWord(std::uint64_t word) {
+  constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+  if (word & kHigh) {
+    std::uint64_t lowered = 0;
+    for (int i = 0; i < 64; i += 8)
+      lowered |= std::uint64_t{static_cast<unsigned char>(lowerAscii(static_cast<char>(word >> i)))} << i;
+    return lowered;
+  }
+  const std::uint64_t fromA = word + 0x3F3F3F3F3F3F3F3Full;  // high bit set from 'A' up
+  const std::uint64_t pastZ = word + 0x2525252525252525ull;  // high bit set past 'Z'
+  return word | (((fromA ^ pastZ) & kHigh) >> 2);            // 0x20 on each letter
+}
+
+// A hash of the folded address, eight bytes a step. ASCII addresses, by far the most common, are
+// lowered as they are hashed; others are folded through ICU first.
 std::uint64_t foldedHash(std::string_view address) {
   std::string folded;
   if (!isAscii(address)) {
     folded = quilloutils::toLowercase(std::string(address));
     address = folded;
   }
-  std::uint64_t hash = 14695981039346656037ull;
-  for (char c : address) {
-    hash ^= static_cast<unsigned char>(lowerAscii(c));
-    hash *= 1099511628211ull;
+  constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ull;
+  std::uint64_t hash = 14695981039346656037ull ^ (address.size() * kMul);
+  std::size_t at = 0;
+  for (; at + 8 <= address.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, address.data() + at, 8);
+    hash = (hash ^ lowerWord(word)) * kMul;
+    hash ^= hash >> 29;
+  }
+  if (at < address.size()) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, address.data() + at, address.size() - at);
+    hash = (hash ^ lowerWord(word)) * kMul;
   }
   // A final mix, so that the low bits that pick the slot depend on every byte.
   hash ^= hash >> 33;
@@ -37,11 +62,6 @@ std::uint64_t foldedHash(std::string_view address) {
   hash ^= hash >> 33;
   return hash;
 }
-
-std::uint64_t slotEntry(std::uint64_t hash, std::size_t index) {
-  return (hash & 0xFFFFFFFF00000000ull) | static_cast<std::uint32_t>(index + 1);
-}
-std::size_t entryIndex(std::uint64_t entry) { return static_cast<std::uint32_t>(entry) - 1u; }
 
 bool equalFolded(std::string_view a, std::string_view b) {
   if (isAscii(a) && isAscii(b)) {
@@ -63,12 +83,27 @@ std::string trimAddress(std::string_view address) {
   return std::string(address.substr(from, to - from));
 }
 
+std::uint32_t ImportContacts::slotEntry(std::uint64_t hash, std::size_t index) const {
+  return tagOf(hash) | static_cast<std::uint32_t>(index + 1);
+}
+
+std::uint32_t ImportContacts::tagOf(std::uint64_t hash) const {
+  // The bits above the index, from the hash's top (the low bits pick the slot).
+  return m_indexBits >= 32 ? 0u : static_cast<std::uint32_t>(hash >> (32 + m_indexBits)) << m_indexBits;
+}
+
+std::size_t ImportContacts::entryIndex(std::uint32_t entry) const {
+  return (m_indexBits >= 32 ? entry : entry & ((1u << m_indexBits) - 1)) - 1u;
+}
+
 std::size_t ImportContacts::slotOf(std::string_view address, std::uint64_t hash) const {
   const std::size_t mask = m_slots.size() - 1;
+  const std::uint32_t tag = tagOf(hash);
+  const std::uint32_t tagMask = ~(m_indexBits >= 32 ? UINT32_MAX : (1u << m_indexBits) - 1);
   for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-    const std::uint64_t entry = m_slots[slot];
+    const std::uint32_t entry = m_slots[slot];
     if (entry == 0) return slot;
-    if ((entry >> 32) == (hash >> 32) && equalFolded(m_contacts[entryIndex(entry)].address, address)) return slot;
+    if ((entry & tagMask) == tag && equalFolded(m_contacts[entryIndex(entry)].address, address)) return slot;
   }
 }
 
@@ -77,6 +112,10 @@ void ImportContacts::growIndex(std::size_t contacts) {
   std::size_t wanted = 16;
   while (wanted < 2 * contacts) wanted *= 2;
   if (wanted <= m_slots.size()) return;
+  // A contact's index + 1 is at most half the slot count, so it takes the bits of a slot number.
+  if (wanted > (std::size_t{1} << 32)) throw std::length_error("too many contacts");
+  m_indexBits = 0;
+  while ((std::size_t{1} << m_indexBits) < wanted) ++m_indexBits;
   m_slots.assign(wanted, 0);
   const std::size_t mask = wanted - 1;
   // The hashes are made again: the index grows seldom (a reader sizes it once), and keeping
@@ -91,7 +130,7 @@ void ImportContacts::growIndex(std::size_t contacts) {
 
 ImportContact* ImportContacts::findContact(const std::string& address) {
   if (m_slots.empty()) return nullptr;
-  const std::uint64_t entry = m_slots[slotOf(address, foldedHash(address))];
+  const std::uint32_t entry = m_slots[slotOf(address, foldedHash(address))];
   return entry == 0 ? nullptr : &m_contacts[entryIndex(entry)];
 }
 

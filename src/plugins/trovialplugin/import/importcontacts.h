@@ -77,6 +77,9 @@ class ImportContacts {
  private:
   // The slot of the contact whose folded address is this one's, or the free slot where it goes.
   std::size_t slotOf(std::string_view address, std::uint64_t hash) const;
+  std::uint32_t slotEntry(std::uint64_t hash, std::size_t index) const;
+  std::uint32_t tagOf(std::uint64_t hash) const;
+  std::size_t entryIndex(std::uint32_t entry) const;
   // Room in the index for this many contacts at most half full.
   void growIndex(std::size_t contacts);
   // addContact once the index has room, the hash is known and the group is in the table.
@@ -98,7 +101,9 @@ class ImportContacts {
     std::uint32_t next;
   };
   std::vector<MoreGroup> m_moreGroups;
-  // Open addressing, each slot the high half of the hash over the index into m_contacts + 1 (0
-  // when free), so that a probe reads a contact only when the hashes agree.
-  std::vector<std::uint64_t> m_slots;
+  // Open addressing in 32-bit slots, each the index into m_contacts + 1 (0 when free) in the low
+  // m_indexBits bits and the hash's top bits above it as a tag, so that a probe reads a contact
+  // only when the tags agree and a large file's index is half the size.
+  std::vector<std::uint32_t> m_slots;
+  unsigned m_indexBits = 0;
 };
