@@ -304,6 +304,8 @@ class ContactListPanel : public ContactTreePanel,
   void ContinueChain(const std::weak_ptr<Batch>& batch, std::size_t next, std::size_t end,
                      const std::shared_ptr<OndraUnified::ContactGroup>& group, const std::string& groupId,
                      const char* taskName);
+  // A member the group lost: the running insertions of that group make no row for it.
+  void WithdrawPendingContact(const ContactKey& key);
   void ConnectContactObservers(const std::shared_ptr<OndraUnified::Contact>& contact, const std::string& groupId,
                                const ContactKey& key);
   void UpdateRow(const std::shared_ptr<OndraUnified::Contact>& contact, const std::string& groupId, std::uint32_t mask,

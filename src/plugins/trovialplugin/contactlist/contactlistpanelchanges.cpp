@@ -120,7 +120,10 @@ void ContactListPanel::OnContactsChanged(const std::shared_ptr<OndraUnified::Con
     const std::wstring wideGroupId = toWideString(groupId);
     for (const auto& contact : *removed) {
       if (!contact) continue;
-      UnregisterContact({contact->getUnifiedId(), groupId});
+      const ContactKey key{contact->getUnifiedId(), groupId};
+      // A running insertion of the group may not have reached it yet.
+      WithdrawPendingContact(key);
+      UnregisterContact(key);
       ContactViewItem* row = FindContactItem(wideGroupId, contact);
       if (row && row == m_hoveredItem) ForgetHoveredItem();
       if (m_tree) m_tree->RemoveUser(wideGroupId, contact);

@@ -20,9 +20,12 @@ using quilloutils::toWideString;
 
 }  // namespace
 
-// One caller's contacts, walked by its chain; log-out releases it and the chain ends.
+// One caller's contacts, walked by its chain; log-out releases it and the chain ends. A member
+// the group loses before the chain reaches it is withdrawn, so its row is not made.
 struct ContactListPanel::Batch {
   Contacts contacts;
+  std::string groupId;
+  std::vector<bool> withdrawn;
 };
 
 std::string ContactListPanel::InterceptGrouplessContactGroup(std::string groupId) {
@@ -35,14 +38,24 @@ std::string ContactListPanel::InterceptGrouplessContactGroup(std::string groupId
 void ContactListPanel::InsertContactsIntoGroup(ContactList contacts,
                                                std::shared_ptr<OndraUnified::ContactGroup> group) {
   if (!contacts || !group) return;
-  auto batch = std::make_shared<Batch>(Batch{*contacts});
+  std::string groupId = InterceptGrouplessContactGroup(group->getId());
+  auto batch = std::make_shared<Batch>(Batch{*contacts, groupId, std::vector<bool>(contacts->size(), false)});
   m_pendingInsertions.push_back(batch);
   PLEXA_LOG_INFO(m_runtime, L"ContactListPanel::InsertContactsIntoGroup",
                  L"ContactListPanel::InsertContactsIntoGroup: Group " << toWideString(group->getName()) << L" has: "
                                                                       << contacts->size() << L" Contacts");
-  std::string groupId = InterceptGrouplessContactGroup(group->getId());
   ContinueChain(batch, 0, batch->contacts.size(), group, groupId, "InsertContactsIntoGroup");
   if (m_tree && !IsLargeRowLayout()) m_tree->SetRowLayout(false, kInsertedCompactRowHeight);
+}
+
+void ContactListPanel::WithdrawPendingContact(const ContactKey& key) {
+  for (const auto& batch : m_pendingInsertions) {
+    if (batch->groupId != key.second) continue;
+    for (std::size_t i = 0; i < batch->contacts.size(); ++i) {
+      const auto& contact = batch->contacts[i];
+      if (contact && contact->getUnifiedId() == key.first) batch->withdrawn[i] = true;
+    }
+  }
 }
 
 void ContactListPanel::ContinueChain(const std::weak_ptr<Batch>& batch, std::size_t next, std::size_t end,
@@ -79,6 +92,10 @@ void ContactListPanel::InsertContact(std::weak_ptr<Batch> weakBatch, std::size_t
   auto batch = weakBatch.lock();
   if (!batch || first >= batch->contacts.size()) return;
   std::shared_ptr<OndraUnified::Contact> contact = batch->contacts[first];
+  if (batch->withdrawn[first]) {
+    ContinueChain(weakBatch, first + 1, end, group, groupId, "InsertContact");
+    return;
+  }
   if (!contact) {
     // One bad entry does not cost the group its other rows and its completion steps.
     PLEXA_LOG_ERROR(m_runtime, L"ContactListPanel::InsertContact", L"Contact Object is NULL");
