@@ -8,6 +8,7 @@
 #include "../core/coretestfixture.h"
 #include "host/selectioncontext.h"
 #include "ondra/sim/simcontactservice.h"
+#include "plexa/timerutils.h"
 
 namespace {
 
@@ -38,6 +39,24 @@ TEST_F(ContactCardControllerTest, AHoverShowsTheCardAfterTheShowTimer) {
   advance(1);
   EXPECT_TRUE(card->isShown());
   EXPECT_EQ(card->showTimerId(), 0u);
+}
+
+TEST_F(ContactCardControllerTest, AnEndedCardLeavesNoTimerInTheLoop) {
+  struct Case {
+    const char* name;
+    bool showPending;  // else the hide timer waits
+  } cases[] = {{"pending show", true}, {"pending hide", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    card = std::make_shared<ContactCardController>(nullptr, context);
+    hover(anna, !c.showPending);
+    if (!c.showPending) card->OnContactUnhovered();
+    const UINT timer = c.showPending ? card->showTimerId() : card->hideTimerId();
+    ASSERT_TRUE(plexa::TimerUtils::IsTimerPending(timer));
+    card.reset();
+    EXPECT_FALSE(plexa::TimerUtils::IsTimerPending(timer));
+    advance(2000);
+  }
 }
 
 TEST_F(ContactCardControllerTest, NoTimerShowsAtOnce) {

@@ -82,7 +82,7 @@ TEST_F(AlertTest, NoAlertSettingNoInstanceAndAFlagClearReportWithNothingShowingS
   sim().presenceService()->addAlertOnAvailable("ann@example.com");
   manager()->OnAlertOnAvailable("ann@example.com", false);
   ASSERT_EQ(manager()->instances().size(), 1u);
-  EXPECT_EQ(manager()->instances()[0]->removalTimer, 0u);
+  EXPECT_EQ(manager()->instances()[0]->removalTimer.id(), 0u);
   EXPECT_TRUE(notifications().calls().empty());
 }
 
@@ -165,7 +165,7 @@ TEST_F(AlertTest, APendingRemovalDoesNotOutliveThePlugIn) {
     becomes(Away);  // the removal waits 4000 ms
     ASSERT_EQ(manager()->instances().size(), 1u);
     std::weak_ptr<AlertOnAvailableInstance> instance = manager()->instances()[0];
-    const UINT timer = instance.lock()->removalTimer;
+    const UINT timer = instance.lock()->removalTimer.id();
     ASSERT_TRUE(plexa::TimerUtils::IsTimerPending(timer));
     if (c.loggedOutFirst) {
       ASSERT_EQ(plugin->loggedOut(), S_OK);

@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "core/bstrtext.h"
 #include "core/configreaders.h"
 #include "core/ztcontext.h"
 #include "host/selectioncontext.h"
 #include "plexa/log.h"
-#include "plexa/timerutils.h"
 
 std::shared_ptr<ContactCardController> ContactCardController::s_instance;
 
@@ -83,15 +83,14 @@ void ContactCardController::TakeContact(std::shared_ptr<OndraUnified::Contact> c
 
 void ContactCardController::OnContactHovered(std::shared_ptr<OndraUnified::Contact> contact, const RECT& rowRect, WORD,
                                              std::shared_ptr<QuilloSelectionContextStruct> context, const RECT*) {
-  if (contact && contact == currentContact() && (m_shown || m_showTimerId != 0)) {
+  if (contact && contact == currentContact() && (m_shown || m_showTimer.isPending())) {
     stopHideTimer();
     return;
   }
   m_tabStopMode = false;
   bool noTimer = false;
   if (context) {
-    BSTR flag = context->GetProperty(L"ContactRect.noTimer");
-    noTimer = flag && std::wstring(flag, SysStringLen(flag)) == L"true";
+    noTimer = bstrText(context->GetProperty(L"ContactRect.noTimer")) == L"true";
   }
   TakeContact(std::move(contact), std::move(context), rowRect);
   stopHideTimer();
@@ -122,22 +121,16 @@ void ContactCardController::OnAccessibilityKeyPressed(std::shared_ptr<OndraUnifi
 }
 
 void ContactCardController::OnContactCardMouseLeave() {
-  if (m_showTimerId != 0) {
+  if (m_showTimer.isPending()) {
     stopShowTimer();
     return;
   }
   startHideTimer();
 }
 
-void ContactCardController::stopShowTimer() {
-  if (m_showTimerId != 0) plexa::TimerUtils::EndTimer(m_showTimerId);
-  m_showTimerId = 0;
-}
+void ContactCardController::stopShowTimer() { m_showTimer.cancel(); }
 
-void ContactCardController::stopHideTimer() {
-  if (m_hideTimerId != 0) plexa::TimerUtils::EndTimer(m_hideTimerId);
-  m_hideTimerId = 0;
-}
+void ContactCardController::stopHideTimer() { m_hideTimer.cancel(); }
 
 void ContactCardController::showContactCardWindow() {
   if (!currentContact()) return;
@@ -145,27 +138,20 @@ void ContactCardController::showContactCardWindow() {
 }
 
 void ContactCardController::startShowTimer() {
-  stopShowTimer();
-  std::weak_ptr<ContactCardController> self = weak_from_this();
-  m_showTimerId = plexa::TimerUtils::SetTimer(
-      [self] {
-        if (auto card = self.lock()) {
-          card->m_showTimerId = 0;
-          card->showContactCardWindow();
-        }
-      },
-      kShowDelayMs, 1, false);
+  // Each run clears its id: showTimerId() and hideTimerId() answer 0 once the timer is over.
+  m_showTimer.start(kShowDelayMs, [self = weak_from_this()] {
+    if (auto card = self.lock()) {
+      card->m_showTimer.cancel();
+      card->showContactCardWindow();
+    }
+  });
 }
 
 void ContactCardController::startHideTimer() {
-  stopHideTimer();
-  std::weak_ptr<ContactCardController> self = weak_from_this();
-  m_hideTimerId = plexa::TimerUtils::SetTimer(
-      [self] {
-        if (auto card = self.lock()) {
-          card->m_hideTimerId = 0;
-          card->hideContactCardWindow();
-        }
-      },
-      kHideDelayMs, 1, false);
+  m_hideTimer.start(kHideDelayMs, [self = weak_from_this()] {
+    if (auto card = self.lock()) {
+      card->m_hideTimer.cancel();
+      card->hideContactCardWindow();
+    }
+  });
 }

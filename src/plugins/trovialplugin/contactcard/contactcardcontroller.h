@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "contactcard/icontactcardcontrollerimpl.h"
+#include "plexa/oneshottimer.h"
 #include "win32/types.h"
 
 class IViewProfileWindowManager;
@@ -71,8 +72,9 @@ class ContactCardController : public IContactCardControllerImpl,
   std::shared_ptr<OndraUnified::Contact> contact() const { return currentContact(); }
   bool isKeyboardMode() const { return m_tabStopMode; }
   bool activatesOnShow() const { return m_activateOnShow; }
-  UINT showTimerId() const { return m_showTimerId; }
-  UINT hideTimerId() const { return m_hideTimerId; }
+  // The pending timer's id; 0 once it ran or was stopped.
+  UINT showTimerId() const { return m_showTimer.id(); }
+  UINT hideTimerId() const { return m_hideTimer.id(); }
   void OnContactSelected(std::shared_ptr<OndraUnified::Contact>,
                          std::shared_ptr<QuilloSelectionContextStruct>) override {}
   void OnGroupSelected(const std::wstring&) override {}
@@ -93,7 +95,7 @@ class ContactCardController : public IContactCardControllerImpl,
   int m_side = 0;
   bool m_tabStopMode = false;
   bool m_activateOnShow = false;
-  UINT m_showTimerId = 0;
-  UINT m_hideTimerId = 0;
+  plexa::OneShotTimer m_showTimer;
+  plexa::OneShotTimer m_hideTimer;
   std::weak_ptr<SearchOverlayPanel> m_searchOverlayPanel;
 };

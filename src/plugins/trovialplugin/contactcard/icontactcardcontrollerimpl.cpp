@@ -19,8 +19,6 @@ constexpr UINT kEmailTooltipMessage = 282;
 constexpr LONG kStaticToolbarKind = 2;
 constexpr LONG kStaticButtonKind = 3;
 
-std::wstring_view viewOf(BSTR text) { return text ? std::wstring_view(text, SysStringLen(text)) : std::wstring_view(); }
-
 win32::ScopedBstr bstrOf(const wchar_t* text) {
   win32::ScopedBstr copy = win32::ScopedBstr::copyOf(text);
   if (!copy) throw std::bad_alloc();
@@ -118,7 +116,7 @@ void IContactCardControllerImpl::showContact(std::shared_ptr<OndraUnified::Conta
 ULONG IContactCardControllerImpl::findToolbarButtonId(const std::wstring& name) const {
   ULONG found = 0;
   for (const auto& [id, buttonName] : m_toolbarButtons) {
-    if (buttonName && viewOf(buttonName.get()) == name) found = id;
+    if (buttonName && bstrView(buttonName.get()) == name) found = id;
   }
   return found;
 }
@@ -151,7 +149,7 @@ void IContactCardControllerImpl::addEmailButton(ULONG toolbarId, BSTR toolbarNam
 void IContactCardControllerImpl::addToolbarButton(ULONG buttonId, bool enabled, BSTR buttonName,
                                                   const std::wstring& tooltip) {
   if (!buttonName) return;
-  std::wstring_view name = viewOf(buttonName);
+  std::wstring_view name = bstrView(buttonName);
   if (name == L"CallButton" || name == L"ChatButton" || name == L"CallArrowButton") {
     win32::ScopedBstr copy = win32::ScopedBstr::copyOfBstr(buttonName);
     if (!copy) throw std::bad_alloc();
@@ -161,7 +159,7 @@ void IContactCardControllerImpl::addToolbarButton(ULONG buttonId, bool enabled, 
 }
 
 void IContactCardControllerImpl::setStaticToolbarButtonTooltip(ULONG buttonId, BSTR buttonName, BSTR tooltip) {
-  std::wstring_view name = viewOf(buttonName);
+  std::wstring_view name = bstrView(buttonName);
   const std::wstring text = bstrText(tooltip);
   if (!buttonName) return;
   if (name == L"ContactCardInfo") {
@@ -200,7 +198,7 @@ void IContactCardControllerImpl::setStaticToolbarButtonEnabled(ULONG buttonId, b
 void IContactCardControllerImpl::setToolbarButtonEnabled(ULONG buttonId, bool enabled) {
   auto it = m_toolbarButtons.find(buttonId);
   if (it == m_toolbarButtons.end()) return;
-  std::wstring_view name = viewOf(it->second.get());
+  std::wstring_view name = bstrView(it->second.get());
   // The chat button's state comes only with its addition.
   if (name == L"CallButton")
     setCallButtonEnabled(enabled);

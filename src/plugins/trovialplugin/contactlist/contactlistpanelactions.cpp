@@ -7,6 +7,7 @@
 #include "contactlist/contactlistpanel.h"
 #include "contactlist/icontacttree.h"
 #include "core/addcontactbutton.h"
+#include "core/bstrtext.h"
 #include "core/grouphelpers.h"
 #include "core/iaddcontactwindowmanager.h"
 #include "core/pluginmanagers.h"
@@ -43,8 +44,6 @@ constexpr UINT kAddContactTooltip = 156;
 constexpr UINT kActionToolbarPicture = 4107;
 constexpr LONG kAddContactAuxValue = 0xFFFFFF;
 
-std::wstring textOf(BSTR text) { return text ? std::wstring(text, SysStringLen(text)) : std::wstring(); }
-
 // A removal prompt: the title `titleId`, then the three texts; answer 3 confirms.
 PromptInfo confirmationPrompt(const std::shared_ptr<ZTContext>& context, UINT titleId, const std::wstring& text,
                               const std::wstring& detail, const std::wstring& note) {
@@ -64,8 +63,8 @@ PromptInfo removalPrompt(const std::shared_ptr<ZTContext>& context, std::size_t 
                          const QuilloSelectionContextEntry& first) {
   const auto n = static_cast<unsigned long long>(count);
   if (count == 1) {
-    return confirmationPrompt(context, 152, context->loadWString(153, {textOf(first.name)}),
-                              context->loadWString(155, {textOf(first.name), textOf(first.groupId)}),
+    return confirmationPrompt(context, 152, context->loadWString(153, {bstrText(first.name)}),
+                              context->loadWString(155, {bstrText(first.name), bstrText(first.groupId)}),
                               context->loadWString(154));
   }
   return confirmationPrompt(context, 159, context->loadWString(160, {n}), context->loadWString(158, {n}),
@@ -114,7 +113,7 @@ bool ContactListPanel::AddContacts(std::shared_ptr<QuilloSelectionContextStruct>
       picked->push_back(entry->contact);
       continue;
     }
-    std::string address = quilloutils::toString(std::wstring(entry->address, SysStringLen(entry->address)));
+    std::string address = quilloutils::toString(bstrText(entry->address));
     if (!helper.isValidJID(address)) continue;
     if (auto contact = helper.FindOrCreateContactByJID(address)) picked->push_back(contact);
   }
@@ -180,7 +179,7 @@ void ContactListPanel::DeleteContact(std::shared_ptr<QuilloSelectionContextStruc
   for (std::size_t i = 0; i < count;) {
     QuilloSelectionContextEntry* entry = selection->GetEntry(i);
     BSTR kind = entry->GetAttribute(L"ContactType");
-    if (kind && textOf(kind) == L"Enterprise") {
+    if (kind && bstrText(kind) == L"Enterprise") {
       selection->RemoveEntry(entry);
       --count;
     } else {
@@ -197,7 +196,7 @@ void ContactListPanel::DeleteContact(std::shared_ptr<QuilloSelectionContextStruc
                          << quilloutils::toWideString(firstContact ? firstContact->getId() : ""));
     for (std::size_t i = 0; i < count; ++i) {
       const QuilloSelectionContextEntry* entry = selection->GetEntry(i);
-      RemoveContact(entry->contact, textOf(entry->groupId));
+      RemoveContact(entry->contact, bstrText(entry->groupId));
     }
   }
   m_treeWindow.SetFocus();
@@ -211,7 +210,7 @@ void ContactListPanel::MoveContactsToGroup(std::shared_ptr<QuilloSelectionContex
   auto service = ApiWrappers::getContactService(m_context);
   for (std::size_t i = 0; selection && i < selection->GetEntryCount(); ++i) {
     QuilloSelectionContextEntry* entry = selection->GetEntry(i);
-    std::string id = quilloutils::toString(textOf(entry->groupId));
+    std::string id = quilloutils::toString(bstrText(entry->groupId));
     if (id == m_context->getGrouplessGroupName()) {
       id.clear();
       setPromptText(entry->groupId, L"");
@@ -253,14 +252,14 @@ void ContactListPanel::ShowRemoveGroupDialog(std::shared_ptr<QuilloSelectionCont
   if (ids.empty() || !row) return;
   const std::wstring grouplessName = quilloutils::toWideString(m_context->getGrouplessGroupName());
   const std::wstring rowGroupId = row->GetGroupName() == grouplessName ? std::wstring() : row->GetGroupID();
-  const std::wstring firstKind = textOf(selection->GetProperty(ids.front().c_str()));
+  const std::wstring firstKind = bstrText(selection->GetProperty(ids.front().c_str()));
   const std::size_t contactCount = getGroupContactCount(rowGroupId, firstKind, m_context);
   std::optional<int> answer =
       showHostPrompt(m_context, groupRemovalPrompt(m_context, ids.size(), row->GetGroupName(), contactCount), 0, 2);
   if (answer && *answer == kConfirmed) {
     PLEXA_LOG_DETAIL(m_runtime, L"ContactListPanel::ShowRemoveGroupDialog", L"confirm removing group.");
     for (const std::wstring& selected : ids)
-      RemoveSelectedGroup(selected, textOf(selection->GetProperty(selected.c_str())));
+      RemoveSelectedGroup(selected, bstrText(selection->GetProperty(selected.c_str())));
   }
   m_treeWindow.SetFocus();
 }

@@ -3,6 +3,7 @@
 
 #include "contactlist/contacttree.h"
 #include "contactlist/contacttreeeventhandler.h"
+#include "core/bstrtext.h"
 #include "core/presencehelpers.h"
 #include "core/rowhelpers.h"
 #include "core/selectioncontextbuilders.h"
@@ -38,9 +39,7 @@ bool isValidAddress(const std::wstring& address) { return quilloutils::isValidEm
 std::size_t groupPropertyCount(const QuilloSelectionContextStruct& context) {
   std::size_t count = 0;
   for (const auto& [key, value] : context.properties) {
-    BSTR text = value.get();
-    if (!text) continue;
-    std::wstring v(text, SysStringLen(text));
+    std::wstring_view v = bstrView(value.get());
     if (v == L"GROUP" || v == L"ENTERPRISEGROUP") ++count;
   }
   return count;
@@ -124,7 +123,7 @@ void ContactTree::RefreshPhotoOfSelection() {
   QuilloSelectionContextEntry* entry = context->GetEntry(0);
   const auto& contact = entry->contact;
   if (!contact || contact->getType() != 0 || !entry->address) return;
-  std::wstring address(entry->address, SysStringLen(entry->address));
+  std::wstring address = bstrText(entry->address);
   if (!isValidAddress(address)) return;
   m_resolver.resolve(m_contactService, address, kPhotoRefreshDelayMs);
 }

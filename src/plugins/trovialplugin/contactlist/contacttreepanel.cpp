@@ -65,7 +65,7 @@ void ContactTreePanel::CreateContactCard() {
 
 void ContactTreePanel::SetToolbarName(BSTR name) {
   if (!m_runtime) return;
-  std::wstring text = name ? std::wstring(name, SysStringLen(name)) : std::wstring();
+  std::wstring text = bstrText(name);
   if (text == L"GroupHeaderCallIMToolbar") {
     m_groupToolbarName = text;
     return;

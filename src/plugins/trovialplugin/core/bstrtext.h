@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "win32/scopedbstr.h"
@@ -17,6 +18,11 @@ std::wstring receiveBstrText(Get&& get) {
 
 // The whole text of a BSTR (empty for null), by its length.
 inline std::wstring bstrText(BSTR text) { return text ? std::wstring(text, SysStringLen(text)) : std::wstring(); }
+
+// The whole text of a BSTR (empty for null), read in place: valid while the BSTR lives.
+inline std::wstring_view bstrView(BSTR text) {
+  return text ? std::wstring_view(text, SysStringLen(text)) : std::wstring_view();
+}
 
 // An owned copy of the whole of `text`, embedded nulls too (an empty text gives an empty, not a
 // null, BSTR; null only when the allocation fails).

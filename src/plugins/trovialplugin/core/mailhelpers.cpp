@@ -1,5 +1,6 @@
 #include "core/mailhelpers.h"
 
+#include "core/bstrtext.h"
 #include "core/prompthelper.h"
 #include "core/ztcontext.h"
 #include "host/selectioncontext.h"
@@ -29,8 +30,6 @@ void appendEncodedAddress(std::wstring& link, const std::wstring& address) {
     }
   }
 }
-
-std::wstring text(BSTR value) { return value ? std::wstring(value, SysStringLen(value)) : std::wstring(); }
 
 }  // namespace
 
@@ -74,11 +73,11 @@ void sendEmailToSelection(const std::shared_ptr<QuilloSelectionContextStruct>& s
   std::set<std::wstring> addresses;
   std::set<std::wstring> names;
   for (const auto& entry : selection->entries) {
-    std::wstring email = text(entry->email);
+    std::wstring email = bstrText(entry->email);
     if (!email.empty()) {
       addresses.insert(std::move(email));
     } else {
-      names.insert(text(entry->name));
+      names.insert(bstrText(entry->name));
     }
   }
   if (!addresses.empty()) {

@@ -4,7 +4,6 @@
 
 #include "core/plugin/alertwhenavailablemanager.h"
 #include "ondra/contact.h"
-#include "plexa/timerutils.h"
 #include "quilloutils/fileutils.h"
 #include "win32/uithread.h"
 
@@ -41,8 +40,6 @@ void AlertOnAvailableNotificationButtonCallback::onNotificationAccepted(LONG id)
   if (id == notificationId && m_accept) m_accept();
 }
 
-AlertOnAvailableInstance::~AlertOnAvailableInstance() { EndRemovalTimer(); }
-
 void AlertOnAvailableInstance::CreatePhotoSetter() {
   photoSetter = std::make_shared<ContactPhotoSetter>(contact, weak_from_this());
 }
@@ -65,18 +62,15 @@ void AlertOnAvailableInstance::ApplyPhoto() {
 }
 
 void AlertOnAvailableInstance::StartRemovalTimer() {
-  EndRemovalTimer();
   // The timer holds the instance and the manager weakly: the manager's list keeps the instance,
   // and an instance that ends takes its timer with it, so nothing of the module stays in the
   // host's loop once the plug-in has gone.
-  removalTimer = plexa::TimerUtils::SetTimer(
-      [weakSelf = weak_from_this(), owner = manager]() {
-        auto self = weakSelf.lock();
-        if (!self) return;
-        self->removalTimer = 0;
-        if (auto locked = owner.lock()) locked->RemoveNotification(self);
-      },
-      kRemovalDelayMs, 1, false);
+  removalTimer.start(kRemovalDelayMs, [weakSelf = weak_from_this(), owner = manager]() {
+    auto self = weakSelf.lock();
+    if (!self) return;
+    self->removalTimer.cancel();
+    if (auto locked = owner.lock()) locked->RemoveNotification(self);
+  });
 }
 
-void AlertOnAvailableInstance::EndRemovalTimer() { plexa::TimerUtils::EndTimer(std::exchange(removalTimer, 0)); }
+void AlertOnAvailableInstance::EndRemovalTimer() { removalTimer.cancel(); }

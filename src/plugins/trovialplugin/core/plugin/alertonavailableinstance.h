@@ -9,6 +9,7 @@
 #include "host/notifications.h"
 #include "ondra/contactphoto.h"
 #include "ondra/fwd.h"
+#include "plexa/oneshottimer.h"
 
 class AlertWhenAvailableManager;
 class AlertOnAvailableInstance;
@@ -56,7 +57,6 @@ class AlertOnAvailableInstance : public std::enable_shared_from_this<AlertOnAvai
       : contact(std::move(contact)), manager(std::move(manager)) {}
   AlertOnAvailableInstance(const AlertOnAvailableInstance&) = delete;
   AlertOnAvailableInstance& operator=(const AlertOnAvailableInstance&) = delete;
-  ~AlertOnAvailableInstance();
 
   void CreatePhotoSetter();
   // Registers the photo setter with the contact and asks for the 32-pixel photo.
@@ -76,5 +76,5 @@ class AlertOnAvailableInstance : public std::enable_shared_from_this<AlertOnAvai
   std::shared_ptr<NotificationInfo> notificationInfo;
   std::shared_ptr<AlertOnAvailableNotificationButtonCallback> buttonCallback;
   std::weak_ptr<AlertWhenAvailableManager> manager;
-  UINT removalTimer = 0;
+  plexa::OneShotTimer removalTimer;
 };

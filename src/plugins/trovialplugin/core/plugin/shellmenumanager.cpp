@@ -1,6 +1,7 @@
 #include "core/plugin/shellmenumanager.h"
 
 #include "contactlist/contactlistpanel.h"
+#include "core/bstrtext.h"
 #include "core/comboundary.h"
 #include "core/configreaders.h"
 #include "core/pluginmanagers.h"
@@ -12,8 +13,6 @@
 #include "win32/scopedbstr.h"
 
 namespace {
-
-std::wstring textOf(BSTR text) { return text ? std::wstring(text, SysStringLen(text)) : std::wstring(); }
 
 struct CommandDefinition {
   const wchar_t* name;
@@ -111,7 +110,7 @@ HostInterfacePtr<IQuilloShellMenu> ShellMenuManager::hostShellMenu() {
 void ShellMenuManager::OnMenuUpdate(LONG menuId, const std::wstring& menuName,
                                     std::shared_ptr<QuilloSelectionContextStruct> context) {
   if (!m_shellMenuEvents) return;
-  win32::ScopedBstr name(SysAllocStringLen(menuName.data(), static_cast<UINT>(menuName.size())));
+  win32::ScopedBstr name = bstrCopy(menuName);
   m_shellMenuEvents->onShellMenuUpdate(menuId, name.get(), std::move(context));
 }
 
@@ -200,7 +199,7 @@ HRESULT ShellMenuManager::onShellMenuCreated(LONG menuId, BSTR menuName,
   return guardedUiCall(runtimeOf(getContext()), L"ShellMenuManager::onShellMenuCreated", [&]() -> HRESULT {
     if (m_hubMenuId == 0) {
       m_hubMenuId = menuId;
-      m_hubMenuName = textOf(menuName);
+      m_hubMenuName = bstrText(menuName);
     }
     return S_OK;
   });

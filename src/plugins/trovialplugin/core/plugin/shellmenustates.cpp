@@ -26,9 +26,7 @@ namespace {
 constexpr wchar_t kVoicemailDetailMenu[] = L"VoicemailDetailViewMenu";
 constexpr std::size_t kEnterpriseGroupLimit = 100;
 
-bool textIs(BSTR text, std::wstring_view expected) {
-  return text && std::wstring_view(text, SysStringLen(text)) == expected;
-}
+bool textIs(BSTR text, std::wstring_view expected) { return text && bstrView(text) == expected; }
 
 std::wstring runtimeProductMode(IPluginRuntime* runtime) {
   if (!runtime) return {};

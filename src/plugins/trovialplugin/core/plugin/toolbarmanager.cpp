@@ -28,8 +28,6 @@ constexpr UINT kAddTooltipMessage = 156;
 constexpr LONG kAddContactAuxValue = 0xFFFFFF;
 constexpr std::wstring_view kActionToolbar = L"IMWindowActionToolbar";
 
-std::wstring_view viewOf(BSTR text) { return text ? std::wstring_view(text, SysStringLen(text)) : std::wstring_view(); }
-
 const wchar_t* toolbarTypeText(LONG type) {
   switch (type) {
     case 0:
@@ -89,8 +87,9 @@ void removeFromButtonToolbar(const std::shared_ptr<IContactCardControllerImpl>& 
     controller->removeToolbarButton(buttonId);
 }
 
+// A text the host must get: a failed copy ends the call, which its guard answers.
 win32::ScopedBstr bstrOfText(const std::wstring& text) {
-  win32::ScopedBstr copy(SysAllocStringLen(text.data(), static_cast<UINT>(text.size())));
+  win32::ScopedBstr copy = bstrCopy(text);
   if (!copy) throw std::bad_alloc();
   return copy;
 }
@@ -98,7 +97,7 @@ win32::ScopedBstr bstrOfText(const std::wstring& text) {
 }  // namespace
 
 bool ToolbarManager::isAddContactToolbar(BSTR toolbarName) {
-  std::wstring_view name = viewOf(toolbarName);
+  std::wstring_view name = bstrView(toolbarName);
   for (std::wstring_view excluded :
        {L"Transfer", L"AddContactSearch", L"ConferenceWith", L"GroupChatRosterItem", L"IMWindowToolbar"}) {
     if (name == excluded) return false;
@@ -107,7 +106,7 @@ bool ToolbarManager::isAddContactToolbar(BSTR toolbarName) {
 }
 
 UINT ToolbarManager::getAddContactButtonPicture(BSTR toolbarName) {
-  return viewOf(toolbarName) == kActionToolbar ? 4107 : 5073;
+  return bstrView(toolbarName) == kActionToolbar ? 4107 : 5073;
 }
 
 std::shared_ptr<ContactTreePanel> ToolbarManager::findOverlayPanelForToolbar(ULONG toolbarId) {
@@ -139,7 +138,8 @@ HRESULT ToolbarManager::addToolbarButton(ULONG toolbarId, BSTR toolbarName, ULON
   return guardedUiCall(runtimeOf(getContext()), L"ToolbarManager::addToolbarButton", [&]() -> HRESULT {
     bool isList = false;
     if (auto panel = findPanelForToolbar(toolbarId, isList)) {
-      UINT picture = isList ? listPicture(*panel, info, viewOf(toolbarName) == L"ContactListToolbar") : info.pictureId;
+      UINT picture =
+          isList ? listPicture(*panel, info, bstrView(toolbarName) == L"ContactListToolbar") : info.pictureId;
       panel->SetToolbarButtonState(buttonId, picture, info.resourceModule);
       panel->SetToolbarButtonAccText(buttonId, info.tooltip);
       panel->SetToolbarButtonName(buttonId, buttonName);
@@ -244,11 +244,11 @@ HRESULT ToolbarManager::onToolbarLoaded(ULONG toolbarId, std::shared_ptr<QuilloS
       if (runtime && runtime->isLogLevelEnabled(plexa::kLogDetail))
         PLEXA_LOG_DETAIL(runtime, L"ToolbarManager::onToolbarLoaded",
                          L"Adding AddContactButton to Toolbar type " << toolbarTypeText(toolbarType));
-      showAddContactButton(toolbarId, toolbarName, std::move(context), viewOf(toolbarName) == kActionToolbar ? 4 : 0);
+      showAddContactButton(toolbarId, toolbarName, std::move(context), bstrView(toolbarName) == kActionToolbar ? 4 : 0);
     }
     // A card's static toolbar, once the host has it, gets the card's own two buttons.
     forEachCardController([&](IContactCardControllerImpl& card) {
-      if (card.isStaticToolbarLoaded() && viewOf(card.staticToolbarName()) == viewOf(toolbarName)) {
+      if (card.isStaticToolbarLoaded() && bstrView(card.staticToolbarName()) == bstrView(toolbarName)) {
         card.addViewProfileButton(toolbarId, toolbarName);
         card.addEmailButton(toolbarId, toolbarName);
       }

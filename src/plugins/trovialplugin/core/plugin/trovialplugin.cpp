@@ -56,12 +56,6 @@ std::shared_ptr<OndraUnified::ConfigValue> configValue(OndraUnified::ServiceFact
   return config ? config->getConfigValue(key) : nullptr;
 }
 
-// A copy of the contact-list panel's popup menu name as a system string; null when it cannot be
-// made.
-win32::ScopedBstr allocBstr(const std::wstring& text) {
-  return win32::ScopedBstr(SysAllocStringLen(text.data(), static_cast<UINT>(text.size())));
-}
-
 bool equalsIgnoringCase(const std::string& a, const std::string& b) {
   return quilloutils::caseInsensitiveStringEquals(a, b);
 }
@@ -424,7 +418,7 @@ HRESULT TrovialPlugin::resetContactListFlag(LONG) {
 
 HRESULT TrovialPlugin::onNamedEvent(BSTR eventName) {
   return guardedUiCall(m_runtime, L"TrovialPlugin::onNamedEvent", [&]() -> HRESULT {
-    if (!eventName || std::wstring(eventName, SysStringLen(eventName)) != L"CreatingPRT") return S_OK;
+    if (!eventName || bstrText(eventName) != L"CreatingPRT") return S_OK;
     if (auto contacts = ApiWrappers::getService<OndraUnified::ContactService>(m_serviceFactory))
       contacts->onCreatingPRT();
     return S_OK;
@@ -516,7 +510,7 @@ HRESULT TrovialPlugin::onTabAreaRegistered(ULONG tabId, ULONG, HWND tabParent, H
       if (LONG oldMenu = m_contactListPanel->GetPopupMenuId()) unregisterMenu(oldMenu);
       m_contactListPanel->CreatePopupMenuHost(static_cast<plexa::IMenuCommandHandler*>(this),
                                               static_cast<LONG>(m_runtime->allocateId()), L"ContactListMenu");
-      win32::ScopedBstr menuName = allocBstr(m_contactListPanel->GetPopupMenuName());
+      win32::ScopedBstr menuName = bstrCopy(m_contactListPanel->GetPopupMenuName());
       if (!menuName) return E_OUTOFMEMORY;
       registerMenu(m_contactListPanel->GetPopupMenuId(), menuName.get());
       ConnectAccessiblePresenceListener();
