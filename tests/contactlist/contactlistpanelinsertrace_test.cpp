@@ -70,6 +70,19 @@ TEST_P(ListInsertRaceTest, RowsAreTheMembersWhenTheChainEnds) {
   EXPECT_EQ(ContactListPanelTestApi::registeredContacts(*panel), GetParam().rows.size());
 }
 
+// The whole group goes while its rows are being inserted: the rest of its chain registers no
+// contact (with observers and a photo listener) for a header that is no longer there. The row
+// already shown keeps its registration, as a group's removal leaves it.
+TEST_F(ListInsertRaceTest, AGroupRemovedWhileItsRowsGoInKeepsNoneOfTheRest) {
+  signInUntilFirstRow();
+  ASSERT_EQ(rows(), std::vector<std::wstring>{L"Anna Berg"});
+  sim->contactService()->removeContactGroup("team");
+  runUntilIdle();
+  pump();
+  EXPECT_EQ(header(L"team"), nullptr);
+  EXPECT_EQ(ContactListPanelTestApi::registeredContacts(*panel), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, ListInsertRaceTest,
     testing::Values(

@@ -306,6 +306,8 @@ class ContactListPanel : public ContactTreePanel,
                      const char* taskName);
   // A member the group lost: the running insertions of that group make no row for it.
   void WithdrawPendingContact(const ContactKey& key);
+  // A group whose header goes: its running insertions make no more rows.
+  void WithdrawPendingGroup(const std::string& groupId);
   void ConnectContactObservers(const std::shared_ptr<OndraUnified::Contact>& contact, const std::string& groupId,
                                const ContactKey& key);
   void UpdateRow(const std::shared_ptr<OndraUnified::Contact>& contact, const std::string& groupId, std::uint32_t mask,

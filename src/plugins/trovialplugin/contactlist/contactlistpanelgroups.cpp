@@ -87,6 +87,8 @@ int ContactListPanel::InsertGroup(std::shared_ptr<OndraUnified::ContactGroup> gr
 
 void ContactListPanel::RemoveGroupHeader(const std::wstring& groupId) {
   m_headerGroups.erase(groupId);
+  // A chain still inserting the group's rows makes none for the header that goes.
+  WithdrawPendingGroup(quilloutils::toString(groupId));
   ForgetHoveredItemInGroup(groupId);
   if (m_tree) m_tree->RemoveGroupItem(groupId);
   SortGroups();

@@ -1,4 +1,6 @@
 // ContactListPanel: inserting a group's contacts, one row per turn of the UI loop.
+#include <algorithm>
+
 #include "contactlist/buddyiteminfo.h"
 #include "contactlist/contactlistpanel.h"
 #include "contactlist/icontacttree.h"
@@ -85,6 +87,12 @@ void ContactListPanel::ContinueChain(const std::weak_ptr<Batch>& batch, std::siz
       PLEXA_LOG_DETAIL(self.m_runtime, L"ContactListPanel::InsertContacts", L"Completed InsertContacts");
     });
   });
+}
+
+void ContactListPanel::WithdrawPendingGroup(const std::string& groupId) {
+  for (const auto& batch : m_pendingInsertions) {
+    if (batch->groupId == groupId) std::fill(batch->withdrawn.begin(), batch->withdrawn.end(), true);
+  }
 }
 
 void ContactListPanel::InsertContact(std::weak_ptr<Batch> weakBatch, std::size_t first, std::size_t end,
