@@ -40,9 +40,7 @@ constexpr int kConfirmed = 3;
 // toolbar by name.
 constexpr ULONG kAnyToolbarId = static_cast<ULONG>(-1);
 constexpr wchar_t kActionToolbarName[] = L"IMWindowActionToolbar";
-constexpr UINT kAddContactTooltip = 156;
 constexpr UINT kActionToolbarPicture = 4107;
-constexpr LONG kAddContactAuxValue = 0xFFFFFF;
 
 // A removal prompt: the title `titleId`, then the three texts; answer 3 confirms.
 PromptInfo confirmationPrompt(const std::shared_ptr<ZTContext>& context, UINT titleId, const std::wstring& text,
@@ -152,12 +150,9 @@ void ContactListPanel::RemoveContact(const std::shared_ptr<OndraUnified::Contact
 void ContactListPanel::PutBackAddContactButton() {
   if (!m_runtime || !m_context) return;
   const win32::ScopedBstr toolbar = win32::ScopedBstr::copyOf(kActionToolbarName);
-  const win32::ScopedBstr button = win32::ScopedBstr::copyOf(L"AddContactButton");
-  const win32::ScopedBstr tooltip = win32::ScopedBstr::copyOf(m_context->loadWString(kAddContactTooltip).c_str());
-  const win32::ScopedBstr empty = win32::ScopedBstr::copyOf(L"");
-  insertAddContactButton(m_runtime, kAnyToolbarId, toolbar.get(), button.get(), tooltip.get(), kActionToolbarPicture,
-                         m_context->getModuleInstance(), std::make_shared<QuilloSelectionContextStruct>(), 1, 0,
-                         empty.get(), kAddContactAuxValue, 0);
+  insertModuleAddContactButton(m_runtime, kAnyToolbarId, toolbar.get(),
+                               m_context->loadWString(kAddContactTooltipMessage), kActionToolbarPicture,
+                               m_context->getModuleInstance(), std::make_shared<QuilloSelectionContextStruct>(), 0);
 }
 
 bool ContactListPanel::IsContactInOtherGroup(const std::shared_ptr<OndraUnified::Contact>& contact,

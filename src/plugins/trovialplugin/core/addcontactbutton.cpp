@@ -1,5 +1,8 @@
 #include "core/addcontactbutton.h"
 
+#include <new>
+
+#include "core/bstrtext.h"
 #include "host/selectioncontext.h"
 #include "win32/comptr.h"
 
@@ -32,6 +35,17 @@ bool insertAddContactButton(IUnknown* host, ULONG toolbarId, BSTR toolbarName, B
   info.auxIndex = -1;
   return SUCCEEDED(toolbar->addToolbarButton(toolbarId, toolbarName, kAddContactButtonId, 12, buttonName, info,
                                              std::move(context), auxValue, trailing));
+}
+
+bool insertModuleAddContactButton(IUnknown* host, ULONG toolbarId, BSTR toolbarName, const std::wstring& tooltip,
+                                  UINT pictureId, HINSTANCE resourceModule,
+                                  std::shared_ptr<QuilloSelectionContextStruct> context, LONG trailing) {
+  win32::ScopedBstr tip = bstrCopy(tooltip);
+  win32::ScopedBstr name = bstrCopy(L"AddContactButton");
+  win32::ScopedBstr empty = bstrCopy(L"");
+  if (!tip || !name || !empty) throw std::bad_alloc();
+  return insertAddContactButton(host, toolbarId, toolbarName, name.get(), tip.get(), pictureId, resourceModule,
+                                std::move(context), 1, 0, empty.get(), kAddContactAuxValue, trailing);
 }
 
 bool updateAddContactButton(IUnknown* host, ULONG toolbarId, BSTR tooltip, UINT pictureId, HINSTANCE resourceModule,

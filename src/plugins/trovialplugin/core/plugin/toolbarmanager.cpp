@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr UINT kAddTooltipMessage = 156;
-constexpr LONG kAddContactAuxValue = 0xFFFFFF;
 constexpr std::wstring_view kActionToolbar = L"IMWindowActionToolbar";
 
 const wchar_t* toolbarTypeText(LONG type) {
@@ -226,12 +224,9 @@ HRESULT ToolbarManager::removeToolbarButton(ULONG toolbarId, ULONG buttonId) {
 void ToolbarManager::showAddContactButton(ULONG toolbarId, BSTR toolbarName,
                                           std::shared_ptr<QuilloSelectionContextStruct> context, LONG trailing) {
   std::shared_ptr<ZTContext> ztContext = getContext();
-  win32::ScopedBstr tip = bstrOfText(ztContext->loadWString(kAddTooltipMessage));
-  win32::ScopedBstr name = bstrOfText(L"AddContactButton");
-  win32::ScopedBstr empty = bstrOfText(L"");
-  insertAddContactButton(ztContext->getPluginRuntime(), toolbarId, toolbarName, name.get(), tip.get(),
-                         getAddContactButtonPicture(toolbarName), ztContext->getModuleInstance(), std::move(context), 1,
-                         0, empty.get(), kAddContactAuxValue, trailing);
+  insertModuleAddContactButton(
+      ztContext->getPluginRuntime(), toolbarId, toolbarName, ztContext->loadWString(kAddContactTooltipMessage),
+      getAddContactButtonPicture(toolbarName), ztContext->getModuleInstance(), std::move(context), trailing);
 }
 
 HRESULT ToolbarManager::onToolbarLoaded(ULONG toolbarId, std::shared_ptr<QuilloSelectionContextStruct> context,
@@ -275,7 +270,7 @@ HRESULT ToolbarManager::onToolbarContextChanged(ULONG toolbarId, BSTR toolbarNam
     } else if (!was) {
       showAddContactButton(toolbarId, toolbarName, std::move(current), 0);
     } else {
-      win32::ScopedBstr tip = bstrOfText(ztContext->loadWString(kAddTooltipMessage));
+      win32::ScopedBstr tip = bstrOfText(ztContext->loadWString(kAddContactTooltipMessage));
       win32::ScopedBstr empty = bstrOfText(L"");
       updateAddContactButton(runtime, toolbarId, tip.get(), getAddContactButtonPicture(toolbarName),
                              ztContext->getModuleInstance(), std::move(current), 0, 1, empty.get(),
