@@ -4,6 +4,7 @@
 
 #include "contactcard/profileitemowner.h"
 #include "contactcard/profilephoneitem.h"
+#include "contactcard/profiletabitem.h"
 #include "core/refwindow.h"
 #include "core/ztcontext.h"
 #include "ondra/contact.h"
@@ -12,6 +13,8 @@
 namespace {
 constexpr int kRowObject = 3639;
 constexpr int kRowHeight = 32;
+constexpr int kTabRowObject = 3853;
+constexpr int kTabRowHeight = 31;
 // Rows of a label group: inner rows in view and edit state; the last one keeps the row height.
 constexpr int kGroupRowHeight = 26;
 constexpr int kEditableGroupRowHeight = 30;
@@ -54,14 +57,41 @@ ProfileItem* ProfileItemPanel::addPropertyItem(std::weak_ptr<ProfileItemOwner> o
                                                OndraUnified::NotifierBase& notifier, ProfileItemBinding::Getter getter,
                                                ProfileItem::Setter setter, ProfileItem::LinkAction linkAction,
                                                std::shared_ptr<ProfileItemValidator> validator, int groupKey,
-                                               bool createOnly) {
-  ProfileItem* row = insertRow<ProfileItem>(kRowObject, kRowHeight);
+                                               bool createOnly, ProfileTabItem* tabRow, int tabIndex) {
+  ProfileItem* row = nullptr;
+  if (tabRow && tabIndex != 0) {
+    auto* tabbed = insertRow<ProfileTabControlledItem>(kRowObject, kRowHeight);
+    if (tabbed) {
+      tabbed->SetTab(tabRow, tabIndex);
+      tabRow->AddTabContent(tabbed);
+    }
+    row = tabbed;
+  } else {
+    row = insertRow<ProfileItem>(kRowObject, kRowHeight);
+  }
   if (!row) return nullptr;
   row->InitItem(this, setter, createOnly, std::move(owner), label, hint, linkAction, std::move(validator));
   auto binding = std::make_shared<ProfileItemBinding>();
   binding->Bind(row, contact, notifier, getter, propertyType);
   m_bindings[row] = std::move(binding);
   if (groupKey > 0) m_groups[groupKey].push_back(row);
+  return row;
+}
+
+ProfileTabControlledItem* ProfileItemPanel::addTabTextItem(const std::wstring& label, const std::wstring& value,
+                                                           int groupKey, ProfileTabItem* tabRow, int tabIndex) {
+  auto* row = insertRow<ProfileTabControlledItem>(kRowObject, kRowHeight);
+  if (!row) return nullptr;
+  row->SetTab(tabRow, tabIndex);
+  row->InitTabTextItem(label, value);
+  if (groupKey > 0) m_groups[groupKey].push_back(row);
+  if (tabRow) tabRow->AddTabContent(row);
+  return row;
+}
+
+ProfileTabItem* ProfileItemPanel::addTabItem(std::weak_ptr<ProfileItemOwner> owner, int tabCount) {
+  auto* row = insertRow<ProfileTabItem>(kTabRowObject, kTabRowHeight);
+  if (row) row->InitTabItem(std::move(owner), tabCount);
   return row;
 }
 

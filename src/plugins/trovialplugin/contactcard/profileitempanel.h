@@ -22,6 +22,8 @@
 #include "tuvi/controls.h"
 
 class ProfilePhoneItem;
+class ProfileTabItem;
+class ProfileTabControlledItem;
 
 class ProfileItemPanel : public enable_safe_bind_from_this<ProfileItemPanel> {
  public:
@@ -43,7 +45,12 @@ class ProfileItemPanel : public enable_safe_bind_from_this<ProfileItemPanel> {
                                int propertyType, OndraUnified::NotifierBase& notifier,
                                ProfileItemBinding::Getter getter, ProfileItem::Setter setter,
                                ProfileItem::LinkAction linkAction, std::shared_ptr<ProfileItemValidator> validator,
-                               int groupKey, bool createOnly);
+                               int groupKey, bool createOnly, ProfileTabItem* tabRow = nullptr, int tabIndex = 0);
+  // A fixed read-only text under a tab (no binding, link, setter or validator).
+  ProfileTabControlledItem* addTabTextItem(const std::wstring& label, const std::wstring& value, int groupKey,
+                                           ProfileTabItem* tabRow, int tabIndex);
+  // The row of location tabs (at most two).
+  ProfileTabItem* addTabItem(std::weak_ptr<ProfileItemOwner> owner, int tabCount);
   // The phone rows start here (the current row count), unless they already start somewhere.
   void markPhoneItemsStart();
   ProfilePhoneItem* addPhoneItem(std::weak_ptr<ProfileItemOwner> owner,
