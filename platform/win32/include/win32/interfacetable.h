@@ -61,10 +61,9 @@ struct InterfaceTable {
   static HRESULT answer(Object& object, REFIID riid, void** out) {
     if (!out) return E_POINTER;
     *out = nullptr;
-    bool found =
-        ((riid == InterfaceId<typename detail::InterfaceTableEntry<Entries>::Interface>::value() &&
-          (*out = detail::referencedInterface<Entries>(object), true)) ||
-         ...);
+    bool found = ((riid == InterfaceId<typename detail::InterfaceTableEntry<Entries>::Interface>::value() &&
+                   (*out = detail::referencedInterface<Entries>(object), true)) ||
+                  ...);
     if (!found && riid == IID_IUnknown) {
       *out = detail::referencedInterface<typename detail::FirstOf<Entries...>::type>(object);
       found = true;

@@ -134,10 +134,10 @@ class ShellMenuManager : public plexa::IMenuCommandHandler,
   void removeItem(IQuilloShellMenu* hostMenu, LONG menuId, MenuCommand which);
   void addSubmenu(IQuilloShellMenu* hostMenu, LONG menuId, BSTR menuName, MenuCommand which,
                   std::shared_ptr<MenuItemsStruct> items);
-  // Command execution (shellmenucommands.cpp).
-  void executeCommand(LONG itemId, LONG menuId, const std::shared_ptr<QuilloSelectionContextStruct>& selection,
-                      const std::wstring& text, const std::shared_ptr<ContactListPanel>& panel,
-                      IQuilloShellMenu* hostMenu);
+  // Command execution (shellmenucommands.cpp): a table of commands, one function each.
+  struct CommandCall;
+  struct Commands;
+  void executeCommand(const CommandCall& call);
   void refreshItem(IQuilloShellMenu* hostMenu, LONG menuId, MenuCommand which, BSTR label, bool checked);
   void openProfileForContact(const std::shared_ptr<OndraUnified::Contact>& contact, bool edit, const std::wstring& text,
                              bool create);
