@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "contactcard/groupprofileitem.h"
 #include "contactcard/profileitemowner.h"
 #include "contactcard/profilephoneitem.h"
 #include "contactcard/profiletabitem.h"
@@ -15,6 +16,7 @@ constexpr int kRowObject = 3639;
 constexpr int kRowHeight = 32;
 constexpr int kTabRowObject = 3853;
 constexpr int kTabRowHeight = 31;
+constexpr int kGroupRowObject = 3657;
 // Rows of a label group: inner rows in view and edit state; the last one keeps the row height.
 constexpr int kGroupRowHeight = 26;
 constexpr int kEditableGroupRowHeight = 30;
@@ -93,6 +95,22 @@ ProfileTabItem* ProfileItemPanel::addTabItem(std::weak_ptr<ProfileItemOwner> own
   auto* row = insertRow<ProfileTabItem>(kTabRowObject, kTabRowHeight);
   if (row) row->InitTabItem(std::move(owner), tabCount);
   return row;
+}
+
+GroupProfileItem* ProfileItemPanel::addGroupItem(std::weak_ptr<ProfileItemOwner> owner) {
+  auto* row = insertRow<GroupProfileItem>(kGroupRowObject, kRowHeight);
+  if (row) row->InitGroupItem(std::move(owner));
+  return row;
+}
+
+void ProfileItemPanel::getSelectedGroup(std::shared_ptr<OndraUnified::ContactGroup>& group) const {
+  group.reset();
+  for (ProfileItemBase* row : rows()) {
+    if (auto* groupRow = dynamic_cast<GroupProfileItem*>(row)) {
+      group = groupRow->GetSelectedGroup();
+      return;
+    }
+  }
 }
 
 void ProfileItemPanel::markPhoneItemsStart() {

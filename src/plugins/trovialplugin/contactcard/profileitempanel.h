@@ -21,6 +21,10 @@
 #include "host/pluginruntime.h"
 #include "tuvi/controls.h"
 
+class GroupProfileItem;
+namespace OndraUnified {
+class ContactGroup;
+}
 class ProfilePhoneItem;
 class ProfileTabItem;
 class ProfileTabControlledItem;
@@ -51,6 +55,10 @@ class ProfileItemPanel : public enable_safe_bind_from_this<ProfileItemPanel> {
                                            ProfileTabItem* tabRow, int tabIndex);
   // The row of location tabs (at most two).
   ProfileTabItem* addTabItem(std::weak_ptr<ProfileItemOwner> owner, int tabCount);
+  // The group row of a new custom contact.
+  GroupProfileItem* addGroupItem(std::weak_ptr<ProfileItemOwner> owner);
+  // The group chosen in the first group row; empty without one.
+  void getSelectedGroup(std::shared_ptr<OndraUnified::ContactGroup>& group) const;
   // The phone rows start here (the current row count), unless they already start somewhere.
   void markPhoneItemsStart();
   ProfilePhoneItem* addPhoneItem(std::weak_ptr<ProfileItemOwner> owner,
