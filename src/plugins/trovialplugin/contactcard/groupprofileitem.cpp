@@ -165,18 +165,7 @@ void GroupProfileItem::OnGroupListChanged() {
       FitEntry(quilloutils::toWideString(m_model->GetNewGroupText()), window, hasFont ? &font : nullptr, width)
           .c_str());
   m_model->SelectIndex(0);
-  ShowSelectedEntry();
-}
-
-void GroupProfileItem::ShowSelectedEntry() {
-  CTuviListBoxT<> list(m_combo.GetComboListWindow());
-  int index = list.GetCurSel();
-  if (index < 0) return;
-  int length = static_cast<int>(list.SendMessage(LB_GETTEXTLEN, static_cast<WPARAM>(index)));
-  std::wstring text(static_cast<std::size_t>(std::max(length, 0)) + 1, L'\0');
-  list.SendMessage(LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
-  text.resize(static_cast<std::size_t>(std::max(length, 0)));
-  m_combo.SetWindowText(text.c_str());
+  ShowComboSelection(m_combo);
 }
 
 void GroupProfileItem::OnGroupSelected(int index) {
@@ -210,7 +199,7 @@ void GroupProfileItem::OnContactGroupsChanged(bool, OndraUnified::SharedList<Ond
       if (m_model) m_model->SelectGroup(first);
     }
   }
-  ShowSelectedEntry();
+  ShowComboSelection(m_combo);
 }
 
 std::shared_ptr<OndraUnified::ContactGroup> GroupProfileItem::GetSelectedGroup() const {
@@ -246,7 +235,7 @@ BOOL GroupProfileItem::ProcessWindowMessage(HTUVIWND, UINT msg, WPARAM wParam, L
   const WORD code = HIWORD(wParam);
   if (id == kComboId && code == CBN_SELENDOK) {
     m_model->SelectIndex(CTuviListBoxT<>(m_combo.GetComboListWindow()).GetCurSel());
-    ShowSelectedEntry();
+    ShowComboSelection(m_combo);
   } else if (id == kNewGroupButtonId && code == BN_CLICKED) {
     OnNewGroupRequested();
   }

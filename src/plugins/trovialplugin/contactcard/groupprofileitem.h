@@ -119,7 +119,6 @@ class GroupProfileItem : public ProfileItemBase,
   void ShowCreateGroupDialog();
   void OnContactGroupsChanged(bool flag, OndraUnified::SharedList<OndraUnified::ContactGroup> added,
                               OndraUnified::SharedList<OndraUnified::ContactGroup> removed);
-  void ShowSelectedEntry();
 
   std::weak_ptr<ProfileItemOwner> m_owner;
   OndraUnified::ScopedConnection m_groupsConnection;

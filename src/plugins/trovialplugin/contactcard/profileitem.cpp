@@ -140,9 +140,13 @@ BOOL ProfileItem::ProcessWindowMessage(HTUVIWND, UINT msg, WPARAM wParam, LPARAM
     result = OnPrintClient(msg, wParam, lParam, handled);
     return handled;
   }
-  if (msg != WM_COMMAND) return FALSE;
-  const WORD id = LOWORD(wParam);
-  switch (HIWORD(wParam)) {
+  if (msg == WM_COMMAND) OnRowCommand(LOWORD(wParam), HIWORD(wParam));
+  // The toolkit goes on with every message.
+  return FALSE;
+}
+
+void ProfileItem::OnRowCommand(WORD id, WORD code) {
+  switch (code) {
     case EN_CHANGE:
       if (id == kEditId) OnValueChanged();
       break;
@@ -158,7 +162,6 @@ BOOL ProfileItem::ProcessWindowMessage(HTUVIWND, UINT msg, WPARAM wParam, LPARAM
     default:
       break;
   }
-  return FALSE;
 }
 
 BOOL ProfileItem::OnPrintClient(UINT, WPARAM, LPARAM, BOOL& handled) {

@@ -65,6 +65,8 @@ class ProfileItem : public ProfileItemBase {
   std::shared_ptr<ZTContext> GetContext() override { return m_context; }
 
   virtual BOOL OnPrintClient(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
+  // A notification of one of the row's controls (WM_COMMAND).
+  virtual void OnRowCommand(WORD id, WORD code);
   virtual void SetEditable(bool editable);
   virtual void SetValue(const std::wstring& value);
 

@@ -1,5 +1,7 @@
 #include "contactcard/profileitembase.h"
 
+#include <algorithm>
+
 #include "plexa/fontutils.h"
 #include "win32/messages.h"
 
@@ -46,3 +48,14 @@ void ProfileItemBase::SetHorizontalSpan(HTUVIWND wnd, float left, float right) {
 bool ProfileItemBase::IsShown(HTUVIWND wnd) { return tuviIsWindow(wnd) && (tuviGetStyle(wnd) & WS_VISIBLE) != 0; }
 
 void ProfileItemBase::Show(HTUVIWND wnd, bool show) { CTuviWindow(wnd).ShowWindow(show ? TRUE : FALSE); }
+
+void ProfileItemBase::ShowComboSelection(const CTuviComboButtonExt& combo) {
+  CTuviListBoxT<> list(combo.GetComboListWindow());
+  int index = list.GetCurSel();
+  if (index < 0) return;
+  int length = std::max(static_cast<int>(list.SendMessage(LB_GETTEXTLEN, static_cast<WPARAM>(index))), 0);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  list.SendMessage(LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<std::size_t>(length));
+  combo.SetWindowText(text.c_str());
+}

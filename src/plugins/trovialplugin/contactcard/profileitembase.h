@@ -52,6 +52,8 @@ class ProfileItemBase : public QX::CListItem, public CWndMsgMap {
   // Moves the window's left and right edges, keeping its top and height.
   static void SetHorizontalSpan(HTUVIWND wnd, float left, float right);
   static bool IsShown(HTUVIWND wnd);
+  // The drop-down's button shows the text of its list's selected entry (nothing without one).
+  static void ShowComboSelection(const CTuviComboButtonExt& combo);
   static void Show(HTUVIWND wnd, bool show);
 
   std::shared_ptr<GXFont> m_labelFont;

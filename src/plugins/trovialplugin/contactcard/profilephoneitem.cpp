@@ -116,17 +116,8 @@ void ProfilePhoneItem::RemovePhoneNumber() {
   if (m_contact && m_phoneNumber) m_contact->removePhoneNumber(m_phoneNumber);
 }
 
-BOOL ProfilePhoneItem::ProcessWindowMessage(HTUVIWND, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result,
-                                            DWORD msgMapId) {
-  if (msgMapId != 0) return FALSE;
-  if (msg == WM_PRINTCLIENT) {
-    BOOL handled = FALSE;
-    result = OnPrintClient(msg, wParam, lParam, handled);
-    return handled;
-  }
-  if (msg != WM_COMMAND) return FALSE;
-  const WORD id = LOWORD(wParam);
-  const WORD code = HIWORD(wParam);
+void ProfilePhoneItem::OnRowCommand(WORD id, WORD code) {
+  // Unlike plain rows, a phone row does not show an untruncated text on focus.
   if (id == kEditId && code == EN_CHANGE) {
     OnNumberChanged();
   } else if (id == kEditId && code == EN_KILLFOCUS) {
@@ -136,7 +127,6 @@ BOOL ProfilePhoneItem::ProcessWindowMessage(HTUVIWND, UINT msg, WPARAM wParam, L
   } else if (id == kTypeComboId && code == CBN_SELENDOK) {
     OnTypeComboSelected();
   }
-  return FALSE;
 }
 
 void ProfilePhoneItem::OnNumberChanged() {
@@ -148,7 +138,7 @@ void ProfilePhoneItem::OnTypeComboSelected() {
   int index = CTuviListBoxT<>(m_typeCombo.GetComboListWindow()).GetCurSel();
   if (m_model.SelectTypeIndex(index)) m_model.StoreNumber();
   m_label.SendMessage(TUVIM_SETTEXTBYID, 0, 0);
-  ShowSelectedType();
+  ShowComboSelection(m_typeCombo);
   UpdateTypeAccText();
 }
 
@@ -193,7 +183,7 @@ void ProfilePhoneItem::OnPhoneTypesChanged(const std::vector<std::string>& typeN
   list.ResetContent();
   for (const std::string& name : typeNames) list.AddString(quilloutils::toWideString(name).c_str());
   list.SetCurSel(0);
-  ShowSelectedType();
+  ShowComboSelection(m_typeCombo);
   m_label.SetWindowText(L"");
   UpdateTypeAccText();
   m_typeNames = typeNames;
@@ -202,19 +192,8 @@ void ProfilePhoneItem::OnPhoneTypesChanged(const std::vector<std::string>& typeN
 void ProfilePhoneItem::OnPhoneTypeSelected(int index) {
   if (isPhoneEditingOff(m_context)) return;
   CTuviListBoxT<>(m_typeCombo.GetComboListWindow()).SetCurSel(index);
-  ShowSelectedType();
+  ShowComboSelection(m_typeCombo);
   UpdateTypeAccText();
-}
-
-void ProfilePhoneItem::ShowSelectedType() {
-  CTuviListBoxT<> list(m_typeCombo.GetComboListWindow());
-  int index = list.GetCurSel();
-  if (index < 0) return;
-  int length = static_cast<int>(list.SendMessage(LB_GETTEXTLEN, static_cast<WPARAM>(index)));
-  std::wstring text(static_cast<std::size_t>(std::max(length, 0)) + 1, L'\0');
-  list.SendMessage(LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
-  text.resize(static_cast<std::size_t>(std::max(length, 0)));
-  m_typeCombo.SetWindowText(text.c_str());
 }
 
 void ProfilePhoneItem::UpdateTypeAccText() { SetValueAccText(m_typeCombo.GetWindowText()); }

@@ -81,8 +81,7 @@ class ProfilePhoneItem : public ProfileItem, public ProfilePhoneItemModelEvents 
   void RemovePhoneNumber();
   const std::shared_ptr<OndraUnified::PhoneNumber>& GetPhoneNumber() const { return m_phoneNumber; }
 
-  BOOL ProcessWindowMessage(HTUVIWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result,
-                            DWORD msgMapId) override;
+  void OnRowCommand(WORD id, WORD code) override;
   void ApplyEditState() override;
   int GetLabelWidth() override;
   void SetColumnWidths(int labelWidth, int valueWidth) override;
@@ -96,8 +95,6 @@ class ProfilePhoneItem : public ProfileItem, public ProfilePhoneItemModelEvents 
   void OnNumberChanged();
   void OnTypeComboSelected();
   void UpdateTypeAccText();
-  // The drop-down's button shows the selected entry.
-  void ShowSelectedType();
   // Posts a panel operation on this row; nothing once the panel has ended.
   void PostToPanel(void (ProfileItemPanel::*operation)(ProfilePhoneItem*));
 

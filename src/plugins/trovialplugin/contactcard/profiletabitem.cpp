@@ -56,14 +56,11 @@ bool ProfileTabItem::IsLastVisibleContent(TabContentItem* content) {
                       [tab](TabContentItem* later) { return later->GetTabIndex() == tab && later->IsShown(); });
 }
 
-BOOL ProfileTabItem::ProcessWindowMessage(HTUVIWND, UINT msg, WPARAM wParam, LPARAM, LRESULT&, DWORD msgMapId) {
-  if (msgMapId != 0 || msg != WM_COMMAND) return FALSE;
-  const WORD id = LOWORD(wParam);
-  if (id != kFirstTabButtonId && id != kSecondTabButtonId) return FALSE;
+void ProfileTabItem::OnRowCommand(WORD id, WORD) {
+  if (id != kFirstTabButtonId && id != kSecondTabButtonId) return;
   m_selectedTab = id == kFirstTabButtonId ? 1 : 2;
   SelectTab(m_selectedTab);
   OnTabSwitched();
-  return FALSE;
 }
 
 void ProfileTabItem::FocusValue() {
@@ -141,19 +138,14 @@ void ProfileTabControlledItem::UpdateBottomSeparator() {
   if (m_tabRow) m_bottomSeparator.ShowWindow(m_tabRow->IsLastVisibleContent(this) ? TRUE : FALSE);
 }
 
-BOOL ProfileTabControlledItem::ProcessWindowMessage(HTUVIWND wnd, UINT msg, WPARAM wParam, LPARAM lParam,
-                                                    LRESULT& result, DWORD msgMapId) {
-  if (msgMapId == 0 && msg == WM_COMMAND && LOWORD(wParam) == kEditId) {
-    // These rows neither commit nor validate as the focus leaves; they only show the text whole
-    // while focused.
-    if (HIWORD(wParam) == EN_KILLFOCUS) {
-      SetDisplayedText(m_fullText, true);
-      return FALSE;
-    }
-    if (HIWORD(wParam) == EN_SETFOCUS) {
-      SetDisplayedText(m_fullText, false);
-      return FALSE;
-    }
+void ProfileTabControlledItem::OnRowCommand(WORD id, WORD code) {
+  // These rows neither commit nor validate as the focus leaves; they only show the text whole
+  // while focused.
+  if (id == kEditId && code == EN_KILLFOCUS) {
+    SetDisplayedText(m_fullText, true);
+  } else if (id == kEditId && code == EN_SETFOCUS) {
+    SetDisplayedText(m_fullText, false);
+  } else {
+    ProfileItem::OnRowCommand(id, code);
   }
-  return ProfileItem::ProcessWindowMessage(wnd, msg, wParam, lParam, result, msgMapId);
 }

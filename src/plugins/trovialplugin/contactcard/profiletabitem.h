@@ -38,8 +38,8 @@ class ProfileTabItem : public ProfileItem {
   int GetSelectedTab() const { return m_selectedTab; }
   int GetTabCount() const { return m_tabCount; }
 
-  BOOL ProcessWindowMessage(HTUVIWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result,
-                            DWORD msgMapId) override;
+  // The radio buttons switch the tab.
+  void OnRowCommand(WORD id, WORD code) override;
   void FocusValue() override;
   void SetColumnWidths(int labelWidth, int valueWidth) override;
   // A fixed text: the panel never hides the tab row as an empty read-only row.
@@ -73,8 +73,7 @@ class ProfileTabControlledItem : public ProfileItem, public virtual ProfileTabIt
   bool IsShown() override { return m_tabVisible && m_contentVisible; }
   void ReapplyColumnWidths() override;
 
-  BOOL ProcessWindowMessage(HTUVIWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result,
-                            DWORD msgMapId) override;
+  void OnRowCommand(WORD id, WORD code) override;
   void ShowItem(bool show) override;
   void SetColumnWidths(int labelWidth, int valueWidth) override;
 
