@@ -294,7 +294,10 @@ TEST_F(ContactListGroupTest, RenamesKeepOneConnectionPerGroupAndNoneAfterSignOut
     sim->contactService()->applyRename(work, name);
     EXPECT_EQ(workChanged.connectionCount(), 1u) << name;
   }
-  EXPECT_EQ(tree->GetGroupItemByGroupID(root(), L"Work")->GetText(), L"Work 3");
+  // A user group's id is its name: the header is the new name's.
+  EXPECT_FALSE(tree->GetGroupItemByGroupID(root(), L"Work"));
+  ASSERT_TRUE(tree->GetGroupItemByGroupID(root(), L"Work 3"));
+  EXPECT_EQ(tree->GetGroupItemByGroupID(root(), L"Work 3")->GetText(), L"Work 3");
   sim->contactService()->applyRename(directory, "Engineering 2");
   EXPECT_EQ(dirChanged.connectionCount(), 1u);
   EXPECT_EQ(ContactListPanelTestApi::groupConnections(*panel), 3u) << "with the groupless group";
