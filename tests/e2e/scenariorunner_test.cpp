@@ -362,6 +362,26 @@ TEST(ScenarioRunner, APromptTakesTheScriptedAnswerElseItsDefault) {
   EXPECT_LT(run.out.find("prompt error", listed), run.out.find("prompt information", listed)) << run.out;
 }
 
+// A NUL and an ESC in imported names, as the roster and the list print them.
+TEST(ScenarioRunner, ControlCharactersInNamesArePrintedEscapedInTheRosterAndTheList) {
+  const std::string csv = std::string(::testing::TempDir()) + "quillo-runner-control.csv";
+  {
+    std::FILE* f = std::fopen(csv.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    const char bytes[] = "Name,E-mail\r\nAda\0Lind,ada@example.com\r\nCy\x1b[31mRed,cy@example.com\r\n";
+    std::fwrite(bytes, 1, sizeof bytes - 1, f);
+    std::fclose(f);
+  }
+  RunOutput run = runScript("signin\nadvance 500\nshow Contacts\nimport \"" + csv + "\"\nrender list");
+  std::remove(csv.c_str());
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_TRUE(has(run.out, "+ ada@example.com  Ada\\x00Lind\n+ cy@example.com  Cy\\x1B[31mRed\n")) << run.out;
+  EXPECT_TRUE(has(run.out, "  - Ada\\x00Lind | ")) << run.out;
+  EXPECT_TRUE(has(run.out, "  - Cy\\x1B[31mRed | ")) << run.out;
+  EXPECT_EQ(run.out.find('\0'), std::string::npos);
+  EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+}
+
 TEST(ScenarioRunner, TheSameRunPrintsTheSame) {
   // Two runs of quillo-host, each a fresh process as a user starts it: timer and window ids count
   // on through one process, so only separate runs can be compared line for line.
