@@ -89,11 +89,9 @@ VerbResult productMode(VerbCall& call) {
 // The host's own request, as its chat window's "add" makes it: the module opens its add-contact
 // dialog for the address (lines after this one act inside the dialog).
 VerbResult addContact(VerbCall& call) {
-  IQuilloPlugin* plugin = call.session.plugin().plugin();
-  win32::ComPtr<IQuilloAddContactWindow> window;
-  if (!plugin || FAILED(plugin->QueryInterface(IID_IQuilloAddContactWindow, window.ReceiveVoid()))) {
-    return VerbResult::failed("the plug-in does not add contacts for the host");
-  }
+  win32::ComPtr<IQuilloAddContactWindow> window =
+      win32::comCast<IQuilloAddContactWindow>(call.session.plugin().plugin());
+  if (!window) return VerbResult::failed("the plug-in does not add contacts for the host");
   call.print("the host asks to add " + (call.args[0].empty() ? std::string("nobody") : call.args[0]));
   win32::ScopedBstr address = win32::ScopedBstr::copyOf(quilloutils::toWideString(call.args[0]).c_str());
   HRESULT h = window->addContact(address.get());
