@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <map>
 
-#include "host/menuitemsstruct.h"
 #include "host/selectioncontext.h"
 #include "host/shellmenu.h"
 #include "host/toolbar.h"
@@ -14,6 +13,7 @@
 #include "hostsim/simhost.h"
 #include "ondra/sim/simcontact.h"
 #include "ondra/sim/simservices.h"
+#include "plexa/menuitemsstruct.h"
 #include "plexa/windowutils.h"
 #include "quilloutils/stringutils.h"
 #include "verbhelpers.h"
@@ -50,11 +50,8 @@ HostMenuState& stateOf(ScenarioSession& session) {
 }
 
 template <class Interface>
-win32::ComPtr<Interface> pluginInterface(ScenarioSession& s, REFIID iid) {
-  IQuilloPlugin* plugin = s.plugin().plugin();
-  win32::ComPtr<Interface> out;
-  if (plugin && FAILED(plugin->QueryInterface(iid, out.ReceiveVoid()))) out.Reset();
-  return out;
+win32::ComPtr<Interface> pluginInterface(ScenarioSession& s) {
+  return win32::comCast<Interface>(s.plugin().plugin());
 }
 
 void addEntry(ScenarioSession& s, const std::shared_ptr<ondrasim::SimContact>& person, const Selection& selection) {
@@ -129,7 +126,7 @@ LONG menuIdFor(ScenarioSession& s, const std::wstring& name) {
   LONG id = kHubMenuId + static_cast<LONG>(ids.size());
   ids[name] = id;
   // A window menu is announced the first time it opens.
-  if (auto events = pluginInterface<IQuilloShellMenuEvents>(s, IID_IQuilloShellMenuEvents)) {
+  if (auto events = pluginInterface<IQuilloShellMenuEvents>(s)) {
     win32::ScopedBstr text = win32::ScopedBstr::copyOf(name.c_str());
     events->onShellMenuCreated(id, text.get(), std::make_shared<QuilloSelectionContextStruct>(false));
   }
@@ -142,7 +139,7 @@ VerbResult menuVerb(VerbCall& call) {
   if (!selection) return VerbResult::badArguments(error);
   std::wstring name = quilloutils::toWideString(call.args[0]);
   LONG id = menuIdFor(call.session, name);
-  auto events = pluginInterface<IQuilloShellMenuEvents>(call.session, IID_IQuilloShellMenuEvents);
+  auto events = pluginInterface<IQuilloShellMenuEvents>(call.session);
   if (!events) return VerbResult::badArguments("the plug-in has no shell-menu events");
   call.session.host().runtime().shellMenu().resetMenu(id);
   call.session.host().runtime().shellMenu().resetMenu(kHubMenuId);
@@ -183,7 +180,7 @@ VerbResult invokeVerb(VerbCall& call) {
   LONG itemId = findItem(shellMenu.menu(menuId, name), item);
   if (!itemId) itemId = findItem(shellMenu.menu(kHubMenuId), item);
   if (!itemId) return VerbResult::badArguments("no item \"" + call.args[0] + "\" in " + narrow(name));
-  auto events = pluginInterface<IQuilloShellMenuEvents>(call.session, IID_IQuilloShellMenuEvents);
+  auto events = pluginInterface<IQuilloShellMenuEvents>(call.session);
   if (!events) return VerbResult::badArguments("the plug-in has no shell-menu events");
   events->onShellMenuCommandExecuted(itemId, menuId, stateOf(call.session).openSelection, nullptr);
   events->onShellMenuClosed(menuId);
@@ -202,7 +199,7 @@ VerbResult toolbarVerb(VerbCall& call) {
   if (call.args.size() < 2) return VerbResult::badArguments("toolbar needs a name");
   std::wstring name = quilloutils::toWideString(call.args[1]);
   ULONG id = toolbarIdFor(call.session, name);
-  auto events = pluginInterface<IQuilloToolbarEvents>(call.session, IID_IQuilloToolbarEvents);
+  auto events = pluginInterface<IQuilloToolbarEvents>(call.session);
   if (!events) return VerbResult::badArguments("the plug-in has no toolbar events");
   win32::ScopedBstr text = win32::ScopedBstr::copyOf(name.c_str());
   VerbResult result = VerbResult::ok();
