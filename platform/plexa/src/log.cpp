@@ -32,8 +32,7 @@ std::wstring escapeControls(const std::wstring& text) {
       out += L"\\n";
     } else {
       wchar_t code[8];
-      std::swprintf(code, sizeof code / sizeof code[0], c > 0xFF ? L"\\u%04X" : L"\\x%02X",
-                    static_cast<unsigned>(c));
+      std::swprintf(code, sizeof code / sizeof code[0], c > 0xFF ? L"\\u%04X" : L"\\x%02X", static_cast<unsigned>(c));
       out += code;
     }
   }
