@@ -454,7 +454,8 @@ void tuviChangeFrame(HTUVIWND wnd, int frameId) {
 
 HTUVIWND tuviGetWindow(HTUVIWND wnd, UINT command) {
   HWND h = tuviToHwnd(wnd);
-  if (!node(h)) return nullptr;
+  // From a host window (a plug-in window's parent) only the next sibling and the owner.
+  if (!node(h) && !(IsWindow(h) && (command == TUVI_GW_HWNDNEXT || command == TUVI_GW_OWNER))) return nullptr;
   auto toolkitOnly = [](HWND c) { return node(c) ? tuviFromHwnd(c) : nullptr; };
   if (command == TUVI_GW_CHILD) {
     auto children = win32::childWindows(h);
