@@ -165,10 +165,10 @@ class SearchBoxTest : public ModuleUiTest {
     return out;
   }
   std::vector<std::wstring> hostEvents() { return runtime.searchAreaEvents().calls(); }
-  // Every log record's text, at every level.
+  // Every log and UI-action record's text, at every level.
   std::wstring wholeLog() const {
     std::wstring all;
-    for (const auto& line : runtime.logMessages()) all += line + L"\n";
+    for (const auto& record : runtime.logRecords()) all += record.tag + L" " + record.message + L"\n";
     return all;
   }
 

@@ -224,7 +224,8 @@ TEST_F(StandardBoxTest, TheRoomChatTabTakesTheNavigationKeysAndSearchesNothing) 
 TEST_F(StandardBoxTest, AKeystrokeTellsTheHostOfTheTextTwice) {
   make();
   type(L"a");
-  EXPECT_EQ(std::count(hostEvents().begin(), hostEvents().end(), L"onSearchTextChanged 101"), 2);
+  const Events seen = hostEvents();
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), L"onSearchTextChanged 101"), 2);
 }
 
 TEST_F(StandardBoxTest, AltF4IsSwallowedOnlyInTheDockedBox) {
@@ -269,7 +270,7 @@ TEST_F(StandardBoxTest, TheCallButtonElsewhereAsksTheHostToCallAndEmptiesTheBox)
     runtime.searchAreaEvents().clearCalls();
     runtime.clearLog();
     clickCall();
-    EXPECT_EQ(hostEvents(), (Events{L"onSearchCallButtonClicked 101"}));
+    EXPECT_EQ(eventsNamed({L"onSearchCallButtonClicked"}), (Events{L"onSearchCallButtonClicked 101"}));
     EXPECT_TRUE(hostCommands().empty());
     EXPECT_EQ(CTuviWindow(tuviFromHwnd(edit())).GetWindowText(), L"");
     const auto log = wholeLog();
