@@ -49,7 +49,7 @@ TEST_F(ProfileItemTest, APropertyThatStopsBeingEditableTurnsItsRowReadOnlyAtOnce
 
 TEST_F(ProfileItemTest, NeitherAnUnboundNorAnEndedBindingReachesTheRowAgain) {
   for (bool unbind : {true, false}) {
-    SCOPED_TRACE(unbind ? "unbound" : "ended without unbinding");
+    SCOPED_TRACE(unbind ? "unbound" : "ended without unbinding");  // which unbinds it too
     contact->update(P::Company, "Quillo");
     contact->update(P::JobTitle, "Designer");
     ProfileItem* row = addCompanyRow();

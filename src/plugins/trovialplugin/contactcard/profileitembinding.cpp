@@ -10,7 +10,9 @@ namespace {
 bool hasWindow(const ProfileItem* row) { return row && tuviIsWindow(row->GetTuviWindow()); }
 }  // namespace
 
-ProfileItemBinding::~ProfileItemBinding() = default;
+// The callables hold the contact or phone number whose notifier holds them: a binding that ends
+// connected would keep both alive.
+ProfileItemBinding::~ProfileItemBinding() { Unbind(); }
 
 void ProfileItemBinding::Bind(ProfileItem* row, std::shared_ptr<OndraUnified::Contact> contact,
                               OndraUnified::NotifierBase& notifier, Getter getter, int propertyType) {

@@ -4,8 +4,7 @@
 // reports; writing back is the row's (its setter) and the phone row's type model.
 //
 // Protocol: made in shared ownership by the panel, bound at once, kept under the row, unbound
-// when the row goes or the panel unbinds all. A notification that arrives after the binding has
-// ended does nothing. UI thread only.
+// when the row goes or the panel unbinds all; a binding that ends unbinds itself. UI thread only.
 #pragma once
 
 #include <memory>
