@@ -170,6 +170,9 @@ void ImportFromFileJobGroup::onGroupCreated(std::shared_ptr<IImportFromFileGroup
 
 void ImportFromFileJobGroup::finish() {
   m_ended = true;
+  // Every group came: neither the service's errors nor the time limit concern the job any more.
+  m_serviceErrors.reset();
+  m_groupWait.cancel();
   addBuddies();
   // Every contact refused is a failure, not an import of none.
   if (m_importCount == 0) {
