@@ -14,7 +14,7 @@ RULES = os.path.join(HERE, "..", "cmake", "include_rules.txt")
 MODULE = "src/plugins/trovialplugin"
 
 # A tree that keeps every rule: each layer includes what it may, a platform layer includes the
-# layers it declares. The real table's face headers and single headers are added from the table.
+# layers it declares. The real table's face headers are added from the table.
 CLEAN = {
     "core/ztcontext.h": '#include <memory>\n#include "win32/types.h"\n',
     "core/plugin/trovialplugin.h": "#pragma once\n",
@@ -43,6 +43,7 @@ PLATFORM_FILES = {
 
 
 def faces_of_table():
+    """The headers the table names: each folder's face and the single headers of the layer lines."""
     files = {}
     with open(RULES) as f:
         for line in f:
@@ -50,8 +51,8 @@ def faces_of_table():
             if words[:1] == ["face"]:
                 for name in words[3:]:
                     files[f"{words[1]}/{name}"] = "#pragma once\n"
-            # The single headers a layer reaches must exist too.
-            if words[:1] == ["layer"]:
+            elif words[:1] == ["layer"]:
+                # single headers a layer reaches must exist too
                 for name in words[3:]:
                     if name.endswith(".h"):
                         files[name] = "#pragma once\n"
