@@ -101,3 +101,9 @@ bool isValidJid(const std::string& jid) {
 }
 
 }  // namespace quilloutils
+
+namespace quilloutils {
+
+std::string getJidNode(const std::string& jid) { return jid.substr(0, jid.find('@')); }
+
+}  // namespace quilloutils

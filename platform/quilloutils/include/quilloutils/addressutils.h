@@ -19,4 +19,7 @@ bool isValidEmail(const std::string& address);
 // "/" of 1 to 1023 bytes without control characters. A bare domain is not an address here.
 bool isValidJid(const std::string& jid);
 
+// The node of a chat address: the text before its first "@" (the whole text without one).
+std::string getJidNode(const std::string& jid);
+
 }  // namespace quilloutils
