@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "host/menuitemsstruct.h"
 #include "host/selectioncontext.h"
+#include "plexa/menuitemsstruct.h"
 #include "win32/scopedbstr.h"
 
 namespace hostsim {

@@ -1,7 +1,7 @@
 // The add-contact window manager: the host's request for an address and the one place that runs
 // or raises the add-contact dialog.
 
-#include "core/plugin/addcontactwindowmanager.h"
+#include "contactlist/addcontactwindowmanager.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "contactlist/addcontactwindow.h"
-#include "core/plugin/addcontactwindowmanager.h"
+#include "contactlist/addcontactwindowmanager.h"
 #include "core/serviceaccessors.h"
 #include "dialogfixture.h"
 #include "host/selectioncontext.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "contactcard/contactcardcontroller.h"
+#include "contactlist/addcontactwindowmanager.h"
 #include "core/iviewprofilewindowmanager.h"
-#include "core/plugin/addcontactwindowmanager.h"
 #include "dialogfixture.h"
 #include "host/selectioncontext.h"
 #include "modalruns.h"

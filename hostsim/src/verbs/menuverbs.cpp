@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <map>
 
-#include "host/menuitemsstruct.h"
 #include "host/selectioncontext.h"
 #include "host/shellmenu.h"
 #include "host/toolbar.h"
@@ -14,6 +13,7 @@
 #include "hostsim/simhost.h"
 #include "ondra/sim/simcontact.h"
 #include "ondra/sim/simservices.h"
+#include "plexa/menuitemsstruct.h"
 #include "plexa/windowutils.h"
 #include "quilloutils/stringutils.h"
 #include "verbhelpers.h"

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "contactcard/viewprofilewindowmanager.h"
+#include "contactlist/addcontactwindowmanager.h"
 #include "core/moduleglobals.h"
-#include "core/plugin/addcontactwindowmanager.h"
 #include "core/plugin/shellmenumanager.h"
 #include "core/plugin/toolbarmanager.h"
-#include "core/plugin/viewprofilewindowmanager.h"
 #include "core/windowmanagers.h"
 #include "core/ztcontext.h"
 #include "host/hub.h"

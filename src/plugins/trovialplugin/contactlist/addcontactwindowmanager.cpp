@@ -1,4 +1,4 @@
-#include "core/plugin/addcontactwindowmanager.h"
+#include "contactlist/addcontactwindowmanager.h"
 
 #include "contactlist/addcontactwindow.h"
 #include "contactlist/contactlistpanel.h"

@@ -1,4 +1,4 @@
-#include "core/plugin/viewprofilewindowmanager.h"
+#include "contactcard/viewprofilewindowmanager.h"
 
 #include "plexa/log.h"
 #include "win32/uithread.h"

@@ -1,6 +1,7 @@
 // The items of a submenu that a plug-in hands the host's shell menu (addUpdateMenuItems). Always
 // held by a shared reference; the struct owns its items, and they go with its last reference.
-// The items are the plug-in utilities' MenuItem, which the host's menus copy.
+// The items are the plug-in utilities' MenuItem, which the host's menus copy; the struct lives
+// with them, and the host's interfaces only name it.
 #pragma once
 
 #include <memory>
