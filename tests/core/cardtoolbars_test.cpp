@@ -346,7 +346,7 @@ TEST_F(CardToolbarsTest, TheManagersHostCalledOperationsReportCallsOffTheUiThrea
     plugin->setToolbarButtonEnabled(99999, 1, 0, TRUE);
     plugin->removeMenuItem(99999, 1);
     plugin->addContact(nullptr);
-    plugin->OpenProfileWindow(nullptr, false, L"", false);
+    plugin->OpenProfileWindow(nullptr, false, false);
   };
   calls();
   EXPECT_TRUE(violations.names.empty());

@@ -284,7 +284,7 @@ std::shared_ptr<QuilloSelectionContextStruct> IContactCardControllerImpl::profil
 void IContactCardControllerImpl::OnViewProfileClicked() {
   std::shared_ptr<QuilloSelectionContextStruct> context =
       profileClickContext(L"IContactCardControllerImpl::OnViewProfileClicked");
-  if (context) m_ptrIViewProfileWindowManager->OpenProfileWindow(std::move(context), false, std::wstring(), false);
+  if (context) m_ptrIViewProfileWindowManager->OpenProfileWindow(std::move(context), false, false);
 }
 
 void IContactCardControllerImpl::OnViewMarvistoProfileClicked() {

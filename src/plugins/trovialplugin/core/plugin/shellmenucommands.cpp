@@ -34,14 +34,13 @@ constexpr wchar_t kExecutedTag[] = L"ShellMenuManager::onShellMenuCommandExecute
 }  // namespace
 
 HRESULT ShellMenuManager::onShellMenuCommandExecuted(LONG itemId, LONG menuId,
-                                                     std::shared_ptr<QuilloSelectionContextStruct> selection,
-                                                     LPCWSTR text) {
+                                                     std::shared_ptr<QuilloSelectionContextStruct> selection, LPCWSTR) {
   return guardedUiCall(runtimeOf(getContext()), kExecutedTag, [&]() -> HRESULT {
     std::shared_ptr<ContactListPanel> panel = m_contactListPanel.lock();
     std::shared_ptr<ZTContext> context = getContext();
     if (!panel || !context || !context->isLoggedIn()) return S_OK;
     auto hostMenu = hostShellMenu();
-    executeCommand(itemId, menuId, selection, text ? std::wstring(text) : std::wstring(), panel, hostMenu.Get());
+    executeCommand(itemId, menuId, selection, panel, hostMenu.Get());
     // Ids are unique: the import is compared after the others, whatever matched.
     if (command(MenuCommand::ImportFromXML).matches(itemId)) importFromFile();
     return S_OK;
@@ -55,8 +54,7 @@ void ShellMenuManager::refreshItem(IQuilloShellMenu* hostMenu, LONG menuId, Menu
 
 void ShellMenuManager::executeCommand(LONG itemId, LONG menuId,
                                       const std::shared_ptr<QuilloSelectionContextStruct>& selection,
-                                      const std::wstring& text, const std::shared_ptr<ContactListPanel>& panel,
-                                      IQuilloShellMenu* hostMenu) {
+                                      const std::shared_ptr<ContactListPanel>& panel, IQuilloShellMenu* hostMenu) {
   std::shared_ptr<ZTContext> context = getContext();
   auto is = [&](MenuCommand which) { return command(which).matches(itemId); };
   auto* profiles = pluginManager<IViewProfileWindowManager>(static_cast<ZTContextGetter*>(this));
@@ -73,8 +71,7 @@ void ShellMenuManager::executeCommand(LONG itemId, LONG menuId,
     }));
   } else if (is(MenuCommand::NewCustomContact)) {
     auto service = contacts();
-    if (auto contact = service ? service->createCustomContact() : nullptr)
-      openProfileForContact(contact, true, text, true);
+    if (auto contact = service ? service->createCustomContact() : nullptr) openProfileForContact(contact, true, true);
   } else if (is(MenuCommand::NewDirectoryGroup)) {
     if (!pluginManager<IAddDirectoryGroupWindowManager>(static_cast<ZTContextGetter*>(this))) return;
     auto dialog = ApiWrappers::getOrCreateAddDirectoryGroupWindow(context);
@@ -86,7 +83,7 @@ void ShellMenuManager::executeCommand(LONG itemId, LONG menuId,
   } else if (is(MenuCommand::ViewMyProfile) || is(MenuCommand::EditMyProfile)) {
     auto service = contacts();
     if (auto self = service ? service->getSelfContact() : nullptr)
-      openProfileForContact(self, is(MenuCommand::EditMyProfile), text, false);
+      openProfileForContact(self, is(MenuCommand::EditMyProfile), false);
   } else if (is(MenuCommand::CompactView)) {
     if (!context->getPluginRuntime()) return;
     if (menuId == m_hubMenuId) {
@@ -124,9 +121,9 @@ void ShellMenuManager::executeCommand(LONG itemId, LONG menuId,
   } else if (is(MenuCommand::Email)) {
     sendEmailToSelection(selection, context, panel);
   } else if (is(MenuCommand::ViewProfile)) {
-    if (profiles) profiles->OpenProfileWindow(selection, false, text, false);
+    if (profiles) profiles->OpenProfileWindow(selection, false, false);
   } else if (is(MenuCommand::EditProfile)) {
-    if (profiles) profiles->OpenProfileWindow(selection, true, text, false);
+    if (profiles) profiles->OpenProfileWindow(selection, true, false);
     refreshItem(hostMenu, menuId, MenuCommand::EditProfile, command(MenuCommand::EditProfile).label.get(), false);
   } else if (is(MenuCommand::Add)) {
     showAddContactWindow(selection, panel);
@@ -142,7 +139,7 @@ void ShellMenuManager::executeCommand(LONG itemId, LONG menuId,
     auto service = contacts();
     if (!service || !selection || selection->entries.empty()) return;
     if (auto contact = service->createCustomContactFromContact(selection->entries.front()->contact))
-      openProfileForContact(contact, true, text, true);
+      openProfileForContact(contact, true, true);
   } else if (is(MenuCommand::Rename)) {
     std::vector<std::wstring> groups = selection ? selection->GetGroupIds() : std::vector<std::wstring>();
     if (groups.empty() || !pluginManager<IRenameGroupWindowManager>(static_cast<ZTContextGetter*>(this))) return;
@@ -176,12 +173,12 @@ void ShellMenuManager::showAddContactWindow(std::shared_ptr<QuilloSelectionConte
 }
 
 void ShellMenuManager::openProfileForContact(const std::shared_ptr<OndraUnified::Contact>& contact, bool edit,
-                                             const std::wstring& text, bool create) {
+                                             bool create) {
   auto* profiles = pluginManager<IViewProfileWindowManager>(static_cast<ZTContextGetter*>(this));
   if (!profiles) return;
   auto selection = std::make_shared<QuilloSelectionContextStruct>(false);
   addContactToSelectionContext(L"", false, contact, selection);
-  if (selection->GetEntryCount() > 0) profiles->OpenProfileWindow(selection, edit, text, create);
+  if (selection->GetEntryCount() > 0) profiles->OpenProfileWindow(selection, edit, create);
 }
 
 void ShellMenuManager::executeAlertOnAvailable(const std::shared_ptr<QuilloSelectionContextStruct>& selection) {

@@ -136,11 +136,9 @@ class ShellMenuManager : public plexa::IMenuCommandHandler,
                   std::shared_ptr<MenuItemsStruct> items);
   // Command execution (shellmenucommands.cpp).
   void executeCommand(LONG itemId, LONG menuId, const std::shared_ptr<QuilloSelectionContextStruct>& selection,
-                      const std::wstring& text, const std::shared_ptr<ContactListPanel>& panel,
-                      IQuilloShellMenu* hostMenu);
+                      const std::shared_ptr<ContactListPanel>& panel, IQuilloShellMenu* hostMenu);
   void refreshItem(IQuilloShellMenu* hostMenu, LONG menuId, MenuCommand which, BSTR label, bool checked);
-  void openProfileForContact(const std::shared_ptr<OndraUnified::Contact>& contact, bool edit, const std::wstring& text,
-                             bool create);
+  void openProfileForContact(const std::shared_ptr<OndraUnified::Contact>& contact, bool edit, bool create);
   void showAddContactWindow(std::shared_ptr<QuilloSelectionContextStruct> selection,
                             const std::shared_ptr<ContactListPanel>& panel);
   void executeAlertOnAvailable(const std::shared_ptr<QuilloSelectionContextStruct>& selection);
