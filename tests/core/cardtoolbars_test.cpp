@@ -273,7 +273,9 @@ TEST_F(CardToolbarsTest, ClicksGoBackToTheHostAsClicksOfItsButtons) {
   runtime().toolbarEvents().clearCalls();
   card->OnCallClicked(RECT{1, 2, 3, 4});
   card->OnMireloMeetingClicked();
-  EXPECT_EQ(eventCalls(), (Lines{L"onToolbarButtonClicked 0 " + num(card->staticToolbarId())}))
+  // The host names the button by what its toolbar holds: these were added past it.
+  EXPECT_EQ(eventCalls(),
+            (Lines{L"onToolbarButtonClicked 0 " + num(card->staticToolbarId()) + L" ? ContactCardStaticToolbar"}))
       << "no call button yet: no host call; the meeting click goes with id 0";
   add(id, 90, L"CallButton");
   add(id, 91, L"ChatButton");
@@ -282,8 +284,10 @@ TEST_F(CardToolbarsTest, ClicksGoBackToTheHostAsClicksOfItsButtons) {
   card->OnCallClicked(RECT{1, 2, 3, 4});
   card->OnChatClicked(RECT{});
   card->OnSplitCallClicked(RECT{});
-  EXPECT_EQ(eventCalls(), (Lines{L"onToolbarButtonClicked 90 " + num(id), L"onToolbarButtonClicked 91 " + num(id),
-                                 L"onToolbarButtonClicked 92 " + num(id)}));
+  const std::wstring names = L" ? ContactCardToolbarButtons";
+  EXPECT_EQ(eventCalls(),
+            (Lines{L"onToolbarButtonClicked 90 " + num(id) + names, L"onToolbarButtonClicked 91 " + num(id) + names,
+                   L"onToolbarButtonClicked 92 " + num(id) + names}));
 }
 
 TEST_F(CardToolbarsTest, AnAddContactClickOnTheHoverCardsToolbarsHandsOverFromTheSearch) {

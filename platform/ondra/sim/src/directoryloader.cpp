@@ -28,6 +28,7 @@ struct PhoneSeed {
   int type = 0;
   std::string display;
   bool editable = false;
+  std::string uri;  // a dialling URI of its own (an entry may have only this)
 };
 
 struct PersonSeed {
@@ -219,7 +220,8 @@ PersonSeed parsePerson(const json& j) {
     if (!ph.is_object()) throw LoadError("a phone must be an object");
     PhoneSeed seed{str(ph, "number"), static_cast<int>(number(ph, "type", 0)), str(ph, "display"),
                    flag(ph, "editable", false)};
-    if (seed.number.empty()) throw LoadError("a phone needs a \"number\"");
+    seed.uri = str(ph, "uri");
+    if (seed.number.empty() && seed.uri.empty()) throw LoadError("a phone needs a \"number\" or a \"uri\"");
     if (seed.type < 0 || seed.type > 2) throw LoadError("a phone type is 0 (work), 1 (home) or 2 (mobile)");
     p.phones.push_back(seed);
   }
@@ -361,8 +363,11 @@ std::shared_ptr<SimContact> applyPerson(SimContactService& contacts, const Perso
   c->setType(p.type);
   for (const auto& [type, value] : p.properties) c->update(type, value);
   std::vector<std::shared_ptr<SimPhoneNumber>> phones;
-  for (const auto& ph : p.phones)
-    phones.push_back(std::make_shared<SimPhoneNumber>(ph.number, ph.type, ph.display, ph.editable));
+  for (const auto& ph : p.phones) {
+    auto phone = std::make_shared<SimPhoneNumber>(ph.number, ph.type, ph.display, ph.editable);
+    phone->setUri(ph.uri);
+    phones.push_back(std::move(phone));
+  }
   c->setPhoneNumbers(phones);
   auto presence = c->simPresence();
   presence->seed(p.state, p.statusText, p.customText);
