@@ -58,3 +58,42 @@ class RecordingCardView : public IContactCardView {
   void note(const wchar_t* what) { calls.emplace_back(what); }
   void note(const wchar_t* what, bool on) { calls.push_back(std::wstring(what) + (on ? L" 1" : L" 0")); }
 };
+
+// A controller that writes the view's clicks as lines ("OnCallClicked 1,2,3,4", "OnEmailClicked")
+// and hands the view its context.
+class RecordingCardController : public IContactCardController {
+ public:
+  explicit RecordingCardController(std::shared_ptr<ZTContext> context) : m_context(std::move(context)) {}
+  void OnContactSelected(std::shared_ptr<OndraUnified::Contact>,
+                         std::shared_ptr<QuilloSelectionContextStruct>) override {}
+  void OnGroupSelected(std::wstring) override {}
+  void OnTabShown() override {}
+  void OnTabHidden() override {}
+  void OnContactUnhovered() override {}
+  void OnEscapePressed() override {}
+  void OnViewProfileClicked() override { calls.emplace_back(L"OnViewProfileClicked"); }
+  void OnViewMarvistoProfileClicked() override { calls.emplace_back(L"OnViewMarvistoProfileClicked"); }
+  void OnMireloMeetingClicked() override { calls.emplace_back(L"OnMireloMeetingClicked"); }
+  void OnEmailClicked() override { calls.emplace_back(L"OnEmailClicked"); }
+  void OnShareClicked() override { calls.emplace_back(L"OnShareClicked"); }
+  void OnContactCardMouseLeave() override {}
+  void OnContactCardMouseMove() override {}
+  std::shared_ptr<ZTContext> getContext() const override { return m_context; }
+  void showContactCardWindow() override {}
+  void hideContactCardWindow() override {}
+  void OnCallClicked(RECT r) override { calls.push_back(L"OnCallClicked " + rect(r)); }
+  void OnChatClicked(RECT r) override { calls.push_back(L"OnChatClicked " + rect(r)); }
+  void OnSplitCallClicked(RECT r) override { calls.push_back(L"OnSplitCallClicked " + rect(r)); }
+  BSTR getStaticToolbarName() override { return nullptr; }
+  BSTR getToolbarName() override { return nullptr; }
+  void closeSearchOverlay() override {}
+
+  std::vector<std::wstring> calls;
+
+ private:
+  static std::wstring rect(const RECT& r) {
+    return std::to_wstring(r.left) + L"," + std::to_wstring(r.top) + L"," + std::to_wstring(r.right) + L"," +
+           std::to_wstring(r.bottom);
+  }
+  std::shared_ptr<ZTContext> m_context;
+};
