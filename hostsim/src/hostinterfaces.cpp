@@ -15,18 +15,6 @@ std::wstring num(long long value) { return std::to_wstring(value); }
 
 }  // namespace
 
-HRESULT CallRecorder::answer(IUnknown* self, REFIID own, REFIID riid, void** out) {
-  if (!out) return E_POINTER;
-  if (riid == IID_IUnknown || riid == own) {
-    *out = self;
-    // The reference answered belongs to the caller, who releases it: no owner of ours holds it.
-    self->AddRef();
-    return S_OK;
-  }
-  *out = nullptr;
-  return E_NOINTERFACE;
-}
-
 namespace {
 
 using Selection = std::shared_ptr<QuilloSelectionContextStruct>;
@@ -41,7 +29,7 @@ std::shared_ptr<win32::ScopedBstr> keep(BSTR s) {
 void HostToolbar::passOn(ULONG toolbarId, std::function<void(IQuilloToolbar&)> edit) {
   if (!isPluginToolbar(toolbarId)) return;
   const LoadedPlugins& plugins = m_plugins;
-  m_plugins.later([&plugins, edit = std::move(edit)] { plugins.forEach<IQuilloToolbar>(IID_IQuilloToolbar, edit); });
+  m_plugins.later([&plugins, edit = std::move(edit)] { plugins.forEach<IQuilloToolbar>(edit); });
 }
 
 HRESULT HostToolbar::addToolbarButton(ULONG toolbarId, BSTR toolbarName, ULONG buttonId, LONG kind, BSTR buttonName,
@@ -112,9 +100,8 @@ HRESULT HostToolbarEvents::onToolbarLoaded(ULONG toolbarId, Selection context, L
   m_toolbar.notePluginToolbar(toolbarId, text(name));
   const LoadedPlugins& plugins = m_plugins;
   m_plugins.later([&plugins, toolbarId, context, type, value, kept = keep(name)] {
-    plugins.forEach<IQuilloToolbarEvents>(IID_IQuilloToolbarEvents, [&](IQuilloToolbarEvents& plugin) {
-      plugin.onToolbarLoaded(toolbarId, context, type, kept->get(), value);
-    });
+    plugins.forEach<IQuilloToolbarEvents>(
+        [&](IQuilloToolbarEvents& plugin) { plugin.onToolbarLoaded(toolbarId, context, type, kept->get(), value); });
   });
   return S_OK;
 }
@@ -220,7 +207,7 @@ plexa::MenuHost& HostShellMenu::menu(LONG menuId, const std::wstring& name) {
 }
 
 void HostShellMenu::passOn(LONG menuId, const std::function<void(IQuilloShellMenu&)>& edit) const {
-  if (m_events.isPluginMenu(menuId)) m_plugins.forEach<IQuilloShellMenu>(IID_IQuilloShellMenu, edit);
+  if (m_events.isPluginMenu(menuId)) m_plugins.forEach<IQuilloShellMenu>(edit);
 }
 
 HRESULT HostShellMenu::addUpdateMenuItem(LONG menuId, BSTR menuName, LONG itemId, BSTR commandName, BSTR label,
@@ -269,11 +256,12 @@ HRESULT HostShellMenuEvents::onShellMenuCreated(LONG menuId, BSTR name, std::sha
   return S_OK;
 }
 void HostShellMenuEvents::relay(LONG menuId, const std::function<void(IQuilloShellMenuEvents&)>& event) const {
-  if (isPluginMenu(menuId)) m_plugins.forEach<IQuilloShellMenuEvents>(IID_IQuilloShellMenuEvents, event);
+  if (isPluginMenu(menuId)) m_plugins.forEach<IQuilloShellMenuEvents>(event);
 }
 HRESULT HostShellMenuEvents::onShellMenuUpdate(LONG menuId, BSTR name, Selection context) {
   record(L"onShellMenuUpdate " + num(menuId) + L" " + text(name));
   relay(menuId, [&](IQuilloShellMenuEvents& plugin) { plugin.onShellMenuUpdate(menuId, name, context); });
+  if (m_filled && isPluginMenu(menuId)) m_filled(menuId);
   return S_OK;
 }
 HRESULT HostShellMenuEvents::onShellMenuClosed(LONG menuId) {

@@ -2,20 +2,14 @@
 
 #include <algorithm>
 
+#include "win32/interfacetable.h"
 #include "win32/messages.h"
 #include "win32/window.h"
 
 namespace hostsim {
 
 HRESULT Hub::QueryInterface(REFIID riid, void** ppvObject) {
-  if (!ppvObject) return E_POINTER;
-  if (riid == IID_IUnknown || riid == IID_IQuilloHub) {
-    *ppvObject = static_cast<IQuilloHub*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *ppvObject = nullptr;
-  return E_NOINTERFACE;
+  return win32::InterfaceTable<IQuilloHub>::answer(*this, riid, ppvObject);
 }
 
 HRESULT Hub::addHubTab(ULONG hubId, ULONG hostValue, ULONG tabId, BSTR tabType, HubTabInfo info, BOOL flag,

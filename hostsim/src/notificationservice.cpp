@@ -1,16 +1,11 @@
 #include "hostsim/notificationservice.h"
 
+#include "win32/interfacetable.h"
+
 namespace hostsim {
 
 HRESULT NotificationService::QueryInterface(REFIID riid, void** ppvObject) {
-  if (!ppvObject) return E_POINTER;
-  if (riid == IID_IUnknown || riid == IID_IQuilloNotifications) {
-    *ppvObject = static_cast<IQuilloNotifications*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *ppvObject = nullptr;
-  return E_NOINTERFACE;
+  return win32::InterfaceTable<IQuilloNotifications>::answer(*this, riid, ppvObject);
 }
 
 HRESULT NotificationService::showNotification(std::shared_ptr<NotificationInfo> info, LONG* notificationId) {

@@ -6,6 +6,7 @@
 
 #include "host/selectioncontext.h"
 #include "quilloutils/stringutils.h"
+#include "win32/interfacetable.h"
 
 namespace hostsim {
 
@@ -31,45 +32,22 @@ void PluginRuntime::setInterfaceAvailable(REFIID iid, bool available) {
 }
 
 HRESULT PluginRuntime::QueryInterface(REFIID riid, void** ppvObject) {
-  if (!ppvObject) return E_POINTER;
-  *ppvObject = nullptr;
-  if (!offered(riid)) return E_NOINTERFACE;
-  IUnknown* found = nullptr;
-  if (riid == IID_IUnknown || riid == IID_IPluginRuntime) {
-    found = static_cast<IPluginRuntime*>(this);
-    *ppvObject = static_cast<IPluginRuntime*>(this);
-  } else if (riid == IID_IQuilloPrompt) {
-    found = &m_prompts;
-    *ppvObject = static_cast<IQuilloPrompt*>(&m_prompts);
-  } else if (riid == IID_IQuilloHub) {
-    found = &m_hub;
-    *ppvObject = static_cast<IQuilloHub*>(&m_hub);
-  } else if (riid == IID_IQuilloNotifications) {
-    found = &m_notifications;
-    *ppvObject = static_cast<IQuilloNotifications*>(&m_notifications);
-  } else if (riid == IID_IQuilloToolbar) {
-    found = &m_toolbar;
-    *ppvObject = static_cast<IQuilloToolbar*>(&m_toolbar);
-  } else if (riid == IID_IQuilloToolbarEvents) {
-    found = &m_toolbarEvents;
-    *ppvObject = static_cast<IQuilloToolbarEvents*>(&m_toolbarEvents);
-  } else if (riid == IID_IQuilloShellMenu) {
-    found = &m_shellMenu;
-    *ppvObject = static_cast<IQuilloShellMenu*>(&m_shellMenu);
-  } else if (riid == IID_IQuilloShellMenuEvents) {
-    found = &m_shellMenuEvents;
-    *ppvObject = static_cast<IQuilloShellMenuEvents*>(&m_shellMenuEvents);
-  } else if (riid == IID_IQuilloSearchArea) {
-    found = &m_searchArea;
-    *ppvObject = static_cast<IQuilloSearchArea*>(&m_searchArea);
-  } else if (riid == IID_IQuilloSearchAreaEvents) {
-    found = &m_searchAreaEvents;
-    *ppvObject = static_cast<IQuilloSearchAreaEvents*>(&m_searchAreaEvents);
+  if (ppvObject && !offered(riid)) {
+    *ppvObject = nullptr;
+    return E_NOINTERFACE;
   }
-  if (!found) return E_NOINTERFACE;
-  // The reference answered belongs to the caller, who releases it: no owner of ours holds it.
-  found->AddRef();
-  return S_OK;
+  // The host's services are members; the reference answered belongs to the caller, who releases it.
+  using R = PluginRuntime;
+  return win32::InterfaceTable<
+      IPluginRuntime, win32::InterfaceOfMember<IQuilloPrompt, &R::m_prompts>,
+      win32::InterfaceOfMember<IQuilloHub, &R::m_hub>,
+      win32::InterfaceOfMember<IQuilloNotifications, &R::m_notifications>,
+      win32::InterfaceOfMember<IQuilloToolbar, &R::m_toolbar>,
+      win32::InterfaceOfMember<IQuilloToolbarEvents, &R::m_toolbarEvents>,
+      win32::InterfaceOfMember<IQuilloShellMenu, &R::m_shellMenu>,
+      win32::InterfaceOfMember<IQuilloShellMenuEvents, &R::m_shellMenuEvents>,
+      win32::InterfaceOfMember<IQuilloSearchArea, &R::m_searchArea>,
+      win32::InterfaceOfMember<IQuilloSearchAreaEvents, &R::m_searchAreaEvents>>::answer(*this, riid, ppvObject);
 }
 
 void PluginRuntime::record(LogRecord r) {

@@ -50,9 +50,9 @@ HRESULT PluginSession::create() {
   h = factory->CreateInstance(nullptr, IID_IQuilloPlugin, m_plugin.ReceiveVoid());
   factory.Reset();
   if (SUCCEEDED(h) && m_plugin) {
-    m_hubEvents = m_plugin.As<IQuilloHubEvents>(IID_IQuilloHubEvents);
-    m_searchArea = m_plugin.As<IQuilloSearchArea>(IID_IQuilloSearchArea);
-    m_searchAreaEvents = m_plugin.As<IQuilloSearchAreaEvents>(IID_IQuilloSearchAreaEvents);
+    m_hubEvents = m_plugin.As<IQuilloHubEvents>();
+    m_searchArea = m_plugin.As<IQuilloSearchArea>();
+    m_searchAreaEvents = m_plugin.As<IQuilloSearchAreaEvents>();
     m_host.runtime().searchArea().setPluginSearchArea(m_searchArea.Get());
     m_host.runtime().loadedPlugins().add(m_plugin.Get());
   }
@@ -78,7 +78,7 @@ HRESULT PluginSession::loadHub() {
   if (!m_hubEvents) return step("onHubLoaded", E_UNEXPECTED);
   HRESULT hr = step("onHubLoaded", m_hubEvents->onHubLoaded(kHubId, 0, m_host.runtime().hub().hubWindow()));
   // The hub window's menu is the first menu the host announces.
-  if (auto menus = m_plugin.As<IQuilloShellMenuEvents>(IID_IQuilloShellMenuEvents)) {
+  if (auto menus = m_plugin.As<IQuilloShellMenuEvents>()) {
     win32::ScopedBstr name = win32::ScopedBstr::copyOf(L"HubWindowMenu");
     menus->onShellMenuCreated(kHubMenuId, name.get(), std::make_shared<QuilloSelectionContextStruct>(false));
   }

@@ -1,18 +1,12 @@
 #include "hostsim/promptservice.h"
 
+#include "win32/interfacetable.h"
 #include "win32/uiloop.h"
 
 namespace hostsim {
 
 HRESULT PromptService::QueryInterface(REFIID riid, void** ppvObject) {
-  if (!ppvObject) return E_POINTER;
-  if (riid == IID_IUnknown || riid == IID_IQuilloPrompt) {
-    *ppvObject = static_cast<IQuilloPrompt*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *ppvObject = nullptr;
-  return E_NOINTERFACE;
+  return win32::InterfaceTable<IQuilloPrompt>::answer(*this, riid, ppvObject);
 }
 
 HRESULT PromptService::showPrompt(LONG /*reserved*/, HWND parent, PromptInfo info, LONG flag, int* answer,

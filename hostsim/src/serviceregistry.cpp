@@ -1,16 +1,11 @@
 #include "hostsim/serviceregistry.h"
 
+#include "win32/interfacetable.h"
+
 namespace hostsim {
 
 HRESULT ServiceRegistry::QueryInterface(REFIID riid, void** ppvObject) {
-  if (!ppvObject) return E_POINTER;
-  if (riid == IID_IUnknown || riid == IID_IQuilloServiceRegistry) {
-    *ppvObject = static_cast<IQuilloServiceRegistry*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *ppvObject = nullptr;
-  return E_NOINTERFACE;
+  return win32::InterfaceTable<IQuilloServiceRegistry>::answer(*this, riid, ppvObject);
 }
 
 OndraUnified::ServiceFactory* ServiceRegistry::lookupService(BSTR name) {

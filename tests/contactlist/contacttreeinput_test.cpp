@@ -142,6 +142,46 @@ TEST_F(ContactTreeInputTest, ClicksSelectAndReportPressThenClick) {
   EXPECT_EQ(handler->mouse.back().kind, kTreeMouseDoubleClick);
 }
 
+// Focusing the tree selects its first row and scrolls the list to it; a press on a row further
+// down acts on that row all the same, whichever button and however often.
+TEST_F(ContactTreeInputTest, APressBelowTheFirstScreenActsOnTheRowUnderThePointer) {
+  std::vector<ContactViewItem*> rows;
+  for (int i = 0; i < 100; ++i) {  // well past the tree's 2,000 pixels
+    const std::string name = "Worker " + std::string(1, static_cast<char>('A' + i % 26)) + std::to_string(i);
+    rows.push_back(addRow(person("worker" + std::to_string(i) + "@example.com", name), L"Work"));
+  }
+  struct Case {
+    const char* press;
+    void (*act)(HTUVIWND, int, int);
+    int kind;  // the mouse event that names the row
+  };
+  const Case cases[] = {
+      {"left click", tuvi::clickAt, kTreeMouseClick},
+      {"right click", tuvi::rightClickAt, kTreeMouseRightClick},
+      {"double click", tuvi::doubleClickAt, kTreeMouseDoubleClick},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.press);
+    SetFocus(nullptr);
+    tree->SelectItem(nullptr, QX::TVSEL_TUVI_CLEAROTHERS);
+    ContactViewItem* target = rows[80];
+    QXRectF r{};
+    itemOf(target)->GetRect(&r);
+    float pos = r.top;  // as far down as the list goes
+    send(TUVIM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&pos));
+    ASSERT_GT(tuvi::scrollPositionOf(treeWindow), 0.0f);
+    POINT p = centreOf(target);
+    ASSERT_EQ(tree->GetTVItemByMousePt(p), itemOf(target));
+    handler->mouse.clear();
+    c.act(treeWindow, p.x, p.y);
+    EXPECT_EQ(tree->GetSelectedViewItem(), target);
+    auto named =
+        std::find_if(handler->mouse.begin(), handler->mouse.end(), [&](const auto& e) { return e.kind == c.kind; });
+    ASSERT_NE(named, handler->mouse.end());
+    EXPECT_EQ(named->row, target);
+  }
+}
+
 TEST_F(ContactTreeInputTest, ModifierClicksKeepRowKindsApartAndOverlaysSingle) {
   select(friends->GetViewItem());
   win32::setKeyDown(VK_SHIFT, true);

@@ -176,7 +176,7 @@ TEST(LoadedPluginsTest, APluginReleasedDuringAPassIsNotReachedAfterItsLastReleas
   plugins.add(&second);
   int calls = 0;
   // The first plug-in's handler makes the host let go of the second one (its session ends).
-  plugins.forEach<IUnknown>(IID_IUnknown, [&](IUnknown& plugin) {
+  plugins.forEach<IUnknown>([&](IUnknown& plugin) {
     ++calls;
     if (&plugin != static_cast<IUnknown*>(&first)) return;
     plugins.remove(&second);

@@ -31,6 +31,20 @@ INSTANTIATE_TEST_SUITE_P(Limit, ContactsFileSize,
                                          SizeCase{81920, PARSE_RESULT_FILE_TOO_LARGE},
                                          SizeCase{200000, PARSE_RESULT_FILE_TOO_LARGE}));
 
+// A /proc file reports a size of 0 whatever it holds: the bytes read decide.
+TEST(ContactsFile, FileReportingSizeZeroIsMeasuredByWhatIsRead) {
+  struct stat info {};
+  ASSERT_EQ(stat("/proc/kallsyms", &info), 0);
+  ASSERT_EQ(info.st_size, 0);
+  std::string bytes = "left over";
+  EXPECT_EQ(readContactsFile(widen("/proc/kallsyms"), bytes), PARSE_RESULT_FILE_TOO_LARGE);
+  EXPECT_TRUE(bytes.empty());
+  // A small one is read whole: its last line ends it.
+  EXPECT_EQ(readContactsFile(widen("/proc/self/stat"), bytes), PARSE_RESULT_SUCCESS);
+  ASSERT_FALSE(bytes.empty());
+  EXPECT_EQ(bytes.back(), '\n');
+}
+
 TEST(ContactsFile, WhatCannotBeOpenedAsAFileFails) {
   TempDir dir;
   std::string bytes;

@@ -169,14 +169,16 @@ TEST_F(ImportJobCases, JobKeepsItselfAliveWhenItsOwnerDropsItAtTheReport) {
   }
 }
 
-TEST_F(ImportJobCases, GroupNeverAnnouncedLeavesTheJobWaitingWithoutLimit) {
+const char* const kErrorPrompt = "There was an error with the import. | Re-export the file and then try again. | 3";
+const char* const kOneImported = "1 contact successfully imported into Quillo. |   | 2";
+
+TEST_F(ImportJobCases, GroupNotAnnouncedInTimeEndsTheJobWithTheErrorPrompt) {
   contacts->manualAnnouncements = true;
   const std::wstring path = file("wait.xml", buddyListXml({"Never=w@example.com/W"}));
   manager->importFile(path, contacts);
   runUntilIdle();
-  advance(24 * 60 * 60 * 1000);
+  advance(ImportFromFileJobGroup::kGroupWaitMs - 1);
   EXPECT_EQ(manager->runningJobCount(), 1u);
-  EXPECT_TRUE(contacts->handOvers().empty());
   EXPECT_TRUE(prompts().empty());
 
   // The same path is ignored while its job waits...
@@ -185,15 +187,77 @@ TEST_F(ImportJobCases, GroupNeverAnnouncedLeavesTheJobWaitingWithoutLimit) {
   EXPECT_TRUE(contacts->calls.empty());
   EXPECT_EQ(manager->runningJobCount(), 1u);
 
-  // ...and can be imported again once the job has reported.
-  contacts->announce("Never");
+  // ...which gives up at the limit: unlisted, its observer let go, nothing handed over.
+  advance(1);
   EXPECT_EQ(manager->runningJobCount(), 0u);
+  EXPECT_EQ(contacts->calls, std::vector<std::string>{"unobserve"});
   runUntilIdle();
   ASSERT_EQ(prompts().size(), 1u);
-  EXPECT_EQ(describe(prompts()[0]), "1 contact successfully imported into Quillo. |   | 2");
+  EXPECT_EQ(describe(prompts()[0]), kErrorPrompt);
+  contacts->announce("Never");
+  runUntilIdle();
+  EXPECT_TRUE(contacts->handOvers().empty()) << "a late announcement reaches no job";
+  EXPECT_EQ(prompts().size(), 1u);
+
+  // The same file can be imported again; a job that is done has no time limit left running.
   manager->importFile(path, contacts);
   EXPECT_EQ(manager->runningJobCount(), 0u);
-  EXPECT_EQ(contacts->handOvers().size(), 2u);
+  advance(ImportFromFileJobGroup::kGroupWaitMs);
+  ASSERT_EQ(prompts().size(), 2u);
+  EXPECT_EQ(describe(prompts()[1]), kOneImported);
+}
+
+// The contact service answers a failed creation with an error event, naming no group: the job
+// waiting for its groups takes it as theirs and ends, so its file can be imported again and a
+// later file needing the same group is a job of its own.
+TEST_F(ImportJobCases, ServiceErrorWhileGroupsAreCreatedEndsTheJob) {
+  ondrasim::InjectedError failure;
+  failure.errorCode = 7;
+  sim->injectError("createContactGroup", failure);
+  const std::wstring first = file("first.xml", buddyListXml({"Climbers=first@example.com/First"}));
+  manager->importFile(first, contacts);
+  EXPECT_EQ(manager->runningJobCount(), 1u);
+  runUntilIdle();
+  EXPECT_EQ(manager->runningJobCount(), 0u);
+  ASSERT_EQ(prompts().size(), 1u);
+  EXPECT_EQ(describe(prompts()[0]), kErrorPrompt);
+  EXPECT_TRUE(contacts->handOvers().empty());
+  EXPECT_EQ(contacts->observerCount(), 0u);
+  EXPECT_TRUE(runtime.logMessages(5).back().find(L"Group creation failed with error 7") != std::wstring::npos);
+
+  const std::wstring second = file("second.xml", buddyListXml({"Climbers=second@example.com/Second"}));
+  manager->importFile(second, contacts);
+  runUntilIdle();
+  ASSERT_EQ(prompts().size(), 2u);
+  EXPECT_EQ(describe(prompts()[1]), kOneImported);
+  EXPECT_EQ(contacts->handOvers(), std::vector<std::string>{"contact second@example.com|Second"});
+
+  manager->importFile(first, contacts);
+  runUntilIdle();
+  ASSERT_EQ(prompts().size(), 3u);
+  EXPECT_EQ(describe(prompts()[2]), kOneImported);
+  EXPECT_EQ(contacts->members("Climbers"), "Climbers: second@example.com first@example.com");
+}
+
+TEST_F(ImportJobCases, ErrorsOfOtherServicesOrWithoutAWaitingJobChangeNothing) {
+  contacts->manualAnnouncements = true;
+  contacts->seedGroup("Imported Contacts", "Imported Contacts", ondrasim::GroupKind::User);
+  // A job that needed no group listens to nothing: an error after it is the list's alone.
+  manager->importFile(file("people.csv", kCsv), contacts);
+  runUntilIdle();
+  ASSERT_EQ(prompts().size(), 1u);
+  sim->raiseServiceEvent(7);
+  runUntilIdle();
+  EXPECT_EQ(prompts().size(), 1u);
+
+  manager->importFile(file("wait.xml", buddyListXml({"Later=w@example.com/W"})), contacts);
+  sim->raiseServiceEvent(7, 1101);
+  runUntilIdle();
+  EXPECT_EQ(manager->runningJobCount(), 1u) << "another service's error is not the contact service's";
+  contacts->announce("Later");
+  runUntilIdle();
+  ASSERT_EQ(prompts().size(), 2u);
+  EXPECT_EQ(describe(prompts()[1]), kOneImported);
 }
 
 // --- The manager and its result prompt --------------------------------------------------------
@@ -244,6 +308,12 @@ TEST_F(ImportManagerTest, ResultPromptOfEachOutcome) {
     EXPECT_EQ(manager->runningJobCount(), 0u);
   }
   EXPECT_EQ(runtime.prompts().refCount(), 0u) << "the prompt service is released after each prompt";
+}
+
+// The version check compares the library with the version the module was built against: the
+// library it was built with gives no warning.
+TEST_F(ImportManagerTest, LibxmlItWasBuiltWithGivesNoVersionWarning) {
+  for (const auto& message : runtime.logMessages(0)) EXPECT_EQ(message.find(L"libxml"), std::wstring::npos) << message;
 }
 
 TEST_F(ImportManagerTest, ZeroAndLargerCountsUseThePluralMessage) {
@@ -337,8 +407,6 @@ class ThrowingReadFactory : public ImportContactsFromFile::IImportFromFileJobFac
     return std::make_shared<ThrowingReadJob>(std::move(contactService), manager);
   }
 };
-
-const char* const kErrorPrompt = "There was an error with the import. | Re-export the file and then try again. | 3";
 
 TEST_F(ImportManagerTest, ReadThatThrowsEndsTheJobWithTheErrorPrompt) {
   manager->setFactory(std::make_shared<ThrowingReadFactory>());

@@ -67,6 +67,51 @@ TEST(VCardModel, ParametersAndComponents) {
   EXPECT_EQ(note->components().size(), 2u);  // the decoded ";" splits
 }
 
+// An embedded card is skipped whole whether it starts on a line of its own after "AGENT:" or on
+// the AGENT line itself; the outer card's properties after it are kept.
+TEST(VCardModel, EmbeddedAgentCardSkippedInEitherForm) {
+  const struct {
+    const char* what;
+    std::string agent;
+  } cases[] = {
+      {"own line", "AGENT:\r\nBEGIN:VCARD\r\n"},
+      {"on the AGENT line", "AGENT:BEGIN:VCARD\r\n"},
+      {"on the AGENT line, any case, a group and a parameter", "item2.agent;VALUE=x:begin:vcard\r\n"},
+  };
+  for (const auto& c : cases) {
+    auto card = parse("BEGIN:VCARD\r\nFN:Outer\r\n" + c.agent +
+                      "FN:Inner\r\nEMAIL:inner@x.org\r\nEND:VCARD\r\nEMAIL:outer@x.org\r\nEND:VCARD\r\n");
+    ASSERT_TRUE(card) << c.what;
+    EXPECT_EQ(getPropertyValue(*card, "EMAIL", 0), "outer@x.org") << c.what;
+    EXPECT_EQ(getFormattedName(*card), "Outer") << c.what;
+    EXPECT_EQ(card->count("EMAIL"), 1u) << c.what;
+    EXPECT_EQ(getPropertyValue(*card, "AGENT", 0), "") << c.what;
+  }
+  // An agent of the agent, on its AGENT line, nests one deeper.
+  auto deep = parse(
+      "BEGIN:VCARD\nAGENT:BEGIN:VCARD\nAGENT:BEGIN:VCARD\nEMAIL:deep@x.org\nEND:VCARD\nEMAIL:inner@x.org\n"
+      "END:VCARD\nEMAIL:outer@x.org\nEND:VCARD\n");
+  ASSERT_TRUE(deep);
+  EXPECT_EQ(getPropertyValue(*deep, "EMAIL", 0), "outer@x.org");
+  // An AGENT value that only mentions a card is text.
+  auto text = parse("BEGIN:VCARD\nAGENT:see BEGIN:VCARD\nEMAIL:a@x.org\nEND:VCARD\n");
+  ASSERT_TRUE(text);
+  EXPECT_EQ(getPropertyValue(*text, "AGENT", 0), "see BEGIN:VCARD");
+  EXPECT_EQ(getPropertyValue(*text, "EMAIL", 0), "a@x.org");
+}
+
+TEST(VCardModel, EmptyParameterValueIsEmptyText) {
+  auto card = parse("BEGIN:VCARD\nEMAIL;X-LABEL=;TYPE=WORK:a@x.org\nADR;LABEL=:;;Main St\nEND:VCARD\n");
+  ASSERT_TRUE(card);
+  const VCardProperty* email = findProperty(*card, "EMAIL", "X-LABEL", {});
+  ASSERT_TRUE(email);
+  ASSERT_EQ(email->parameter("X-LABEL")->size(), 1u);
+  EXPECT_EQ(email->parameter("X-LABEL")->front(), "");
+  EXPECT_EQ(parameterOf(email, "TYPE"), "WORK");
+  EXPECT_EQ(getPropertyValue(*card, "EMAIL", 0), "a@x.org");
+  EXPECT_EQ(getPropertyComponent(*card, "ADR", "LABEL", {""}, 2), "Main St");
+}
+
 TEST(VCardModel, LookupByParameterValues) {
   auto card = parse(
       "BEGIN:VCARD\n"
@@ -244,6 +289,16 @@ TEST(VCardContacts, WholeCards) {
        "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:Outer\r\nAGENT:\r\nBEGIN:VCARD\r\nFN:Inner\r\nEMAIL:inner@x.org\r\n"
        "END:VCARD\r\nEMAIL:outer@x.org\r\nEND:VCARD\r\n",
        g + "contact outer@x.org\tOuter\tImported Contacts\n"},
+      {"embedded agent card on the AGENT line skipped",
+       "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:Outer\r\nAGENT:BEGIN:VCARD\r\nFN:Inner\r\nEMAIL:inner@x.org\r\n"
+       "END:VCARD\r\nEMAIL:outer@x.org\r\nEND:VCARD\r\n",
+       g + "contact outer@x.org\tOuter\tImported Contacts\n"},
+      {"an outer card without an address is not read under its agent's",
+       "BEGIN:VCARD\r\nFN:Outer\r\nAGENT:BEGIN:VCARD\r\nEMAIL:inner@x.org\r\nEND:VCARD\r\nEND:VCARD\r\n" +
+           card("FN:Next\r\nEMAIL:next@x.org\r\n"),
+       g + "contact next@x.org\tNext\tImported Contacts\n"},
+      {"empty parameter value keeps the card", card("EMAIL;X-LABEL=:a@x.org\r\nFN;LANGUAGE=;X-A=:Ann\r\n"),
+       g + "contact a@x.org\tAnn\tImported Contacts\n"},
       {"bad photo keeps the contact",
        card("PHOTO;ENCODING=b:AAAAA\r\nPHOTO;BASE64:Zm9v=\r\n FN:x\r\nEMAIL:a@x.org\r\n"),
        g + "contact a@x.org\t\tImported Contacts\n"},

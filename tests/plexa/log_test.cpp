@@ -34,6 +34,30 @@ TEST_F(LogTest, WritesOneRecordWithEveryField) {
   EXPECT_TRUE(win32::capturedDebugOutput().empty());                 // information stays off the debugger
 }
 
+// Texts from outside go into the record with their control characters written out, so that a
+// file name or an error text cannot end the record early or forge the next one.
+TEST_F(LogTest, ControlCharactersInTheMessageAreEscaped) {
+  const struct {
+    const wchar_t* what;
+    std::wstring message;
+    std::wstring recorded;
+  } cases[] = {
+      {L"plain text and tabs stay", L"C:\\Users\\ann\tcontacts.csv", L"C:\\Users\\ann\tcontacts.csv"},
+      {L"CR and LF", L"a.csv\r\n4 X::y forged", L"a.csv\\r\\n4 X::y forged"},
+      {L"ESC of a terminal sequence", L"\x1B[31mred\x1B[0m", L"\\x1B[31mred\\x1B[0m"},
+      {L"NUL, DEL and a C1 control", std::wstring(L"a\0b\x7F\x85", 5), L"a\\x00b\\x7F\\x85"},
+      {L"line and paragraph separators", L"a\u2028b\u2029", L"a\\u2028b\\u2029"},
+      {L"other text beyond ASCII stays", L"R\u00e9seau \U0001F600", L"R\u00e9seau \U0001F600"},
+  };
+  for (const auto& c : cases) {
+    runtime.clearLog();
+    PLEXA_LOG_ERROR(&runtime, L"X::y", c.message);
+    ASSERT_EQ(runtime.logRecords().size(), 1u) << c.what;
+    EXPECT_EQ(runtime.logRecords()[0].message, c.recorded) << c.what;
+    EXPECT_EQ(win32::capturedDebugOutput().back().rfind(c.recorded + L"\r\n", 0), 0u) << c.what;
+  }
+}
+
 TEST_F(LogTest, DisabledLevelBuildsNoMessage) {
   runtime.settings().maxLogLevel = 4;
   int built = 0;

@@ -1,5 +1,7 @@
 #include "tuvi/treeview.h"
 
+#include <algorithm>
+
 #include "tuvifixture.h"
 
 namespace {
@@ -276,6 +278,54 @@ TEST_F(TreeViewTest, PointerAndKeysSelectAndReportRows) {
   EXPECT_EQ(tree.GetSelectedItem(), g);
   tuvi::keyPress(wnd, VK_LEFT);  // collapses it
   EXPECT_FALSE(g->GetState() & TVIS_TUVI_EXPANDED);
+}
+
+// A map that, as a list's own focus handling may, scrolls its tree to the top when it gets the
+// focus.
+struct ScrollsToTopOnFocus : ITuviMessageMap {
+  BOOL ProcessWindowMessage(HTUVIWND wnd, UINT msg, WPARAM, LPARAM, LRESULT&, DWORD) override {
+    if (msg == WM_SETFOCUS) {
+      float top = 0;
+      tuviSendMessage(wnd, TUVIM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&top));
+    }
+    return FALSE;
+  }
+  void SetTuviWindow(HTUVIWND) override {}
+};
+
+TEST_F(TreeViewTest, APressActsOnTheRowUnderThePointerWhateverFocusingScrolls) {
+  ITVItem* g = addGroup(L"g");
+  std::vector<ITVItem*> rows;
+  for (int i = 0; i < 10; ++i) rows.push_back(addContact(g, (L"r" + std::to_wstring(i)).c_str()));
+  HTUVIWND wnd = tree.GetTreeWindow();
+  ScrollsToTopOnFocus scroller;
+  ASSERT_TRUE(tuviSubclassWindow(wnd, &scroller));
+  struct Case {
+    const char* press;
+    void (*act)(HTUVIWND, int, int);
+    int event;
+  };
+  const Case cases[] = {
+      {"left click", tuvi::clickAt, TVN_TUVI_CLICK},
+      {"right click", tuvi::rightClickAt, TVN_TUVI_RCLICK},
+      {"double click", tuvi::doubleClickAt, TVN_TUVI_DBLCLK},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.press);
+    SetFocus(nullptr);
+    tree.SelectItem(nullptr, TVSEL_TUVI_CLEAROTHERS);
+    float pos = 120;  // rows start at 20, 20 high: r5 at the top
+    tuviSendMessage(wnd, TUVIM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&pos));
+    ASSERT_EQ(tree.GetTVItemByMousePt({10, 10}), rows[5]);
+    log.events.clear();
+    c.act(wnd, 10, 10);
+    EXPECT_EQ(tree.GetSelectedItem(), rows[5]);
+    auto named = std::find_if(log.events.begin(), log.events.end(), [&](const auto& e) { return e.code == c.event; });
+    ASSERT_NE(named, log.events.end());
+    EXPECT_EQ(named->row, rows[5]->GetViewItem());
+    EXPECT_EQ(named->subItemId, 2002);  // the row's label, where the pointer was on it
+  }
+  tuviUnsubclassWindow(wnd, &scroller);
 }
 
 TEST_F(TreeViewTest, RemovingAnnouncesEveryItemAndResetEmptiesTheTree) {

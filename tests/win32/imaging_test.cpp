@@ -167,7 +167,26 @@ TEST_F(ImagingTest, LoadsFilesByWidePathAndRefusesMissingOnes) {
   CWicBitmap missing;
   EXPECT_EQ(missing.createFromFile(wideDir + L"/none.png"), E_FAIL);
   EXPECT_FALSE(missing.isLoaded());
+  // Over the limit by one byte: refused on what was read, before any decoding.
+  {
+    std::ofstream big(dir + "/big.png", std::ios::binary);
+    big.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    big.seekp(static_cast<std::streamoff>(CWicBitmap::kMaxSourceBytes));
+    big.put('\0');
+  }
+  CWicBitmap tooLarge;
+  EXPECT_EQ(tooLarge.createFromFile(wideDir + L"/big.png"), WINCODEC_ERR_IMAGESIZEOUTOFRANGE);
+  EXPECT_FALSE(tooLarge.isLoaded());
+  std::filesystem::resize_file(dir + "/big.png", CWicBitmap::kMaxSourceBytes);
+  EXPECT_NE(tooLarge.createFromFile(wideDir + L"/big.png"), WINCODEC_ERR_IMAGESIZEOUTOFRANGE) << "at the limit";
   std::filesystem::remove_all(dir);
+}
+
+// A file that reports a size of 0 (a /proc file) is read to its end all the same.
+TEST_F(ImagingTest, FileReportingSizeZeroIsReadToItsEnd) {
+  ASSERT_EQ(std::filesystem::file_size("/proc/self/stat"), 0u);
+  CWicBitmap bitmap;
+  EXPECT_EQ(bitmap.createFromFile(L"/proc/self/stat"), WINCODEC_ERR_COMPONENTNOTFOUND) << "its bytes were decoded";
 }
 
 TEST_F(ImagingTest, CropsToTheCentredSquare) {

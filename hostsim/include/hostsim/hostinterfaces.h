@@ -16,6 +16,7 @@
 #include "hostsim/comobject.h"
 #include "hostsim/loadedplugins.h"
 #include "plexa/popupmenuhost.h"
+#include "win32/interfacetable.h"
 
 namespace hostsim {
 
@@ -28,7 +29,6 @@ class CallRecorder {
  protected:
   void record(std::wstring line) { m_calls.push_back(std::move(line)); }
   static std::wstring text(BSTR s) { return s ? std::wstring(s, SysStringLen(s)) : std::wstring(); }
-  HRESULT answer(IUnknown* self, REFIID own, REFIID riid, void** out);
   HostRefCount m_refs;
 
  private:
@@ -41,7 +41,9 @@ class CallRecorder {
 class HostToolbar : public IQuilloToolbar, public CallRecorder {
  public:
   explicit HostToolbar(const LoadedPlugins& plugins) : m_plugins(plugins) {}
-  HRESULT QueryInterface(REFIID riid, void** out) override { return answer(this, IID_IQuilloToolbar, riid, out); }
+  HRESULT QueryInterface(REFIID riid, void** out) override {
+    return win32::InterfaceTable<IQuilloToolbar>::answer(*this, riid, out);
+  }
   ULONG AddRef() override { return m_refs.add(); }
   ULONG Release() override { return m_refs.release(); }
   HRESULT addToolbarButton(ULONG toolbarId, BSTR toolbarName, ULONG buttonId, LONG, BSTR buttonName, ToolbarButtonInfo,
@@ -94,7 +96,9 @@ class HostToolbarEvents : public IQuilloToolbarEvents, public CallRecorder {
  public:
   HostToolbarEvents(const LoadedPlugins& plugins, HostToolbar& toolbar, std::function<ULONG()> allocateId)
       : m_plugins(plugins), m_toolbar(toolbar), m_allocateId(std::move(allocateId)) {}
-  HRESULT QueryInterface(REFIID riid, void** out) override { return answer(this, IID_IQuilloToolbarEvents, riid, out); }
+  HRESULT QueryInterface(REFIID riid, void** out) override {
+    return win32::InterfaceTable<IQuilloToolbarEvents>::answer(*this, riid, out);
+  }
   ULONG AddRef() override { return m_refs.add(); }
   ULONG Release() override { return m_refs.release(); }
   HRESULT onToolbarLoaded(ULONG toolbarId, std::shared_ptr<QuilloSelectionContextStruct>, LONG type, BSTR name,
@@ -131,7 +135,9 @@ class HostShellMenu : public IQuilloShellMenu, public CallRecorder {
  public:
   HostShellMenu(const LoadedPlugins& plugins, const HostShellMenuEvents& events)
       : m_plugins(plugins), m_events(events) {}
-  HRESULT QueryInterface(REFIID riid, void** out) override { return answer(this, IID_IQuilloShellMenu, riid, out); }
+  HRESULT QueryInterface(REFIID riid, void** out) override {
+    return win32::InterfaceTable<IQuilloShellMenu>::answer(*this, riid, out);
+  }
   ULONG AddRef() override { return m_refs.add(); }
   ULONG Release() override { return m_refs.release(); }
   HRESULT addUpdateMenuItem(LONG menuId, BSTR menuName, LONG itemId, BSTR commandName, BSTR label, BOOL checked,
@@ -165,7 +171,7 @@ class HostShellMenuEvents : public IQuilloShellMenuEvents, public CallRecorder {
  public:
   explicit HostShellMenuEvents(const LoadedPlugins& plugins) : m_plugins(plugins) {}
   HRESULT QueryInterface(REFIID riid, void** out) override {
-    return answer(this, IID_IQuilloShellMenuEvents, riid, out);
+    return win32::InterfaceTable<IQuilloShellMenuEvents>::answer(*this, riid, out);
   }
   ULONG AddRef() override { return m_refs.add(); }
   ULONG Release() override { return m_refs.release(); }
@@ -178,18 +184,22 @@ class HostShellMenuEvents : public IQuilloShellMenuEvents, public CallRecorder {
   // The plug-ins' popup menus announced and not yet destroyed: menu id -> name.
   const std::map<LONG, std::wstring>& announcedMenus() const { return m_announced; }
   bool isPluginMenu(LONG menuId) const { return m_announced.count(menuId) != 0; }
+  // Told of a plug-in's popup menu once the plug-ins have filled it, before it shows; null for
+  // none.
+  void setFilledObserver(std::function<void(LONG menuId)> observer) { m_filled = std::move(observer); }
 
  private:
   void relay(LONG menuId, const std::function<void(IQuilloShellMenuEvents&)>& event) const;
 
   const LoadedPlugins& m_plugins;
   std::map<LONG, std::wstring> m_announced;
+  std::function<void(LONG)> m_filled;
 };
 
 class HostSearchAreaEvents : public IQuilloSearchAreaEvents, public CallRecorder {
  public:
   HRESULT QueryInterface(REFIID riid, void** out) override {
-    return answer(this, IID_IQuilloSearchAreaEvents, riid, out);
+    return win32::InterfaceTable<IQuilloSearchAreaEvents>::answer(*this, riid, out);
   }
   ULONG AddRef() override { return m_refs.add(); }
   ULONG Release() override { return m_refs.release(); }
@@ -217,7 +227,9 @@ class HostSearchAreaEvents : public IQuilloSearchAreaEvents, public CallRecorder
 // one is set. The boxes' contents (populate, focus, prompt) stay with the host.
 class HostSearchArea : public IQuilloSearchArea, public CallRecorder {
  public:
-  HRESULT QueryInterface(REFIID riid, void** out) override { return answer(this, IID_IQuilloSearchArea, riid, out); }
+  HRESULT QueryInterface(REFIID riid, void** out) override {
+    return win32::InterfaceTable<IQuilloSearchArea>::answer(*this, riid, out);
+  }
   ULONG AddRef() override { return m_refs.add(); }
   ULONG Release() override { return m_refs.release(); }
   // Not counted: the session sets it after creating the plug-in and clears it before release.

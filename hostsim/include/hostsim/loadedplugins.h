@@ -24,11 +24,10 @@ class LoadedPlugins {
   // removed meanwhile is still called); plug-ins without the interface are left out. The snapshot
   // holds a reference to each, so one let go during the pass lives until the pass is done.
   template <class Interface>
-  void forEach(REFIID iid, const std::function<void(Interface&)>& each) const {
+  void forEach(const std::function<void(Interface&)>& each) const {
     std::vector<win32::ComPtr<IUnknown>> snapshot(m_plugins.begin(), m_plugins.end());
     for (const win32::ComPtr<IUnknown>& plugin : snapshot) {
-      win32::ComPtr<Interface> found;
-      if (SUCCEEDED(plugin->QueryInterface(iid, found.ReceiveVoid())) && found) each(*found);
+      if (win32::ComPtr<Interface> found = plugin.template As<Interface>()) each(*found);
     }
   }
 

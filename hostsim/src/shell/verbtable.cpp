@@ -23,7 +23,8 @@ const VerbTable& VerbTable::standard() {
     VerbTable t;
     for (auto registerVerbs :
          {registerSessionVerbs, registerRosterVerbs, registerWindowVerbs, registerListVerbs, registerListActionVerbs,
-          registerMenuVerbs, registerMigrationVerbs, registerHoverVerbs, registerToolbarVerbs, registerDetailsVerbs,
+          registerMenuVerbs, registerMigrationVerbs, registerHoverVerbs, registerToolbarVerbs, registerHostChangeVerbs,
+          registerDetailsVerbs,
           registerImportVerbs, registerFaultVerbs, registerCheckVerbs}) {
       registerVerbs(t);
     }

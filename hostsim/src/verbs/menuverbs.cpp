@@ -11,6 +11,7 @@
 #include "hostsim/shell/scenariosession.h"
 #include "hostsim/shell/verbtable.h"
 #include "hostsim/simhost.h"
+#include "menuitems.h"
 #include "ondra/sim/simcontact.h"
 #include "ondra/sim/simservices.h"
 #include "plexa/menuitemsstruct.h"
@@ -50,11 +51,8 @@ HostMenuState& stateOf(ScenarioSession& session) {
 }
 
 template <class Interface>
-win32::ComPtr<Interface> pluginInterface(ScenarioSession& s, REFIID iid) {
-  IQuilloPlugin* plugin = s.plugin().plugin();
-  win32::ComPtr<Interface> out;
-  if (plugin && FAILED(plugin->QueryInterface(iid, out.ReceiveVoid()))) out.Reset();
-  return out;
+win32::ComPtr<Interface> pluginInterface(ScenarioSession& s) {
+  return win32::comCast<Interface>(s.plugin().plugin());
 }
 
 void addEntry(ScenarioSession& s, const std::shared_ptr<ondrasim::SimContact>& person, const Selection& selection) {
@@ -129,7 +127,7 @@ LONG menuIdFor(ScenarioSession& s, const std::wstring& name) {
   LONG id = kHubMenuId + static_cast<LONG>(ids.size());
   ids[name] = id;
   // A window menu is announced the first time it opens.
-  if (auto events = pluginInterface<IQuilloShellMenuEvents>(s, IID_IQuilloShellMenuEvents)) {
+  if (auto events = pluginInterface<IQuilloShellMenuEvents>(s)) {
     win32::ScopedBstr text = win32::ScopedBstr::copyOf(name.c_str());
     events->onShellMenuCreated(id, text.get(), std::make_shared<QuilloSelectionContextStruct>(false));
   }
@@ -142,7 +140,7 @@ VerbResult menuVerb(VerbCall& call) {
   if (!selection) return VerbResult::badArguments(error);
   std::wstring name = quilloutils::toWideString(call.args[0]);
   LONG id = menuIdFor(call.session, name);
-  auto events = pluginInterface<IQuilloShellMenuEvents>(call.session, IID_IQuilloShellMenuEvents);
+  auto events = pluginInterface<IQuilloShellMenuEvents>(call.session);
   if (!events) return VerbResult::badArguments("the plug-in has no shell-menu events");
   call.session.host().runtime().shellMenu().resetMenu(id);
   call.session.host().runtime().shellMenu().resetMenu(kHubMenuId);
@@ -152,21 +150,6 @@ VerbResult menuVerb(VerbCall& call) {
   std::string rendered = narrow(call.session.host().runtime().shellMenu().menu(id, name).Render());
   call.out += rendered.empty() ? "empty menu\n" : rendered;
   return VerbResult::ok();
-}
-
-// An item by command name or text, or a label path "Submenu/Item".
-LONG findItem(const plexa::MenuHost& menu, const std::wstring& item) {
-  std::size_t slash = item.find(L'/');
-  if (slash == std::wstring::npos) return menu.FindItemId(item);
-  std::wstring parent = item.substr(0, slash);
-  std::wstring child = item.substr(slash + 1);
-  for (const auto& entry : menu.items()) {
-    if (!entry.isSubmenu || (entry.text != parent && entry.commandName != parent)) continue;
-    for (const auto& sub : entry.items) {
-      if (sub.enabled && (sub.text == child || sub.commandName == child)) return sub.id;
-    }
-  }
-  return 0;
 }
 
 VerbResult invokeVerb(VerbCall& call) {
@@ -180,10 +163,13 @@ VerbResult invokeVerb(VerbCall& call) {
   LONG menuId = menuIdFor(call.session, name);
   auto& shellMenu = call.session.host().runtime().shellMenu();
   // The hub's items sit in the hub menu whichever menu showed them.
-  LONG itemId = findItem(shellMenu.menu(menuId, name), item);
-  if (!itemId) itemId = findItem(shellMenu.menu(kHubMenuId), item);
-  if (!itemId) return VerbResult::badArguments("no item \"" + call.args[0] + "\" in " + narrow(name));
-  auto events = pluginInterface<IQuilloShellMenuEvents>(call.session, IID_IQuilloShellMenuEvents);
+  LONG itemId = findMenuItem(shellMenu.menu(menuId, name), item);
+  if (!itemId) itemId = findMenuItem(shellMenu.menu(kHubMenuId), item);
+  if (!itemId) {
+    return VerbResult::badArguments("no item \"" + call.args[0] + "\" in " + narrow(name) +
+                                    " (there: " + menuItemsThere(shellMenu.menu(menuId, name), item) + ")");
+  }
+  auto events = pluginInterface<IQuilloShellMenuEvents>(call.session);
   if (!events) return VerbResult::badArguments("the plug-in has no shell-menu events");
   events->onShellMenuCommandExecuted(itemId, menuId, stateOf(call.session).openSelection, nullptr);
   events->onShellMenuClosed(menuId);
@@ -202,7 +188,7 @@ VerbResult toolbarVerb(VerbCall& call) {
   if (call.args.size() < 2) return VerbResult::badArguments("toolbar needs a name");
   std::wstring name = quilloutils::toWideString(call.args[1]);
   ULONG id = toolbarIdFor(call.session, name);
-  auto events = pluginInterface<IQuilloToolbarEvents>(call.session, IID_IQuilloToolbarEvents);
+  auto events = pluginInterface<IQuilloToolbarEvents>(call.session);
   if (!events) return VerbResult::badArguments("the plug-in has no toolbar events");
   win32::ScopedBstr text = win32::ScopedBstr::copyOf(name.c_str());
   VerbResult result = VerbResult::ok();

@@ -132,7 +132,7 @@ void CTuviApp::recordMouse(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UI
   if (!item) {
     if (TreeModel* tree = treeOf(hwnd)) {
       POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-      item = reinterpret_cast<UINT_PTR>(tree->itemAsInterface(tree->itemAt(pt)));
+      item = reinterpret_cast<UINT_PTR>(tree->itemAsInterface(tree->notePointer(msg, pt)));
     }
   }
   m_mouse.words[6] = item;

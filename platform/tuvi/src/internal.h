@@ -258,6 +258,17 @@ class TreeModel {
   TVItemImpl* hot = nullptr;
   QX::CViewSubItem* hotSubItem = nullptr;
   TVItemImpl* pressed = nullptr;
+  // The row under the pointer when a button went down, its rectangle then and the point, noted
+  // before any handler of the message runs. The press, its release, its click and a double click
+  // on the same spot act on that row, whatever focusing the tree scrolled meanwhile.
+  struct Press {
+    TVItemImpl* item = nullptr;
+    QXRectF rect{};
+    POINT pt{-1, -1};
+    UINT msg = 0;
+    bool pending = false;  // noted for the message now being handled, not yet taken
+  };
+  Press press;
   bool dragging = false;
   bool dragArmed = false;  // SetDragEvent: dragging starts when the pointer moves with the button down
   bool focused = false;
@@ -272,6 +283,8 @@ class TreeModel {
   void clampScrollLater() { scrollClampPending = true; }
   float scrollPosition() const;
   TVItemImpl* itemAt(POINT pt) const;
+  // The item a mouse message arriving now is about; a button's press is noted (Press).
+  TVItemImpl* notePointer(UINT msg, POINT pt);
   static QX::ITVItem* itemAsInterface(TVItemImpl* item);
   bool rectOf(const TVItemImpl* item, QXRectF& out) const;
   void select(TVItemImpl* item, UINT code, UINT key);

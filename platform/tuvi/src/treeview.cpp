@@ -358,6 +358,28 @@ TVItemImpl* TreeModel::itemAt(POINT pt) const {
   return rowAtHeight(static_cast<std::int64_t>(std::floor(y)), top);
 }
 
+TVItemImpl* TreeModel::notePointer(UINT msg, POINT pt) {
+  if (msg != WM_LBUTTONDOWN && msg != WM_RBUTTONDOWN && msg != WM_LBUTTONDBLCLK) {
+    press.pending = false;
+    return itemAt(pt);
+  }
+  // Every map of the window, and the window itself, records the message as it reaches them;
+  // the press is what the first saw, before any handler ran.
+  if (press.pending && press.msg == msg && press.pt.x == pt.x && press.pt.y == pt.y) return press.item;
+  // A double click is the second press of the spot the first went down on.
+  const bool second =
+      msg == WM_LBUTTONDBLCLK && press.item && press.msg == WM_LBUTTONDOWN && press.pt.x == pt.x && press.pt.y == pt.y;
+  if (!second) {
+    press.item = itemAt(pt);
+    press.rect = {};
+    if (press.item) rectOf(press.item, press.rect);
+  }
+  press.pt = pt;
+  press.msg = msg;
+  press.pending = true;
+  return press.item;
+}
+
 void TreeModel::invalidate() {
   if (Node* n = node(m_hwnd)) n->invalidations++;
 }
@@ -401,6 +423,8 @@ void TreeModel::forgetPointers(TVItemImpl* item) {
     if (p == item) hot = nullptr, hotSubItem = nullptr;
   for (TVItemImpl* p = pressed; p; p = p->m_parent)
     if (p == item) pressed = nullptr;
+  for (TVItemImpl* p = press.item; p; p = p->m_parent)
+    if (p == item) press.item = nullptr;
 }
 
 void TreeModel::remove(TVItemImpl* item) {
@@ -424,6 +448,7 @@ void TreeModel::reset() {
   hot = nullptr;
   hotSubItem = nullptr;
   pressed = nullptr;
+  press = {};
   dragging = false;
   dragArmed = false;
   m_root->m_kids = nullptr;
@@ -473,6 +498,30 @@ LRESULT TreeModel::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& h
     rectOf(it, r);
     return r;
   };
+  // The press a button message belongs to (`downMsg` the message that began it): noted as the
+  // message arrived, before any handler (a window without maps notes it here); a release belongs
+  // to the press when it comes at the same spot.
+  auto pressOf = [&](UINT downMsg) -> const Press* {
+    const bool samePoint = press.pt.x == pt.x && press.pt.y == pt.y;
+    if (msg == downMsg) {
+      notePointer(msg, pt);  // a window without maps notes its press here
+      press.pending = false;
+      return &press;
+    }
+    const bool leftPress = press.msg == WM_LBUTTONDOWN || press.msg == WM_LBUTTONDBLCLK;
+    const bool sameButton = downMsg == WM_LBUTTONDOWN ? leftPress : press.msg == downMsg;
+    return samePoint && sameButton ? &press : nullptr;
+  };
+  // The row and sub-item a button message acts on: its press's, else the point's now.
+  auto pressedAt = [&](UINT downMsg, TVItemImpl*& item, CViewSubItem*& sub) {
+    if (const Press* p = pressOf(downMsg)) {
+      item = p->item;
+      sub = subItemAt(item, p->rect, pt);
+    } else {
+      item = itemAt(pt);
+      sub = subItemAt(item, rectFor(item), pt);
+    }
+  };
   switch (msg) {
     case WM_MOUSEMOVE: {
       handled = true;
@@ -510,10 +559,16 @@ LRESULT TreeModel::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& h
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN: {
       handled = true;
-      if (GetFocus() != m_hwnd) SetFocus(m_hwnd);
-      TVItemImpl* item = itemAt(pt);
-      CViewSubItem* sub = subItemAt(item, rectFor(item), pt);
+      TVItemImpl* item = nullptr;
+      CViewSubItem* sub = nullptr;
+      pressedAt(msg, item, sub);
       std::uint64_t before = removals;
+      if (GetFocus() != m_hwnd) SetFocus(m_hwnd);
+      if (removals != before) {
+        before = removals;
+        item = itemAt(pt);
+        sub = subItemAt(item, rectFor(item), pt);
+      }
       auto lookAgain = [&] {
         if (removals == before) return;
         before = removals;
@@ -548,7 +603,9 @@ LRESULT TreeModel::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& h
     case WM_LBUTTONUP: {
       handled = true;
       dragArmed = false;
-      TVItemImpl* item = itemAt(pt);
+      TVItemImpl* item = nullptr;
+      CViewSubItem* sub = nullptr;
+      pressedAt(WM_LBUTTONDOWN, item, sub);
       if (dragging) {
         dragging = false;
         pressed = nullptr;
@@ -556,7 +613,6 @@ LRESULT TreeModel::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& h
         return 0;
       }
       if (item && item == pressed) {
-        CViewSubItem* sub = subItemAt(item, rectFor(item), pt);
         std::uint64_t before = removals;
         if (sub) sub->OnLButtonUp(pt);
         if (removals != before) {
@@ -570,17 +626,19 @@ LRESULT TreeModel::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& h
     }
     case WM_LBUTTONDBLCLK: {
       handled = true;
-      TVItemImpl* item = itemAt(pt);
+      TVItemImpl* item = nullptr;
+      CViewSubItem* sub = nullptr;
+      pressedAt(WM_LBUTTONDBLCLK, item, sub);
       if (!item) return 0;
-      CViewSubItem* sub = subItemAt(item, rectFor(item), pt);
       if (sub) sub->OnLButtonDbClick(pt);
       if (sink) sink->OnEvent(TVN_TUVI_DBLCLK, sub ? sub->m_ctrlId : 0, pt, rowOf(item));
       return 0;
     }
     case WM_RBUTTONUP: {
       handled = true;
-      TVItemImpl* item = itemAt(pt);
-      CViewSubItem* sub = subItemAt(item, rectFor(item), pt);
+      TVItemImpl* item = nullptr;
+      CViewSubItem* sub = nullptr;
+      pressedAt(WM_RBUTTONDOWN, item, sub);
       if (sub) sub->OnRButtonUp(pt);
       if (sink) sink->OnEvent(TVN_TUVI_RCLICK, sub ? sub->m_ctrlId : 0, pt, rowOf(item));
       return 0;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 
@@ -188,12 +189,27 @@ HRESULT CWicBitmap::createFromStream(IStream* stream) {
 HRESULT CWicBitmap::createFromFile(const std::wstring& path) {
   std::ifstream in(toUtf8(path), std::ios::binary);
   if (!in) return E_FAIL;
-  // One read of at most one byte over the limit: the size check is on what was read.
-  std::vector<std::uint8_t> bytes(kMaxSourceBytes + 1);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  // Read to the end in steps, the size check on what was read: the size the system reports is
+  // only a hint (0 for a file it does not measure), and the buffer follows the bytes that arrive.
+  constexpr std::size_t kStep = 64 * 1024;
+  std::error_code error;
+  const std::uintmax_t reported = std::filesystem::file_size(toUtf8(path), error);
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(!error && reported > 0
+                    ? static_cast<std::size_t>(std::min<std::uintmax_t>(reported, kMaxSourceBytes)) + 1
+                    : kStep);
+  std::size_t got = 0;
+  while (in) {
+    if (got > kMaxSourceBytes) return WINCODEC_ERR_IMAGESIZEOUTOFRANGE;
+    const std::size_t room =
+        std::min(bytes.capacity() > got ? bytes.capacity() - got : kStep, kMaxSourceBytes + 1 - got);
+    bytes.resize(got + room);
+    in.read(reinterpret_cast<char*>(bytes.data() + got), static_cast<std::streamsize>(room));
+    got += static_cast<std::size_t>(in.gcount());
+  }
   if (in.bad()) return E_FAIL;
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
-  if (bytes.size() > kMaxSourceBytes) return WINCODEC_ERR_IMAGESIZEOUTOFRANGE;
+  if (got > kMaxSourceBytes) return WINCODEC_ERR_IMAGESIZEOUTOFRANGE;
+  bytes.resize(got);
   return decode(bytes);
 }
 

@@ -15,3 +15,5 @@ struct IQuilloAddContactWindow : IUnknown {
  protected:
   ~IQuilloAddContactWindow() = default;
 };
+
+WIN32_DECLARE_IID(IQuilloAddContactWindow, IID_IQuilloAddContactWindow);

@@ -32,3 +32,5 @@ struct IQuilloHub : IUnknown {
  protected:
   ~IQuilloHub() = default;
 };
+
+WIN32_DECLARE_IID(IQuilloHub, IID_IQuilloHub);

@@ -25,3 +25,5 @@ struct IQuilloHubEvents : IUnknown {
  protected:
   ~IQuilloHubEvents() = default;
 };
+
+WIN32_DECLARE_IID(IQuilloHubEvents, IID_IQuilloHubEvents);

@@ -26,3 +26,5 @@ struct IQuilloIntegratedConversationWindowEvents : IUnknown {
  protected:
   ~IQuilloIntegratedConversationWindowEvents() = default;
 };
+
+WIN32_DECLARE_IID(IQuilloIntegratedConversationWindowEvents, IID_IQuilloIntegratedConversationWindowEvents);

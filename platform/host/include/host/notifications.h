@@ -85,3 +85,5 @@ struct IQuilloNotifications : IUnknown {
  protected:
   ~IQuilloNotifications() = default;
 };
+
+WIN32_DECLARE_IID(IQuilloNotifications, IID_IQuilloNotifications);

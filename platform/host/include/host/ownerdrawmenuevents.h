@@ -16,3 +16,5 @@ struct IQuilloOwnerDrawMenuEvents : IUnknown {
  protected:
   ~IQuilloOwnerDrawMenuEvents() = default;
 };
+
+WIN32_DECLARE_IID(IQuilloOwnerDrawMenuEvents, IID_IQuilloOwnerDrawMenuEvents);

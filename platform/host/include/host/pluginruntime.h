@@ -55,3 +55,5 @@ struct IPluginRuntime : IUnknown {
  protected:
   ~IPluginRuntime() = default;
 };
+
+WIN32_DECLARE_IID(IPluginRuntime, IID_IPluginRuntime);

@@ -61,3 +61,5 @@ struct IQuilloPrompt : IUnknown {
  protected:
   ~IQuilloPrompt() = default;
 };
+
+WIN32_DECLARE_IID(IQuilloPrompt, IID_IQuilloPrompt);

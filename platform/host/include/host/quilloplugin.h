@@ -33,3 +33,5 @@ struct IQuilloPlugin : IUnknown {
  protected:
   ~IQuilloPlugin() = default;
 };
+
+WIN32_DECLARE_IID(IQuilloPlugin, IID_IQuilloPlugin);

@@ -75,3 +75,6 @@ struct IQuilloSearchAreaEvents : IUnknown {
  protected:
   ~IQuilloSearchAreaEvents() = default;
 };
+
+WIN32_DECLARE_IID(IQuilloSearchArea, IID_IQuilloSearchArea);
+WIN32_DECLARE_IID(IQuilloSearchAreaEvents, IID_IQuilloSearchAreaEvents);

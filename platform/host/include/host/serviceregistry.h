@@ -22,3 +22,5 @@ struct IQuilloServiceRegistry : IUnknown {
  protected:
   ~IQuilloServiceRegistry() = default;
 };
+
+WIN32_DECLARE_IID(IQuilloServiceRegistry, IID_IQuilloServiceRegistry);

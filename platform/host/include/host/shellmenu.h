@@ -51,3 +51,6 @@ struct IQuilloShellMenuEvents : IUnknown {
  protected:
   ~IQuilloShellMenuEvents() = default;
 };
+
+WIN32_DECLARE_IID(IQuilloShellMenu, IID_IQuilloShellMenu);
+WIN32_DECLARE_IID(IQuilloShellMenuEvents, IID_IQuilloShellMenuEvents);

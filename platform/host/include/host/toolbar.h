@@ -106,3 +106,6 @@ struct IQuilloToolbarEvents : IUnknown {
  protected:
   ~IQuilloToolbarEvents() = default;
 };
+
+WIN32_DECLARE_IID(IQuilloToolbar, IID_IQuilloToolbar);
+WIN32_DECLARE_IID(IQuilloToolbarEvents, IID_IQuilloToolbarEvents);

@@ -1,7 +1,8 @@
 // Logging through the host runtime. Every log site asks the runtime whether the level is
 // enabled and only then builds the message (as wide text) and writes one record: level, source
 // path, the path of the module that holds the log site, line, tag ("Class::method") and message.
-// Errors and warnings also go to the debugger output as
+// Control characters in the message (and the module path) are escaped (escapeControls), so that
+// a text from outside cannot forge a record. Errors and warnings also go to the debugger output as
 //   message "\r\n" source "(" line ") : function [" tag "]".
 //
 //   PLEXA_LOG_INFO(runtime, L"TrovialPlugin::initPlugin", L"Initializing TrovialPlugin");
@@ -28,6 +29,9 @@ namespace log {
 // `moduleAnchor` is any address inside the module that holds the log site.
 void write(IPluginRuntime* runtime, LONG level, const wchar_t* sourcePath, int line, const wchar_t* tag,
            const std::wstring& message, const void* moduleAnchor);
+// The text with every control character that could end a record or drive a terminal written out:
+// CR as \r, LF as \n, the others as \xHH (\uHHHH past U+00FF); tabs and the rest stay.
+std::wstring escapeControls(const std::wstring& text);
 // The debugger line of an error or warning.
 std::wstring debuggerText(const wchar_t* sourcePath, int line, const wchar_t* tag, const std::wstring& message);
 }  // namespace log

@@ -1,4 +1,5 @@
-// COM basics: IUnknown, IClassFactory, IStream and the interlocked counters.
+// COM basics: IUnknown, IClassFactory, IStream, the interface ids tied to their interfaces
+// (WIN32_DECLARE_IID) and the interlocked counters.
 // Interfaces are abstract classes whose first three slots are those of IUnknown; their
 // destructors are protected and non-virtual, as objects are destroyed through Release.
 #pragma once
@@ -87,6 +88,27 @@ struct IStream : ISequentialStream {
  protected:
   ~IStream() = default;
 };
+
+namespace win32 {
+
+// The interface id of T, for interfaces that declare it: what ComPtr::As, comCast and the
+// interface tables ask and answer by.
+template <class T>
+struct InterfaceId;
+
+}  // namespace win32
+
+// Ties an interface to its id; written once, after the interface.
+#define WIN32_DECLARE_IID(Interface, iid)               \
+  template <>                                           \
+  struct win32::InterfaceId<Interface> {                \
+    static constexpr const IID& value() { return iid; } \
+  }
+
+WIN32_DECLARE_IID(IUnknown, IID_IUnknown);
+WIN32_DECLARE_IID(IClassFactory, IID_IClassFactory);
+WIN32_DECLARE_IID(ISequentialStream, IID_ISequentialStream);
+WIN32_DECLARE_IID(IStream, IID_IStream);
 
 // Interlocked counters (sequentially consistent atomics).
 inline LONG InterlockedIncrement(LONG volatile* p) { return __atomic_add_fetch(p, 1, __ATOMIC_SEQ_CST); }

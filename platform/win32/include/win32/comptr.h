@@ -1,8 +1,9 @@
 // An owning COM interface pointer: one reference, released when the pointer ends, is reset or is
 // assigned over; copies add a reference, moves take it over.
 //
-// `As<U>(iid)` asks the object for another interface. `As<U>()` does the same for interfaces whose
-// id is declared with WIN32_DECLARE_IID (IUnknown, IClassFactory and IStream are).
+// `As<U>()` asks the object for another interface, by the id U's declaration ties to it
+// (WIN32_DECLARE_IID); `comCast<U>(p)` asks the same of a plain interface pointer. These are the
+// one way to ask for an interface: the id always comes with the type.
 #pragma once
 
 #include <cstddef>
@@ -12,15 +13,17 @@
 
 namespace win32 {
 
-// The interface id of T, for interfaces that declare it.
 template <class T>
-struct InterfaceId;
+class ComPtr;
 
-#define WIN32_DECLARE_IID(Interface, iid)               \
-  template <>                                           \
-  struct win32::InterfaceId<Interface> {                \
-    static constexpr const IID& value() { return iid; } \
-  }
+// The interface U of the object behind `object` (which keeps its own reference): null for a null
+// pointer or when the object does not give U.
+template <class U, class T>
+ComPtr<U> comCast(T* object) {
+  ComPtr<U> out;
+  if (object && FAILED(object->QueryInterface(InterfaceId<U>::value(), out.ReceiveVoid()))) out.Reset();
+  return out;
+}
 
 template <class T>
 class ComPtr {
@@ -73,15 +76,10 @@ class ComPtr {
     return reinterpret_cast<void**>(&m_p);
   }
 
-  template <class U>
-  ComPtr<U> As(REFIID iid) const {
-    ComPtr<U> out;
-    if (m_p && FAILED(m_p->QueryInterface(iid, out.ReceiveVoid()))) out.Reset();
-    return out;
-  }
+  // Null when nothing is held or the object does not give U.
   template <class U>
   ComPtr<U> As() const {
-    return As<U>(InterfaceId<U>::value());
+    return comCast<U>(m_p);
   }
   // Copies a reference to an out parameter.
   HRESULT CopyTo(T** out) const {
@@ -99,7 +97,3 @@ class ComPtr {
 };
 
 }  // namespace win32
-
-WIN32_DECLARE_IID(IUnknown, IID_IUnknown);
-WIN32_DECLARE_IID(IClassFactory, IID_IClassFactory);
-WIN32_DECLARE_IID(IStream, IID_IStream);

@@ -5,6 +5,7 @@
 #include "contactlist/icontacttree.h"
 #include "core/configreaders.h"
 #include "core/iviewprofilewindowmanager.h"
+#include "core/pluginmanagers.h"
 #include "core/selectioncontextbuilders.h"
 #include "core/serviceaccessors.h"
 #include "core/ztcontext.h"
@@ -200,7 +201,7 @@ void ContactListPanel::OnNewCustomContact() {
   if (!contact) return;
   auto selection = std::make_shared<QuilloSelectionContextStruct>(false);
   addContactToSelectionContext(L"", false, contact, selection);
-  auto* profiles = dynamic_cast<IViewProfileWindowManager*>(m_plugin);
+  auto* profiles = pluginManager<IViewProfileWindowManager>(m_plugin);
   if (selection->GetEntryCount() > 0 && profiles) profiles->OpenProfileWindow(selection, true, true);
 }
 

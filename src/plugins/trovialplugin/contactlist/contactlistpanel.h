@@ -284,6 +284,8 @@ class ContactListPanel : public ContactTreePanel,
   std::map<std::wstring, std::weak_ptr<OndraUnified::ContactGroup>> m_headerGroups;
   // The id of the group's header: the groupless group's name for the empty id.
   std::string HeaderIdOf(const OndraUnified::ContactGroup& group);
+  // The service's group of a header's id: the groupless group's shown name stands for the empty id.
+  std::shared_ptr<OndraUnified::ContactGroup> ServiceGroupOf(const std::wstring& headerId);
   void SubscribeServiceErrors();
   // A new check, with a new callback, per log-in.
   void CheckForContactMigration();

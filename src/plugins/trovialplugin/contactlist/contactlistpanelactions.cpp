@@ -118,11 +118,11 @@ bool ContactListPanel::AddContacts(std::shared_ptr<QuilloSelectionContextStruct>
   if (addressMissing) {
     PLEXA_LOG_ERROR(m_runtime, L"ContactListPanel::AddContacts",
                     L"ContactListPanel::Add Contact Failed - Contact has no JID");
-    PromptInfo info = makePromptInfo(m_context, kAddFailedTitle);
-    setPromptText(info.text, m_context->loadWString(kAddFailedText));
-    setPromptText(info.detail, m_context->loadWString(kAddFailedDetail));
-    setPromptText(info.note, m_context->loadWString(kAddFailedNote));
-    showHostPrompt(m_context, info, 0, 0);
+    // The service-error prompt: its kind, the answer starting at 2, the tree focused again.
+    if (m_context) {
+      ShowServiceErrorPrompt(m_context->loadWString(kAddFailedTitle, {getProductName(m_context)}),
+                             m_context->loadWString(kAddFailedText), kAddFailedNote, kAddFailedDetail);
+    }
   }
   if (picked->empty()) {
     PLEXA_LOG_ERROR(m_runtime, L"ContactListPanel::AddContacts", L"AddContacts Failed: Contact does not exist.");
@@ -133,10 +133,7 @@ bool ContactListPanel::AddContacts(std::shared_ptr<QuilloSelectionContextStruct>
 
 void ContactListPanel::RemoveContact(const std::shared_ptr<OndraUnified::Contact>& contact,
                                      const std::wstring& groupId) {
-  std::string id = quilloutils::toString(groupId);
-  if (m_context && id == m_context->getGrouplessGroupName()) id.clear();
-  auto service = ApiWrappers::getContactService(m_context);
-  auto group = service ? service->findContactGroup(id) : nullptr;
+  auto group = ServiceGroupOf(groupId);
   if (!group) {
     PLEXA_LOG_ERROR(m_runtime, L"ContactListPanel::RemoveContact",
                     L"ContactListPanel::RemoveContact Failed - Group does not exist");

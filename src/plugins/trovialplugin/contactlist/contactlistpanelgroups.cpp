@@ -34,6 +34,13 @@ std::string ContactListPanel::HeaderIdOf(const OndraUnified::ContactGroup& group
   return group.isReadOnly() ? group.getId() : InterceptGrouplessContactGroup(group.getId());
 }
 
+std::shared_ptr<OndraUnified::ContactGroup> ContactListPanel::ServiceGroupOf(const std::wstring& headerId) {
+  std::string id = quilloutils::toString(headerId);
+  if (m_context && id == m_context->getGrouplessGroupName()) id.clear();
+  auto service = m_context ? ApiWrappers::getContactService(m_context) : nullptr;
+  return service ? service->findContactGroup(id) : nullptr;
+}
+
 int ContactListPanel::InsertGroup(std::shared_ptr<OndraUnified::ContactGroup> group) {
   if (!m_tree || !group) return 0;
   const bool readOnly = group->isReadOnly();
@@ -217,7 +224,8 @@ void ContactListPanel::SortGroups() {
 
 void ContactListPanel::SortGroupContacts(std::shared_ptr<OndraUnified::ContactGroup> group) {
   if (!m_tree || !group) return;
-  m_tree->SortGroup(toWideString(group->getId()));
+  // The header of the group without an id is keyed by the name it is shown under.
+  m_tree->SortGroup(toWideString(HeaderIdOf(*group)));
   RefreshLayout();
   UpdateWatchedContacts();
 }

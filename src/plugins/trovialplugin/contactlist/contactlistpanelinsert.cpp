@@ -4,6 +4,7 @@
 #include "contactlist/buddyiteminfo.h"
 #include "contactlist/contactlistpanel.h"
 #include "contactlist/icontacttree.h"
+#include "core/addcontactbutton.h"
 #include "core/constants.h"
 #include "core/presencehelpers.h"
 #include "core/ztcontext.h"
@@ -131,6 +132,7 @@ void ContactListPanel::InsertContact(std::weak_ptr<Batch> weakBatch, std::size_t
   const std::string id = contact->getId();
   for (auto it = g_toolbarContactMap.begin(); it != g_toolbarContactMap.end();) {
     if (it->second && it->second->getId() == id) {
+      removeAddContactButton(m_runtime, it->first);
       it = g_toolbarContactMap.erase(it);
     } else {
       ++it;

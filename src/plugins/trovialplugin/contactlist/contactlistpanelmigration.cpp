@@ -71,7 +71,7 @@ void ContactListPanel::StartMigrateContacts() {
 
 void ContactListPanel::NotifyHubTab() {
   if (!m_runtime) return;
-  win32::ComPtr<IQuilloHub> hub;
-  if (FAILED(m_runtime->QueryInterface(IID_IQuilloHub, hub.ReceiveVoid())) || !hub) return;
+  win32::ComPtr<IQuilloHub> hub = win32::comCast<IQuilloHub>(m_runtime);
+  if (!hub) return;
   hub->updateHubTab(static_cast<ULONG>(m_hubId), static_cast<ULONG>(m_tabId), 1, 0);
 }

@@ -124,17 +124,17 @@ void ContactListPanel::UpdateSortPositionForBuddy(const std::wstring& groupId,
                                                   const std::shared_ptr<OndraUnified::Contact>& contact,
                                                   TreeItemLess less) {
   if (!m_tree || !contact) return;
+  // The contact's row in the group this change was heard for: a contact in several groups has
+  // a set of observers, and so a re-sort, for each of them.
   CTVItem root;
   m_tree->GetRootItem(root);
-  QX::ITVItem* item = root ? m_tree->GetItem(contact, root) : nullptr;
-  if (item) m_tree->RepositionItem(item->GetParent(), toWideString(contact->getId()), less);
-  auto service = m_context ? ApiWrappers::getContactService(m_context) : nullptr;
-  auto group = service ? service->findContactGroup(quilloutils::toString(groupId)) : nullptr;
-  if (item && less == sortOrder(m_context)) {
-    // Moved by the group's own order: the other rows are in order already, a sort of the whole
-    // group would only repeat that at a cost that grows with the group.
+  QX::ITVItem* header = root ? m_tree->GetGroupItemByGroupID(root, groupId) : nullptr;
+  const bool inOrder = header && m_tree->RepositionItem(header, toWideString(contact->getId()), less);
+  if (inOrder) {
+    // The group was in order but for this row: what a sort of it would do after the sort.
     RefreshLayout();
-  } else if (group) {
+    UpdateWatchedContacts();
+  } else if (auto group = ServiceGroupOf(groupId)) {
     SortGroupContacts(group);
   }
   UpdateWatchedContacts();

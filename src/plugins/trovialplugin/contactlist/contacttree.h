@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "contactlist/contactrowindex.h"
@@ -135,7 +136,7 @@ class ContactTree : public IContactTree,
   void Reserved64(int) override {}
   void ResetContent() override;
   void FillSelectionContext(const std::shared_ptr<QuilloSelectionContextStruct>& context, bool groups) override;
-  void RepositionItem(QX::ITVItem* groupItem, const std::wstring& address, TreeItemLess less) override;
+  bool RepositionItem(QX::ITVItem* groupItem, const std::wstring& address, TreeItemLess less) override;
   void SortGroup(const std::wstring& groupId) override;
   LRESULT HandleKeyDown(UINT msg, WPARAM key, LPARAM lParam, BOOL& handled) override;
   bool IsSelectedContactItem() override;
@@ -199,6 +200,10 @@ class ContactTree : public IContactTree,
   // A contact row directly under the root (a typed address), by the contact, else by its
   // unified id as FindContactItemInGroup does; never a row inside a group.
   ContactViewItem* FindContactRowUnderRoot(const std::shared_ptr<OndraUnified::Contact>& contact);
+  // The order kept of each group sorted since its rows last changed (see RepositionItem): a
+  // new row loses it, a row whose name or presence changed is the one row allowed out of place.
+  void GroupOrderLost(QX::ITVItem* groupItem) { m_groupOrders.erase(groupItem); }
+  void RowSortKeysChanged(QX::ITVItem* item);
   // False when the toolkit kept the item; the neighbour is then not selected.
   bool RemoveAndSelectNeighbour(QX::ITVItem* item);
 
@@ -246,6 +251,11 @@ class ContactTree : public IContactTree,
   OndraUnified::ScopedConnection m_themeListener;
   // The key whose handling moves the selection now (the toolkit reports such a move without it).
   UINT m_selectingKey = 0;
+  struct GroupOrder {
+    TreeItemLess less = nullptr;        // the comparator of the group's last sort
+    QX::ITVItem* changedRow = nullptr;  // the one row whose keys changed since, if any
+  };
+  std::unordered_map<QX::ITVItem*, GroupOrder> m_groupOrders;
   // Shared so that rows hold it weakly: a row may outlive the tree, or the index it was filed in.
   std::shared_ptr<ContactRowIndex> m_rowIndex = std::make_shared<ContactRowIndex>();
   // Held weakly by the theme listener, so that a late notification finds no tree.

@@ -207,6 +207,7 @@ int ContactTree::SelectItemByMouse(QX::ITVItem* item, UINT, POINT) {
 LRESULT ContactTree::OnLButtonDown(UINT msg, WPARAM, LPARAM lParam, BOOL& handled) {
   HTUVIWND wnd = GetTreeWindow();
   POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  // Hit-tested before the focus handling can scroll the list.
   ITVItem* item = GetTVItemByMousePt(pt);
   if (!ModifierDown()) {
     if (wnd) SetFocus(tuviToHwnd(wnd));
@@ -244,9 +245,11 @@ void ContactTree::OnLButtonDblClk() {
 
 void ContactTree::OnRButtonDown(LPARAM lParam) {
   if (!m_interactive && ModifierDown()) return;
-  if (HTUVIWND wnd = GetTreeWindow()) SetFocus(tuviToHwnd(wnd));
+  // The row under the pointer as the button went down: focusing may select the first row and
+  // scroll the list to it.
   POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   ITVItem* item = GetTVItemByMousePt(pt);
+  if (HTUVIWND wnd = GetTreeWindow()) SetFocus(tuviToHwnd(wnd));
   // A right click inside a multiple selection keeps it.
   if (item && !(item->GetState() & QX::TVIS_TUVI_SELECTED)) SelectItemByMouse(item, WM_RBUTTONDOWN, pt);
 }

@@ -18,17 +18,6 @@
 #include "tuvi/skin.h"
 #include "win32/oleauto.h"
 
-namespace {
-
-template <class Interface>
-win32::ComPtr<Interface> queryHost(IPluginRuntime* runtime, REFIID iid) {
-  win32::ComPtr<Interface> out;
-  if (!runtime || FAILED(runtime->QueryInterface(iid, out.ReceiveVoid()))) return {};
-  return out;
-}
-
-}  // namespace
-
 ContactTreePanel::ContactTreePanel(std::shared_ptr<IContactTree> tree, std::shared_ptr<ZTContext> context)
     : m_tree(std::move(tree)),
       m_context(std::move(context)),
@@ -51,9 +40,9 @@ void ContactTreePanel::SetPlugin(IPluginRuntime* runtime, ZTContextGetter* plugi
   m_plugin = plugin;
   if (runtime) {
     m_toolbarId = runtime->allocateId();
-    m_hostToolbar = queryHost<IQuilloToolbar>(runtime, IID_IQuilloToolbar);
-    m_toolbarEvents = queryHost<IQuilloToolbarEvents>(runtime, IID_IQuilloToolbarEvents);
-    m_shellMenuEvents = queryHost<IQuilloShellMenuEvents>(runtime, IID_IQuilloShellMenuEvents);
+    m_hostToolbar = win32::comCast<IQuilloToolbar>(runtime);
+    m_toolbarEvents = win32::comCast<IQuilloToolbarEvents>(runtime);
+    m_shellMenuEvents = win32::comCast<IQuilloShellMenuEvents>(runtime);
   }
   if (plugin) CreateContactCard();
 }

@@ -138,6 +138,7 @@ void ContactTree::AttachRow(ITVItem* item, ContactViewItem* row) {
 
 void ContactTree::SetTuviWindow(HTUVIWND wnd) {
   QX::CTuviTreeView::SetTuviWindow(wnd);
+  m_groupOrders.clear();
   m_rowIndex = std::make_shared<ContactRowIndex>();
   IndexRowsOfWindow();
 }
@@ -152,10 +153,16 @@ void ContactTree::IndexRowsOfWindow() {
 
 void ContactTree::OnRemoveItem(ITVItem* item) {
   m_rowIndex->Remove(item);
+  // The rest of a group in order stays in order without the row.
+  m_groupOrders.erase(item);
+  if (auto group = m_groupOrders.find(item->GetParent()); group != m_groupOrders.end()) {
+    if (group->second.changedRow == item) group->second.changedRow = nullptr;
+  }
   QX::CTuviTreeView::OnRemoveItem(item);
 }
 
 void ContactTree::PlaceContactRow(ITVItem* parent, ITVItem* item, int* outHeight, bool expand) {
+  GroupOrderLost(parent);
   int height = parent->GetHeight();
   if (m_rowHeight != 0) {
     item->SetHeight(m_rowHeight);
@@ -259,7 +266,10 @@ void ContactTree::RemoveGroupItem(const std::wstring& groupId) {
   if (ITVItem* item = TopLevelGroup(groupId)) RemoveAndSelectNeighbour(item);
 }
 
-void ContactTree::ResetContent() { QX::CTuviTreeView::ResetContent(); }
+void ContactTree::ResetContent() {
+  QX::CTuviTreeView::ResetContent();
+  m_groupOrders.clear();
+}
 
 void ContactTree::UpdateGroupCount(const std::shared_ptr<OndraUnified::ContactGroup>& group) {
   if (!group) return;
@@ -341,6 +351,7 @@ int ContactTree::UpdateContactItem(const std::wstring& groupId, int, const std::
   if (!row) return -1;
   BuddyItemUpdatePlan plan = planBuddyItemUpdate(record->updateMask);
   if (plan.name && record->displayName != row->m_displayName) {
+    RowSortKeysChanged(row->GetTVItem());
     if (CViewSubItem* label = row->GetItemByCtrlID(kSubItemName)) {
       label->m_text = record->displayName;
       FitLabelWidth(label, 0);
@@ -367,7 +378,10 @@ int ContactTree::UpdateContactItem(const std::wstring& groupId, int, const std::
   };
   // The location refresh comes before the presence state is stored, the status refresh after.
   if (plan.statusRefreshes == 2) refresh();
-  if (plan.storePresenceState) row->m_presenceCategory = record->presenceState;
+  if (plan.storePresenceState && row->m_presenceCategory != record->presenceState) {
+    RowSortKeysChanged(row->GetTVItem());
+    row->m_presenceCategory = record->presenceState;
+  }
   if (plan.statusRefreshes >= 1) refresh();
   if (redraw) row->Invalidate();
   return 1;
@@ -489,11 +503,24 @@ int ContactTree::RecalcLayout(int) {
 void ContactTree::SortGroup(const std::wstring& groupId) {
   ITVItem* group = TopLevelGroup(groupId);
   if (!group) return;
-  group->SortChildren(isSortByPresence(m_context) ? compareRowsByPresence : compareRowsByName);
+  const TreeItemLess less = isSortByPresence(m_context) ? compareRowsByPresence : compareRowsByName;
+  group->SortChildren(less);
+  m_groupOrders[group] = GroupOrder{less, nullptr};
 }
 
-void ContactTree::RepositionItem(QX::ITVItem* groupItem, const std::wstring& address, TreeItemLess less) {
-  if (!groupItem || !less) return;
+void ContactTree::RowSortKeysChanged(QX::ITVItem* item) {
+  auto group = item ? m_groupOrders.find(item->GetParent()) : m_groupOrders.end();
+  if (group == m_groupOrders.end()) return;
+  // A second row out of place: one move no longer puts the group in order.
+  if (group->second.changedRow && group->second.changedRow != item) {
+    m_groupOrders.erase(group);
+  } else {
+    group->second.changedRow = item;
+  }
+}
+
+bool ContactTree::RepositionItem(QX::ITVItem* groupItem, const std::wstring& address, TreeItemLess less) {
+  if (!groupItem || !less) return false;
   ITVItem* item = m_rowIndex->FirstChildByAddress(address, groupItem);
   if (!item && address.empty()) {
     // Rows without an address are not indexed; the first of them is the one to move.
@@ -504,7 +531,15 @@ void ContactTree::RepositionItem(QX::ITVItem* groupItem, const std::wstring& add
     });
     item = found == rows.end() ? nullptr : *found;
   }
-  if (!item) return;
+  if (!item) return false;
   // The other rows are in order: the row goes before the first of them that sorts after it.
   item->MoveToSortedPlace(less);
+  auto order = m_groupOrders.find(groupItem);
+  if (order == m_groupOrders.end()) return false;
+  if (order->second.less != less || (order->second.changedRow && order->second.changedRow != item)) {
+    m_groupOrders.erase(order);
+    return false;
+  }
+  order->second.changedRow = nullptr;
+  return true;
 }

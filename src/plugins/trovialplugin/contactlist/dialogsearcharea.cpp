@@ -4,7 +4,7 @@
 
 void DialogSearchArea::Obtain(IPluginRuntime* runtime) {
   if (m_searchArea || !runtime) return;
-  runtime->QueryInterface(IID_IQuilloSearchArea, m_searchArea.ReceiveVoid());
+  m_searchArea = win32::comCast<IQuilloSearchArea>(runtime);
 }
 
 void DialogSearchArea::InsertBox(HWND host, const wchar_t* areaName, const std::wstring& prompt, LONG areaType) {

@@ -137,8 +137,10 @@ class IContactTree : public QX::CTuviTreeView {
   virtual void ResetContent() = 0;
   virtual void FillSelectionContext(const std::shared_ptr<QuilloSelectionContextStruct>& context, bool groups) = 0;
   // Moves the row of the address under the group item to its place by `less` (the other rows
-  // being in order already).
-  virtual void RepositionItem(QX::ITVItem* groupItem, const std::wstring& address, TreeItemLess less) = 0;
+  // being in order already). True when the group is known to be in order by `less` afterwards:
+  // its last sort was by `less` and no row but this one changed its place or its sort keys since,
+  // so that no sort of the whole group is needed.
+  virtual bool RepositionItem(QX::ITVItem* groupItem, const std::wstring& address, TreeItemLess less) = 0;
   // By presence when the sort preference says so, else by name.
   virtual void SortGroup(const std::wstring& groupId) = 0;
   virtual LRESULT HandleKeyDown(UINT msg, WPARAM key, LPARAM lParam, BOOL& handled) = 0;

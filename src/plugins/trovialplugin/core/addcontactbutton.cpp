@@ -6,21 +6,11 @@
 #include "host/selectioncontext.h"
 #include "win32/comptr.h"
 
-namespace {
-
-win32::ComPtr<IQuilloToolbar> hostToolbar(IUnknown* host) {
-  win32::ComPtr<IQuilloToolbar> toolbar;
-  if (!host || FAILED(host->QueryInterface(IID_IQuilloToolbar, toolbar.ReceiveVoid()))) return nullptr;
-  return toolbar;
-}
-
-}  // namespace
-
 bool insertAddContactButton(IUnknown* host, ULONG toolbarId, BSTR toolbarName, BSTR buttonName, BSTR tooltip,
                             UINT pictureId, HINSTANCE resourceModule,
                             std::shared_ptr<QuilloSelectionContextStruct> context, BYTE enabled, BYTE auxFlag,
                             BSTR auxText, LONG auxValue, LONG trailing) {
-  auto toolbar = hostToolbar(host);
+  auto toolbar = win32::comCast<IQuilloToolbar>(host);
   if (!toolbar) return false;
   ToolbarButtonInfo info;
   // The record takes copies: the host frees the two texts of the copy it receives.
@@ -51,13 +41,13 @@ bool insertModuleAddContactButton(IUnknown* host, ULONG toolbarId, BSTR toolbarN
 bool updateAddContactButton(IUnknown* host, ULONG toolbarId, BSTR tooltip, UINT pictureId, HINSTANCE resourceModule,
                             std::shared_ptr<QuilloSelectionContextStruct> context, BYTE auxFlag, BYTE enabled,
                             BSTR auxText, LONG auxValue) {
-  auto toolbar = hostToolbar(host);
+  auto toolbar = win32::comCast<IQuilloToolbar>(host);
   return toolbar &&
          SUCCEEDED(toolbar->updateToolbarButton(toolbarId, kAddContactButtonId, tooltip, pictureId, resourceModule,
                                                 auxFlag, enabled, auxText, auxValue, std::move(context)));
 }
 
 bool removeAddContactButton(IUnknown* host, ULONG toolbarId) {
-  auto toolbar = hostToolbar(host);
+  auto toolbar = win32::comCast<IQuilloToolbar>(host);
   return toolbar && SUCCEEDED(toolbar->removeToolbarButton(toolbarId, kAddContactButtonId));
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "win32/com.h"
+#include "win32/interfacetable.h"
 
 template <class T>
 class CMemBufT {
@@ -28,14 +29,7 @@ class CStreamT : public IStream {
   virtual ~CStreamT() = default;
 
   HRESULT QueryInterface(REFIID riid, void** ppv) override {
-    if (!ppv) return E_POINTER;
-    if (riid == IID_IStream || riid == IID_ISequentialStream || riid == IID_IUnknown) {
-      *ppv = static_cast<IStream*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
+    return win32::InterfaceTable<IStream, ISequentialStream>::answer(*this, riid, ppv);
   }
   ULONG AddRef() override { return 1; }
   ULONG Release() override { return 1; }

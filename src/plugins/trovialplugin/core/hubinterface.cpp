@@ -7,7 +7,7 @@
 void HubInterfaceImpl::forwardToHub(const std::shared_ptr<ZTContext>& context) {
   IPluginRuntime* runtime = context ? context->getPluginRuntime() : nullptr;
   if (!runtime) return;
-  win32::ComPtr<IQuilloHub> hub;
-  if (FAILED(runtime->QueryInterface(IID_IQuilloHub, hub.ReceiveVoid())) || !hub) return;
+  win32::ComPtr<IQuilloHub> hub = win32::comCast<IQuilloHub>(runtime);
+  if (!hub) return;
   hub->activateHubTab(m_hubId, m_tabId);
 }

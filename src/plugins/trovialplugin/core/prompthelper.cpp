@@ -36,7 +36,7 @@ std::optional<int> showHostPrompt(const std::shared_ptr<ZTContext>& context, con
                                   int answer) {
   IPluginRuntime* runtime = context ? context->getPluginRuntime() : nullptr;
   if (!runtime) return std::nullopt;
-  win32::ComPtr<IQuilloPrompt> prompt;
-  if (FAILED(runtime->QueryInterface(IID_IQuilloPrompt, prompt.ReceiveVoid())) || !prompt) return std::nullopt;
+  win32::ComPtr<IQuilloPrompt> prompt = win32::comCast<IQuilloPrompt>(runtime);
+  if (!prompt) return std::nullopt;
   return showPromptOn(*prompt, context, info, flag, answer);
 }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -125,23 +126,27 @@ ParseResult readContactsFile(const std::string& utf8Path, std::string& bytes) {
   if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return PARSE_RESULT_FAILURE;
   if (static_cast<unsigned long long>(info.st_size) >= kContactsFileSizeLimit) return PARSE_RESULT_FILE_TOO_LARGE;
 
-  // The length asked above may be stale by now: read no more than the limit allows and decide on
-  // what arrived.
+  // The length asked above may be stale, or 0 for a file the system does not measure (a /proc
+  // file): the limit holds on the bytes that arrive. One byte past the most allowed tells a file
+  // at the limit from one just under it. The buffer starts at the reported size (or a page) and
+  // doubles, so a small file costs no more than its bytes.
   constexpr std::size_t kMostRead = kContactsFileSizeLimit - 1;
-  std::string buffer(kMostRead, '\0');
+  constexpr std::size_t kFirstRead = 4096;
+  const auto reported = static_cast<std::size_t>(info.st_size);
+  std::string buffer(reported > 0 ? reported + 1 : kFirstRead, '\0');
   std::size_t got = 0;
-  while (got < kMostRead) {
-    ssize_t n = ::read(file.get(), buffer.data() + got, kMostRead - got);
+  for (;;) {
+    if (got == buffer.size()) {
+      if (got > kMostRead) return PARSE_RESULT_FILE_TOO_LARGE;
+      buffer.resize(std::min(buffer.size() * 2, kContactsFileSizeLimit));
+    }
+    ssize_t n = ::read(file.get(), buffer.data() + got, buffer.size() - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return PARSE_RESULT_FAILURE;
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
   }
-  if (got == kMostRead) {
-    // A full buffer is only a whole file when the file did not grow past it while being read.
-    if (::fstat(file.get(), &info) != 0 || static_cast<unsigned long long>(info.st_size) > kMostRead)
-      return PARSE_RESULT_FILE_TOO_LARGE;
-  }
+  if (got > kMostRead) return PARSE_RESULT_FILE_TOO_LARGE;
   buffer.resize(got);
   bytes = std::move(buffer);
   return PARSE_RESULT_SUCCESS;

@@ -11,8 +11,9 @@
 constexpr std::size_t kContactsFileSizeLimit = 81920;
 
 // Reads the whole file into bytes. -1 when it cannot be opened or is not a regular file, -2 at
-// kContactsFileSizeLimit bytes or more, else 0. The limit holds on the bytes actually read: at
-// most kContactsFileSizeLimit - 1 bytes are ever read, even when the file grows meanwhile.
+// kContactsFileSizeLimit bytes or more, else 0. The limit holds on the bytes actually read, also
+// when the file grows meanwhile or the system reports its size as 0 (a /proc file): at most
+// kContactsFileSizeLimit bytes are ever read.
 ParseResult readContactsFile(const std::wstring& path, std::string& bytes);
 ParseResult readContactsFile(const std::string& utf8Path, std::string& bytes);
 

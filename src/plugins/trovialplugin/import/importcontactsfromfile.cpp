@@ -35,7 +35,7 @@ std::string checkLibxmlVersion() {
   xmlGenericErrorFunc previous = xmlGenericError;
   void* previousContext = xmlGenericErrorContext;
   xmlSetGenericErrorFunc(&message, collectVersionMessage);
-  xmlCheckVersion(21501);
+  xmlCheckVersion(LIBXML_VERSION);
   xmlSetGenericErrorFunc(previousContext, previous);
   while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.pop_back();
   return message;

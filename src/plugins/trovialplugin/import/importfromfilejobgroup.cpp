@@ -1,5 +1,7 @@
 #include "import/importfromfilejobgroup.h"
 
+#include "core/safecallbacks.h"
+#include "core/serviceaccessors.h"
 #include "core/ztcontext.h"
 #include "plexa/log.h"
 #include "quilloutils/stringutils.h"
@@ -15,7 +17,15 @@ ImportFromFileJobGroup::~ImportFromFileJobGroup() {
   for (ImportBuddy* buddy : m_buddies) delete buddy;
 }
 
+namespace {
+constexpr int kContactServiceId = 1100;
+constexpr const wchar_t* kStartTag = L"ImportContactsFromFile::ImportFromFileJobGroup::StartJobFromFile";
+constexpr const wchar_t* kGroupsTag = L"ImportContactsFromFile::ImportFromFileJobGroup::onGroupCreated";
+}  // namespace
+
 void ImportFromFileJobGroup::releaseObservers() {
+  m_serviceErrors.reset();
+  m_groupWait.cancel();
   for (auto& observer : m_observers) {
     if (!observer) continue;
     if (auto own = std::dynamic_pointer_cast<ImportFromFileGroupObserver>(observer)) own->detach();
@@ -59,7 +69,7 @@ bool ImportFromFileJobGroup::StartJobFromFile(const std::wstring& path) {
     readFile();
   } catch (const std::exception& error) {
     // Memory or a conversion gave out: nothing of the file is handed over.
-    PLEXA_LOG_DETAIL(runtime, L"ImportContactsFromFile::ImportFromFileJobGroup::StartJobFromFile",
+    PLEXA_LOG_DETAIL(runtime, kStartTag,
                      L"Reading failed: " << quilloutils::toWideString(error.what()) << L" in file: " << path);
     for (ImportBuddy* buddy : m_buddies) delete buddy;
     m_buddies.clear();
@@ -69,8 +79,7 @@ bool ImportFromFileJobGroup::StartJobFromFile(const std::wstring& path) {
   }
 
   if (m_buddies.empty()) {
-    PLEXA_LOG_DETAIL(runtime, L"ImportContactsFromFile::ImportFromFileJobGroup::StartJobFromFile",
-                     L"ImportFromXMLJobGroup Error: No buddy list found in file: " << path);
+    PLEXA_LOG_DETAIL(runtime, kStartTag, L"ImportFromXMLJobGroup Error: No buddy list found in file: " << path);
     int readResult = m_reader ? static_cast<int>(m_reader->getLastError()) : 0;
     fail(readResult != 0 ? readResult : PARSE_RESULT_FAILURE);
     return false;
@@ -81,8 +90,10 @@ bool ImportFromFileJobGroup::StartJobFromFile(const std::wstring& path) {
   m_creatingGroups = true;
   std::vector<std::string> missing;
   for (const auto& name : m_groupNames) {
+    if (m_ended) break;  // the service refused a creation at once
     std::string groupName = quilloutils::toString(name);
     if (m_contactService->getContactGroupByName(groupName)) continue;
+    if (missing.empty()) watchGroupCreation(runtime);
     // The service finds group names ignoring case: "Work" and "work" are one group to create.
     bool asked = false;
     for (const auto& m : missing) asked = asked || quilloutils::caseInsensitiveStringEquals(m, groupName);
@@ -97,6 +108,42 @@ bool ImportFromFileJobGroup::StartJobFromFile(const std::wstring& path) {
   m_creatingGroups = false;
   if (!m_ended && !awaitingGroups()) finish();
   return true;
+}
+
+void ImportFromFileJobGroup::watchGroupCreation(IPluginRuntime* runtime) {
+  m_runtime = runtime;
+  std::shared_ptr<ZTContext> context = m_context.lock();
+  auto system = context ? ApiWrappers::getSystemService(context) : nullptr;
+  auto notifiers = system ? system->getNotifiers() : nullptr;
+  if (notifiers) {
+    m_serviceErrors.reset(
+        notifiers->serviceEvents.connect(bindWeakMember(weak_from_this(), &ImportFromFileJobGroup::onServiceErrors)));
+  }
+  std::weak_ptr<ImportFromFileJobGroup> weak = weak_from_this();
+  m_groupWait.start(kGroupWaitMs, [weak] {
+    if (auto self = weak.lock()) self->onGroupWaitOver();
+  });
+}
+
+void ImportFromFileJobGroup::onServiceErrors(bool, const OndraUnified::SharedList<OndraUnified::ServiceEvent>& added,
+                                             const OndraUnified::SharedList<OndraUnified::ServiceEvent>&) {
+  if (m_ended || !added) return;
+  for (const auto& event : *added) {
+    if (!event || event->getServiceId() != kContactServiceId) continue;
+    // The service names no group in its error: while this job's creations are outstanding, its
+    // error is taken as theirs, as the group dialogs take it for theirs.
+    PLEXA_LOG_DETAIL(m_runtime, kGroupsTag,
+                     L"Group creation failed with error " << event->getErrorCode() << L" for file: " << m_filePath);
+    fail(PARSE_RESULT_FAILURE);
+    return;
+  }
+}
+
+void ImportFromFileJobGroup::onGroupWaitOver() {
+  if (m_ended || !awaitingGroups()) return;
+  PLEXA_LOG_DETAIL(m_runtime, kGroupsTag,
+                   L"Groups not announced within " << kGroupWaitMs << L" ms for file: " << m_filePath);
+  fail(PARSE_RESULT_FAILURE);
 }
 
 bool ImportFromFileJobGroup::awaitingGroups() const {

@@ -4,8 +4,11 @@
 //
 // Made by ImportFromFileJobFactory in shared ownership; the manager's list owns the job until it
 // reports. Each missing group is awaited by one ImportFromFileGroupObserver that the job owns and
-// the contact service holds weakly. There is no time limit: a job whose group is never announced
-// keeps waiting until sign-out abandons it. A read that throws ends the job as a failure.
+// the contact service holds weakly. While it waits the job also listens to the framework's
+// service errors: a contact-service error means a creation it asked for failed, and the job ends
+// with the error prompt. A job still waiting after kGroupWaitMs gives up the same way, so a
+// creation that is never answered does not keep the file's path blocked. Either way it hands
+// nothing over. A read that throws ends the job as a failure.
 // Contacts the service refuses are not counted; when none is taken the job reports a failure.
 // UI thread only, including the service's group notifications.
 #pragma once
@@ -14,15 +17,22 @@
 #include <string>
 #include <vector>
 
+#include "host/pluginruntime.h"
 #include "import/importbuddy.h"
 #include "import/importcontactsfromfile.h"
 #include "import/processcontactsfile.h"
+#include "ondra/scopedconnection.h"
+#include "ondra/systemservice.h"
+#include "plexa/oneshottimer.h"
 
 namespace ImportContactsFromFile {
 
 class IMPORT_CONTACTS_API ImportFromFileJobGroup : public IImportFromFileJob,
                                                    public std::enable_shared_from_this<ImportFromFileJobGroup> {
  public:
+  // How long a job waits for the groups it asked the contact service to create.
+  static constexpr UINT kGroupWaitMs = 30000;
+
   ImportFromFileJobGroup(std::shared_ptr<OndraUnified::ContactService> contactService,
                          IImportContactsFromFile* manager);
   ImportFromFileJobGroup(const ImportFromFileJobGroup&) = delete;
@@ -53,6 +63,11 @@ class IMPORT_CONTACTS_API ImportFromFileJobGroup : public IImportFromFileJob,
   void releaseObservers();
   // Ends the job as a failure with this result.
   void fail(int error);
+  // Listens for the service's failure and starts the time limit, before any group is asked for.
+  void watchGroupCreation(IPluginRuntime* runtime);
+  void onServiceErrors(bool flag, const OndraUnified::SharedList<OndraUnified::ServiceEvent>& added,
+                       const OndraUnified::SharedList<OndraUnified::ServiceEvent>& removed);
+  void onGroupWaitOver();
 
   std::weak_ptr<ZTContext> m_context;
   std::shared_ptr<OndraUnified::ContactService> m_contactService;
@@ -66,6 +81,9 @@ class IMPORT_CONTACTS_API ImportFromFileJobGroup : public IImportFromFileJob,
   std::vector<ImportBuddy*> m_buddies;  // owned; file order
   std::vector<std::wstring> m_groupNames;
   std::unique_ptr<ProcessContactsFile> m_reader;
+  IPluginRuntime* m_runtime = nullptr;  // for log records; from the context at the start
+  OndraUnified::ScopedConnection m_serviceErrors;
+  plexa::OneShotTimer m_groupWait;
   int m_error = 0;
   int m_importCount = 0;
 };

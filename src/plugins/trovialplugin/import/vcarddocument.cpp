@@ -130,7 +130,8 @@ VCardProperty::VCardProperty(const char* name, const VCardParam* params) : m_nam
     auto known = std::find_if(m_parameters.begin(), m_parameters.end(),
                               [&](const Parameter& parameter) { return parameter.first == parameterName; });
     if (known == m_parameters.end()) {
-      m_parameters.emplace_back(parameterName, splitEscaped(value, ','));
+      // An empty value is one empty text, so the parameter is still seen as given.
+      m_parameters.emplace_back(parameterName, *value ? splitEscaped(value, ',') : std::vector<std::string>(1));
     } else {
       known->second.emplace_back(value);
     }
@@ -162,6 +163,15 @@ void VCardProperty::appendValue(const char* bytes, int length) {
   m_pendingValue.clear();
 }
 
+bool VCardProperty::takeEmbeddedCardStart() {
+  constexpr std::string_view kBegin = "BEGIN:VCARD";
+  if (m_key != "AGENT" || m_pendingValue.size() < kBegin.size() ||
+      upper(std::string_view(m_pendingValue).substr(0, kBegin.size())) != kBegin)
+    return false;
+  m_pendingValue.clear();
+  return true;
+}
+
 void VCardDocument::addVCardProperty(VCardProperty property) {
   properties.push_back(std::move(property));
   current = &properties.back();
@@ -178,6 +188,7 @@ void destroyVCardDocument(VCardDocument* document) { delete document; }
 void onVCardProperty(void* userData, const char* name, const VCardParam* params) {
   auto* document = static_cast<VCardDocument*>(userData);
   document->current = nullptr;
+  document->droppedAgent.reset();
   VCardProperty property(name, params);
   // An embedded card (a 2.1 AGENT) opens and closes inside the outer one: it is skipped whole.
   if (property.key() == "BEGIN") {
@@ -188,12 +199,26 @@ void onVCardProperty(void* userData, const char* name, const VCardParam* params)
     if (document->depth > 0) --document->depth;
     return;
   }
-  // Outside a card, and inside an embedded one, the property and its value are dropped.
-  if (document->depth == 1) document->addVCardProperty(std::move(property));
+  // Outside a card, and inside an embedded one, the property and its value are dropped; an AGENT
+  // there is still read, as its value may open a card nested deeper.
+  if (document->depth == 1) {
+    document->addVCardProperty(std::move(property));
+  } else if (document->depth > 1 && property.key() == "AGENT") {
+    document->droppedAgent.emplace(std::move(property));
+  }
 }
 
 void onVCardValue(void* userData, const char* bytes, int length) {
   auto* document = static_cast<VCardDocument*>(userData);
+  if (document->droppedAgent) {
+    if (bytes && length > 0) {
+      document->droppedAgent->appendValue(bytes, length);
+      return;
+    }
+    if (length == 0 && document->droppedAgent->takeEmbeddedCardStart()) ++document->depth;
+    document->droppedAgent.reset();
+    return;
+  }
   if (!document->current) return;
   if (!bytes && length < 0) {
     // The value could not be decoded: only this property is lost.
@@ -201,6 +226,9 @@ void onVCardValue(void* userData, const char* bytes, int length) {
     document->current = nullptr;
     return;
   }
+  // An embedded card that starts on the AGENT line ("AGENT:BEGIN:VCARD") opens as one that starts
+  // on a line of its own does: its properties are skipped up to its END.
+  if (!bytes && document->current->takeEmbeddedCardStart()) ++document->depth;
   document->current->appendValue(bytes, length);
 }
 

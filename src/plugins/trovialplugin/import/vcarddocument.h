@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,6 +33,9 @@ class VCardProperty {
   const std::vector<std::string>* parameter(std::string_view name) const;
   const std::vector<std::vector<std::string>>& components() const { return m_components; }
   bool isBase64() const { return m_base64; }
+  // At the end of an AGENT value that opens an embedded card ("BEGIN:VCARD" and what follows):
+  // drops that value and answers true.
+  bool takeEmbeddedCardStart();
 
  private:
   std::string m_name;  // as written
@@ -48,6 +52,8 @@ struct VCardDocument {
   std::vector<VCardProperty> properties;
   int depth = 0;                     // BEGIN seen minus END seen; properties count at depth 1
   VCardProperty* current = nullptr;  // the property whose value is being received
+  // An AGENT inside an embedded card: not kept, but its value may open a card nested deeper.
+  std::optional<VCardProperty> droppedAgent;
 
   void addVCardProperty(VCardProperty property);
   // The properties of this name (looked up as key() is made).

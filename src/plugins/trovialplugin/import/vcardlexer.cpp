@@ -241,12 +241,15 @@ int vcardLexerChar(VCardLexer* lexer, unsigned char c) {
       return vcardLexerPutChar(lexer, static_cast<char>(c));
 
     case VCARD_STATE_PARAM_VALUE_START:
-      if (c == ':' || c == ';') {
-        vcardLexerReset(lexer);
-        return 0;
-      }
       if (isSpace(c)) return 1;
+      // An empty value ("X-LABEL=:") is allowed: it is empty text, not a missing value.
       lexer->params[lexer->paramCount - 1].value = lexer->length;
+      if (c == ':') return vcardLexerEmitProperty(lexer);
+      if (c == ';') {
+        if (!vcardLexerPutChar(lexer, '\0')) return 0;
+        lexer->state = VCARD_STATE_PARAM_START;
+        return 1;
+      }
       lexer->state = VCARD_STATE_PARAM_VALUE;
       if (c == '"') {
         lexer->quoted = 1;

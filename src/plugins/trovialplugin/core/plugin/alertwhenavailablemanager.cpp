@@ -1,13 +1,13 @@
 #include "core/plugin/alertwhenavailablemanager.h"
 
 #include "core/plugin/alertonavailableinstance.h"
-#include "core/plugin/hostinterface.h"
 #include "core/serviceaccessors.h"
 #include "core/servicefactorywrapper.h"
 #include "core/ztcontext.h"
 #include "host/notifications.h"
 #include "ondra/ondra.h"
 #include "quilloutils/stringutils.h"
+#include "win32/comptr.h"
 #include "win32/uithread.h"
 
 namespace {
@@ -112,7 +112,7 @@ void AlertWhenAvailableManager::ShowNotification(const std::shared_ptr<AlertOnAv
   info->buttonCallback = callback;
   instance->buttonCallback = callback;
   instance->notificationInfo = info;
-  auto notifications = queryHostInterface<IQuilloNotifications>(context->getPluginRuntime(), IID_IQuilloNotifications);
+  auto notifications = win32::comCast<IQuilloNotifications>(context->getPluginRuntime());
   if (!notifications) return;
   LONG id = -1;
   notifications->showNotification(info, &id);
@@ -123,13 +123,13 @@ void AlertWhenAvailableManager::ShowNotification(const std::shared_ptr<AlertOnAv
 void AlertWhenAvailableManager::UpdateNotification(const std::shared_ptr<AlertOnAvailableInstance>& instance) {
   if (!instance->isShowing()) return;
   std::shared_ptr<ZTContext> context = m_context.lock();
-  if (auto notifications = queryHostInterface<IQuilloNotifications>(runtimeOf(context), IID_IQuilloNotifications))
+  if (auto notifications = win32::comCast<IQuilloNotifications>(runtimeOf(context)))
     notifications->updateNotification(instance->notificationId);
 }
 
 void AlertWhenAvailableManager::RemoveNotification(const std::shared_ptr<AlertOnAvailableInstance>& instance) {
   std::shared_ptr<ZTContext> context = m_context.lock();
-  if (auto notifications = queryHostInterface<IQuilloNotifications>(runtimeOf(context), IID_IQuilloNotifications))
+  if (auto notifications = win32::comCast<IQuilloNotifications>(runtimeOf(context)))
     notifications->removeNotification(instance->notificationId);
   instance->notificationId = -1;
   if (instance->notificationInfo) instance->notificationInfo->buttonCallback.reset();

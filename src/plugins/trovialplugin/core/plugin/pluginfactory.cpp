@@ -6,6 +6,7 @@
 #include "core/moduleglobals.h"
 #include "core/plugin/trovialplugin.h"
 #include "win32/comptr.h"
+#include "win32/interfacetable.h"
 #include "win32/uithread.h"
 
 HRESULT CPluginFactory::create(REFIID riid, void** ppv) {
@@ -19,14 +20,7 @@ HRESULT CPluginFactory::create(REFIID riid, void** ppv) {
 }
 
 HRESULT CPluginFactory::QueryInterface(REFIID riid, void** ppvObject) {
-  if (!ppvObject) return E_POINTER;
-  if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IClassFactory)) {
-    *ppvObject = static_cast<IClassFactory*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *ppvObject = nullptr;
-  return E_NOINTERFACE;
+  return win32::InterfaceTable<IClassFactory>::answer(*this, riid, ppvObject);
 }
 
 ULONG CPluginFactory::AddRef() { return InterlockedIncrement(&m_refCount); }

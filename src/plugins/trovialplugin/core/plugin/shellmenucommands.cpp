@@ -33,14 +33,206 @@ constexpr wchar_t kExecutedTag[] = L"ShellMenuManager::onShellMenuCommandExecute
 
 }  // namespace
 
+// What every command is given: the chosen item, its menu, the selection that came with it, the
+// text the host passed on, the list panel and the host's shell menu (null when the host has none).
+struct ShellMenuManager::CommandCall {
+  LONG itemId;
+  LONG menuId;
+  const std::shared_ptr<QuilloSelectionContextStruct>& selection;
+  const std::wstring& text;
+  const std::shared_ptr<ContactListPanel>& panel;
+  IQuilloShellMenu* hostMenu;
+  std::shared_ptr<ZTContext> context;
+};
+
+// One function per command; the table below names which command runs which.
+struct ShellMenuManager::Commands {
+  using Action = void (*)(ShellMenuManager&, const CommandCall&);
+  struct Entry {
+    MenuCommand which;
+    Action action;
+  };
+
+  static IViewProfileWindowManager* profiles(ShellMenuManager& self) {
+    return pluginManager<IViewProfileWindowManager>(static_cast<ZTContextGetter*>(&self));
+  }
+
+  // The steps every dialog launch shares: only when the plug-in has the dialog's manager, the
+  // dialog from the factory, prepared, and the manager's run posted, so that the modal loop never
+  // runs inside the menu's own call and nothing runs once the plug-in has ended.
+  template <class Manager, class Dialog, class Prepare>
+  static void launchDialog(ShellMenuManager& self, const CommandCall& call,
+                           std::shared_ptr<Dialog> (*getOrCreate)(const std::shared_ptr<ZTContext>&),
+                           void (Manager::*run)(std::shared_ptr<Dialog>), Prepare prepare) {
+    if (!pluginManager<Manager>(static_cast<ZTContextGetter*>(&self))) return;
+    std::shared_ptr<Dialog> dialog = getOrCreate(call.context);
+    if (dialog) prepare(*dialog);
+    quilloutils::WindowsMessageQueueHelper::dispatchForExecution(
+        self.safe_bind([dialog, run](ShellMenuManager* posted) {
+          if (auto* manager = pluginManager<Manager>(static_cast<ZTContextGetter*>(posted))) (manager->*run)(dialog);
+        }));
+  }
+
+  static void newContact(ShellMenuManager& self, const CommandCall& call) {
+    self.showAddContactWindow(nullptr, call.panel);
+  }
+
+  static void newGroup(ShellMenuManager& self, const CommandCall& call) {
+    launchDialog(self, call, &ApiWrappers::getOrCreateCreateNewGroupWindow,
+                 &ICreateNewGroupWindowManager::RunCreateNewGroupWindow, [](CreateNewGroupWindow&) {});
+  }
+
+  static void newDirectoryGroup(ShellMenuManager& self, const CommandCall& call) {
+    launchDialog(self, call, &ApiWrappers::getOrCreateAddDirectoryGroupWindow,
+                 &IAddDirectoryGroupWindowManager::RunAddDirectoryGroupWindow,
+                 [](AddDirectoryGroupWindow& dialog) { dialog.RegisterListeners(); });
+  }
+
+  static void rename(ShellMenuManager& self, const CommandCall& call) {
+    std::vector<std::wstring> groups = call.selection ? call.selection->GetGroupIds() : std::vector<std::wstring>();
+    if (groups.empty()) return;
+    launchDialog(self, call, &ApiWrappers::getOrCreateRenameGroupWindow,
+                 &IRenameGroupWindowManager::RunRenameGroupWindow,
+                 [&](RenameGroupWindow& dialog) { dialog.SetGroupName(groups.front()); });
+  }
+
+  static void newCustomContact(ShellMenuManager& self, const CommandCall& call) {
+    auto service = ApiWrappers::getContactService(call.context);
+    if (auto contact = service ? service->createCustomContact() : nullptr)
+      self.openProfileForContact(contact, true, true);
+  }
+
+  static void addAsCustomContact(ShellMenuManager& self, const CommandCall& call) {
+    auto service = ApiWrappers::getContactService(call.context);
+    if (!service || !call.selection || call.selection->entries.empty()) return;
+    if (auto contact = service->createCustomContactFromContact(call.selection->entries.front()->contact))
+      self.openProfileForContact(contact, true, true);
+  }
+
+  static void ownProfile(ShellMenuManager& self, const CommandCall& call) {
+    auto service = ApiWrappers::getContactService(call.context);
+    if (auto own = service ? service->getSelfContact() : nullptr)
+      self.openProfileForContact(own, self.command(MenuCommand::EditMyProfile).matches(call.itemId), false);
+  }
+
+  static void compactView(ShellMenuManager& self, const CommandCall& call) {
+    const std::shared_ptr<ZTContext>& context = call.context;
+    if (!context->getPluginRuntime()) return;
+    if (call.menuId == self.m_hubMenuId) {
+      PLEXA_LOG_DETAIL(context->getPluginRuntime(), kExecutedTag, L"Compact view menu command was pressed.");
+      setShowContactPictures(context, !isShowContactPictures(context));
+      call.panel->SetLargeRowLayout(isShowContactPictures(context));
+      call.panel->ReDrawContactList();
+    }
+    if (!call.hostMenu) return;
+    win32::ScopedBstr fresh = bstrCopy(context->loadWString(157));
+    HRESULT hr = call.hostMenu->refreshMenuItem(call.menuId, call.itemId, fresh.get(),
+                                                isShowContactPictures(context) ? 1 : 0, 1);
+    if (FAILED(hr))
+      PLEXA_LOG_ERROR(context->getPluginRuntime(), kExecutedTag,
+                      L"Failed to update Compact view menu item in Hub menu");
+  }
+
+  static void hideOfflineContacts(ShellMenuManager& self, const CommandCall& call) {
+    toggleShowOfflineContacts(call.context);
+    call.panel->RefreshOfflineContacts();
+    self.refreshItem(call.hostMenu, call.menuId, MenuCommand::HideOfflineContacts,
+                     self.command(MenuCommand::HideOfflineContacts).label.get(), isShowOfflineContacts(call.context));
+  }
+
+  static void sortBy(ShellMenuManager& self, const CommandCall& call) {
+    setSortPreference(call.context, self.command(MenuCommand::SortByStatus).matches(call.itemId));
+    auto service = ApiWrappers::getContactService(call.context);
+    if (auto groups = service ? service->getContactGroups() : nullptr) {
+      for (const auto& group : *groups) {
+        if (group) call.panel->SortGroupContacts(group);
+      }
+    }
+    bool byPresence = isSortByPresence(call.context);
+    self.refreshItem(call.hostMenu, call.menuId, MenuCommand::SortByName,
+                     self.command(MenuCommand::SortByName).label.get(), !byPresence);
+    self.refreshItem(call.hostMenu, call.menuId, MenuCommand::SortByStatus,
+                     self.command(MenuCommand::SortByStatus).label.get(), byPresence);
+  }
+
+  static void email(ShellMenuManager&, const CommandCall& call) {
+    sendEmailToSelection(call.selection, call.context, call.panel);
+  }
+
+  static void viewProfile(ShellMenuManager& self, const CommandCall& call) {
+    if (auto* manager = profiles(self)) manager->OpenProfileWindow(call.selection, false, false);
+  }
+
+  static void editProfile(ShellMenuManager& self, const CommandCall& call) {
+    if (auto* manager = profiles(self)) manager->OpenProfileWindow(call.selection, true, false);
+    self.refreshItem(call.hostMenu, call.menuId, MenuCommand::EditProfile,
+                     self.command(MenuCommand::EditProfile).label.get(), false);
+  }
+
+  static void add(ShellMenuManager& self, const CommandCall& call) {
+    self.showAddContactWindow(call.selection, call.panel);
+  }
+
+  static void remove(ShellMenuManager&, const CommandCall& call) {
+    if (call.selection && call.selection->GetGroupCount() > 0) {
+      PLEXA_LOG_DETAIL(call.context->getPluginRuntime(), kExecutedTag, L"ready to remove group.");
+      call.panel->ShowRemoveGroupDialog(call.selection);
+    } else {
+      PLEXA_LOG_DETAIL(call.context->getPluginRuntime(), kExecutedTag, L"ready to remove contact.");
+      call.panel->DeleteContact(call.selection);
+    }
+  }
+
+  static void alertOnAvailable(ShellMenuManager& self, const CommandCall& call) {
+    self.executeAlertOnAvailable(call.selection);
+  }
+
+  // No command matched: a target-group item of "Move to group" or "Copy to group". The items hold
+  // the group's id as offered, without the menu's doubled "&".
+  static void moveOrCopy(ShellMenuManager& self, const CommandCall& call) {
+    for (const ShellMenuCommand& item : self.m_moveToItems) {
+      if (item.matches(call.itemId)) call.panel->MoveContactsToGroup(call.selection, bstrText(item.label.get()));
+    }
+    for (const ShellMenuCommand& item : self.m_copyToItems) {
+      if (item.matches(call.itemId)) call.panel->CopyContactsToGroup(call.selection, bstrText(item.label.get()));
+    }
+  }
+
+  // The submenus (New, Sort by, Move to, Copy to) have no action of their own; the import is
+  // compared after every other command.
+  static constexpr Entry kTable[] = {
+      {MenuCommand::NewContact, newContact},
+      {MenuCommand::NewContactOffPrem, newContact},
+      {MenuCommand::NewGroup, newGroup},
+      {MenuCommand::NewCustomContact, newCustomContact},
+      {MenuCommand::NewDirectoryGroup, newDirectoryGroup},
+      {MenuCommand::ViewMyProfile, ownProfile},
+      {MenuCommand::EditMyProfile, ownProfile},
+      {MenuCommand::CompactView, compactView},
+      {MenuCommand::HideOfflineContacts, hideOfflineContacts},
+      {MenuCommand::SortByStatus, sortBy},
+      {MenuCommand::SortByName, sortBy},
+      {MenuCommand::Email, email},
+      {MenuCommand::ViewProfile, viewProfile},
+      {MenuCommand::EditProfile, editProfile},
+      {MenuCommand::Add, add},
+      {MenuCommand::Remove, remove},
+      {MenuCommand::AddAsCustomContact, addAsCustomContact},
+      {MenuCommand::Rename, rename},
+      {MenuCommand::AlertOnAvailable, alertOnAvailable},
+  };
+};
+
 HRESULT ShellMenuManager::onShellMenuCommandExecuted(LONG itemId, LONG menuId,
-                                                     std::shared_ptr<QuilloSelectionContextStruct> selection, LPCWSTR) {
+                                                     std::shared_ptr<QuilloSelectionContextStruct> selection,
+                                                     LPCWSTR text) {
   return guardedUiCall(runtimeOf(getContext()), kExecutedTag, [&]() -> HRESULT {
     std::shared_ptr<ContactListPanel> panel = m_contactListPanel.lock();
     std::shared_ptr<ZTContext> context = getContext();
     if (!panel || !context || !context->isLoggedIn()) return S_OK;
     auto hostMenu = hostShellMenu();
-    executeCommand(itemId, menuId, selection, panel, hostMenu.Get());
+    std::wstring chosenText = text ? std::wstring(text) : std::wstring();
+    executeCommand({itemId, menuId, selection, chosenText, panel, hostMenu.Get(), context});
     // Ids are unique: the import is compared after the others, whatever matched.
     if (command(MenuCommand::ImportFromXML).matches(itemId)) importFromFile();
     return S_OK;
@@ -52,114 +244,14 @@ void ShellMenuManager::refreshItem(IQuilloShellMenu* hostMenu, LONG menuId, Menu
   if (hostMenu) hostMenu->refreshMenuItem(menuId, command(which).id, label, checked ? 1 : 0, 1);
 }
 
-void ShellMenuManager::executeCommand(LONG itemId, LONG menuId,
-                                      const std::shared_ptr<QuilloSelectionContextStruct>& selection,
-                                      const std::shared_ptr<ContactListPanel>& panel, IQuilloShellMenu* hostMenu) {
-  std::shared_ptr<ZTContext> context = getContext();
-  auto is = [&](MenuCommand which) { return command(which).matches(itemId); };
-  auto* profiles = pluginManager<IViewProfileWindowManager>(static_cast<ZTContextGetter*>(this));
-  auto contacts = [&] { return ApiWrappers::getContactService(context); };
-
-  if (is(MenuCommand::NewContact) || is(MenuCommand::NewContactOffPrem)) {
-    showAddContactWindow(nullptr, panel);
-  } else if (is(MenuCommand::NewGroup)) {
-    if (!pluginManager<ICreateNewGroupWindowManager>(static_cast<ZTContextGetter*>(this))) return;
-    auto dialog = ApiWrappers::getOrCreateCreateNewGroupWindow(context);
-    quilloutils::WindowsMessageQueueHelper::dispatchForExecution(safe_bind([dialog](ShellMenuManager* self) {
-      if (auto* manager = pluginManager<ICreateNewGroupWindowManager>(static_cast<ZTContextGetter*>(self)))
-        manager->RunCreateNewGroupWindow(dialog);
-    }));
-  } else if (is(MenuCommand::NewCustomContact)) {
-    auto service = contacts();
-    if (auto contact = service ? service->createCustomContact() : nullptr) openProfileForContact(contact, true, true);
-  } else if (is(MenuCommand::NewDirectoryGroup)) {
-    if (!pluginManager<IAddDirectoryGroupWindowManager>(static_cast<ZTContextGetter*>(this))) return;
-    auto dialog = ApiWrappers::getOrCreateAddDirectoryGroupWindow(context);
-    if (dialog) dialog->RegisterListeners();
-    quilloutils::WindowsMessageQueueHelper::dispatchForExecution(safe_bind([dialog](ShellMenuManager* self) {
-      if (auto* manager = pluginManager<IAddDirectoryGroupWindowManager>(static_cast<ZTContextGetter*>(self)))
-        manager->RunAddDirectoryGroupWindow(dialog);
-    }));
-  } else if (is(MenuCommand::ViewMyProfile) || is(MenuCommand::EditMyProfile)) {
-    auto service = contacts();
-    if (auto self = service ? service->getSelfContact() : nullptr)
-      openProfileForContact(self, is(MenuCommand::EditMyProfile), false);
-  } else if (is(MenuCommand::CompactView)) {
-    if (!context->getPluginRuntime()) return;
-    if (menuId == m_hubMenuId) {
-      PLEXA_LOG_DETAIL(context->getPluginRuntime(), kExecutedTag, L"Compact view menu command was pressed.");
-      setShowContactPictures(context, !isShowContactPictures(context));
-      panel->SetLargeRowLayout(isShowContactPictures(context));
-      panel->ReDrawContactList();
-    }
-    if (hostMenu) {
-      std::wstring label = context->loadWString(157);
-      win32::ScopedBstr fresh = bstrCopy(label);
-      HRESULT hr = hostMenu->refreshMenuItem(menuId, itemId, fresh.get(), isShowContactPictures(context) ? 1 : 0, 1);
-      if (FAILED(hr))
-        PLEXA_LOG_ERROR(context->getPluginRuntime(), kExecutedTag,
-                        L"Failed to update Compact view menu item in Hub menu");
-    }
-  } else if (is(MenuCommand::HideOfflineContacts)) {
-    toggleShowOfflineContacts(context);
-    panel->RefreshOfflineContacts();
-    refreshItem(hostMenu, menuId, MenuCommand::HideOfflineContacts,
-                command(MenuCommand::HideOfflineContacts).label.get(), isShowOfflineContacts(context));
-  } else if (is(MenuCommand::SortByStatus) || is(MenuCommand::SortByName)) {
-    setSortPreference(context, is(MenuCommand::SortByStatus));
-    auto service = contacts();
-    auto groups = service ? service->getContactGroups() : nullptr;
-    if (groups) {
-      for (const auto& group : *groups) {
-        if (group) panel->SortGroupContacts(group);
-      }
-    }
-    bool byPresence = isSortByPresence(context);
-    refreshItem(hostMenu, menuId, MenuCommand::SortByName, command(MenuCommand::SortByName).label.get(), !byPresence);
-    refreshItem(hostMenu, menuId, MenuCommand::SortByStatus, command(MenuCommand::SortByStatus).label.get(),
-                byPresence);
-  } else if (is(MenuCommand::Email)) {
-    sendEmailToSelection(selection, context, panel);
-  } else if (is(MenuCommand::ViewProfile)) {
-    if (profiles) profiles->OpenProfileWindow(selection, false, false);
-  } else if (is(MenuCommand::EditProfile)) {
-    if (profiles) profiles->OpenProfileWindow(selection, true, false);
-    refreshItem(hostMenu, menuId, MenuCommand::EditProfile, command(MenuCommand::EditProfile).label.get(), false);
-  } else if (is(MenuCommand::Add)) {
-    showAddContactWindow(selection, panel);
-  } else if (is(MenuCommand::Remove)) {
-    if (selection && selection->GetGroupCount() > 0) {
-      PLEXA_LOG_DETAIL(context->getPluginRuntime(), kExecutedTag, L"ready to remove group.");
-      panel->ShowRemoveGroupDialog(selection);
-    } else {
-      PLEXA_LOG_DETAIL(context->getPluginRuntime(), kExecutedTag, L"ready to remove contact.");
-      panel->DeleteContact(selection);
-    }
-  } else if (is(MenuCommand::AddAsCustomContact)) {
-    auto service = contacts();
-    if (!service || !selection || selection->entries.empty()) return;
-    if (auto contact = service->createCustomContactFromContact(selection->entries.front()->contact))
-      openProfileForContact(contact, true, true);
-  } else if (is(MenuCommand::Rename)) {
-    std::vector<std::wstring> groups = selection ? selection->GetGroupIds() : std::vector<std::wstring>();
-    if (groups.empty() || !pluginManager<IRenameGroupWindowManager>(static_cast<ZTContextGetter*>(this))) return;
-    auto dialog = ApiWrappers::getOrCreateRenameGroupWindow(context);
-    if (dialog) dialog->SetGroupName(groups.front());
-    quilloutils::WindowsMessageQueueHelper::dispatchForExecution(safe_bind([dialog](ShellMenuManager* self) {
-      if (auto* manager = pluginManager<IRenameGroupWindowManager>(static_cast<ZTContextGetter*>(self)))
-        manager->RunRenameGroupWindow(dialog);
-    }));
-  } else if (is(MenuCommand::AlertOnAvailable)) {
-    executeAlertOnAvailable(selection);
-  } else {
-    // The group items hold the group's id as offered, without the menu's doubled "&".
-    for (const ShellMenuCommand& item : m_moveToItems) {
-      if (item.matches(itemId)) panel->MoveContactsToGroup(selection, bstrText(item.label.get()));
-    }
-    for (const ShellMenuCommand& item : m_copyToItems) {
-      if (item.matches(itemId)) panel->CopyContactsToGroup(selection, bstrText(item.label.get()));
+void ShellMenuManager::executeCommand(const CommandCall& call) {
+  for (const Commands::Entry& entry : Commands::kTable) {
+    if (command(entry.which).matches(call.itemId)) {
+      entry.action(*this, call);
+      return;
     }
   }
+  Commands::moveOrCopy(*this, call);
 }
 
 void ShellMenuManager::showAddContactWindow(std::shared_ptr<QuilloSelectionContextStruct> selection,

@@ -92,7 +92,7 @@ void ShellMenuManager::registerCommands() {
       m_commands[i].assign(id, kCommandTable[i].name, label);
     }
   }
-  if (auto events = queryHostInterface<IQuilloShellMenuEvents>(runtime, IID_IQuilloShellMenuEvents)) {
+  if (auto events = win32::comCast<IQuilloShellMenuEvents>(runtime)) {
     m_shellMenuEvents = std::move(events);
   }
 }
@@ -101,8 +101,8 @@ void ShellMenuManager::onShowOfflineContactsChanged() {
   if (std::shared_ptr<ContactListPanel> panel = m_contactListPanel.lock()) panel->RefreshOfflineContacts();
 }
 
-HostInterfacePtr<IQuilloShellMenu> ShellMenuManager::hostShellMenu() {
-  return queryHostInterface<IQuilloShellMenu>(runtimeOf(getContext()), IID_IQuilloShellMenu);
+win32::ComPtr<IQuilloShellMenu> ShellMenuManager::hostShellMenu() {
+  return win32::comCast<IQuilloShellMenu>(runtimeOf(getContext()));
 }
 
 // ---- IMenuCommandHandler --------------------------------------------------------------------

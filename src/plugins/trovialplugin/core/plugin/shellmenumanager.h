@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "core/ishellmenumanager.h"
-#include "core/plugin/hostinterface.h"
 #include "core/plugin/shellmenucommand.h"
 #include "core/safecallbacks.h"
 #include "core/ztcontext.h"
 #include "host/shellmenu.h"
 #include "ondra/fwd.h"
 #include "plexa/popupmenuhost.h"
+#include "win32/comptr.h"
 
 class ContactListPanel;
 class ContactTreePanel;
@@ -123,7 +123,7 @@ class ShellMenuManager : public plexa::IMenuCommandHandler,
   // The panel (the list, an overlay's list or its second list) whose popup menu has this id.
   std::shared_ptr<ContactTreePanel> findPanelForMenu(LONG menuId);
   std::shared_ptr<ContactTreePanel> findOverlayPanelForMenu(LONG menuId);
-  HostInterfacePtr<IQuilloShellMenu> hostShellMenu();
+  win32::ComPtr<IQuilloShellMenu> hostShellMenu();
   // Menu states (shellmenustates.cpp).
   void addHubItems(IQuilloShellMenu* hostMenu, BSTR menuName, bool modeFlag,
                    const std::shared_ptr<OndraUnified::ContactService>& contacts);
@@ -134,9 +134,10 @@ class ShellMenuManager : public plexa::IMenuCommandHandler,
   void removeItem(IQuilloShellMenu* hostMenu, LONG menuId, MenuCommand which);
   void addSubmenu(IQuilloShellMenu* hostMenu, LONG menuId, BSTR menuName, MenuCommand which,
                   std::shared_ptr<MenuItemsStruct> items);
-  // Command execution (shellmenucommands.cpp).
-  void executeCommand(LONG itemId, LONG menuId, const std::shared_ptr<QuilloSelectionContextStruct>& selection,
-                      const std::shared_ptr<ContactListPanel>& panel, IQuilloShellMenu* hostMenu);
+  // Command execution (shellmenucommands.cpp): a table of commands, one function each.
+  struct CommandCall;
+  struct Commands;
+  void executeCommand(const CommandCall& call);
   void refreshItem(IQuilloShellMenu* hostMenu, LONG menuId, MenuCommand which, BSTR label, bool checked);
   void openProfileForContact(const std::shared_ptr<OndraUnified::Contact>& contact, bool edit, bool create);
   void showAddContactWindow(std::shared_ptr<QuilloSelectionContextStruct> selection,
@@ -150,7 +151,7 @@ class ShellMenuManager : public plexa::IMenuCommandHandler,
   std::vector<ShellMenuCommand> m_copyToItems;
   std::weak_ptr<ContactListPanel> m_contactListPanel;
   // Counted reference; null until registerCommands.
-  HostInterfacePtr<IQuilloShellMenuEvents> m_shellMenuEvents;
+  win32::ComPtr<IQuilloShellMenuEvents> m_shellMenuEvents;
   LONG m_hubMenuId = 0;
   std::wstring m_hubMenuName;
 };

@@ -5,8 +5,11 @@
 #include "contactcard/contactcardcommands.h"
 #include "contactcard/contactcardcontroller.h"
 #include "contactcard/contactdetailscontroller.h"
+#include "contactlist/adddirectorygroupwindow.h"
 #include "contactlist/contactlistpanel.h"
 #include "contactlist/contacttree.h"
+#include "contactlist/createnewgroupwindow.h"
+#include "contactlist/renamegroupwindow.h"
 #include "core/bstrtext.h"
 #include "core/comboundary.h"
 #include "core/configreaders.h"
@@ -33,6 +36,7 @@
 #include "tuvi/app.h"
 #include "tuvi/skin.h"
 #include "win32/gdiplus.h"
+#include "win32/interfacetable.h"
 
 namespace {
 
@@ -85,35 +89,10 @@ TrovialPlugin::~TrovialPlugin() {
 }
 
 HRESULT TrovialPlugin::QueryInterface(REFIID riid, void** ppvObject) {
-  if (!ppvObject) return E_POINTER;
-  void* found = nullptr;
-  if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IQuilloPlugin)) {
-    found = static_cast<IQuilloPlugin*>(this);
-  } else if (IsEqualIID(riid, IID_IQuilloHubEvents)) {
-    found = static_cast<IQuilloHubEvents*>(this);
-  } else if (IsEqualIID(riid, IID_IQuilloToolbar)) {
-    found = static_cast<IQuilloToolbar*>(this);
-  } else if (IsEqualIID(riid, IID_IQuilloToolbarEvents)) {
-    found = static_cast<IQuilloToolbarEvents*>(this);
-  } else if (IsEqualIID(riid, IID_IQuilloShellMenu)) {
-    found = static_cast<IQuilloShellMenu*>(this);
-  } else if (IsEqualIID(riid, IID_IQuilloShellMenuEvents)) {
-    found = static_cast<IQuilloShellMenuEvents*>(this);
-  } else if (IsEqualIID(riid, IID_IQuilloOwnerDrawMenuEvents)) {
-    found = static_cast<IQuilloOwnerDrawMenuEvents*>(this);
-  } else if (IsEqualIID(riid, IID_IQuilloSearchArea)) {
-    found = static_cast<IQuilloSearchArea*>(this);
-  } else if (IsEqualIID(riid, IID_IQuilloSearchAreaEvents)) {
-    found = static_cast<IQuilloSearchAreaEvents*>(this);
-  } else if (IsEqualIID(riid, IID_IQuilloAddContactWindow)) {
-    found = static_cast<IQuilloAddContactWindow*>(this);
-  } else if (IsEqualIID(riid, IID_IQuilloIntegratedConversationWindowEvents)) {
-    found = static_cast<IQuilloIntegratedConversationWindowEvents*>(this);
-  }
-  *ppvObject = found;
-  if (!found) return E_NOINTERFACE;
-  AddRef();
-  return S_OK;
+  return win32::InterfaceTable<IQuilloPlugin, IQuilloHubEvents, IQuilloToolbar, IQuilloToolbarEvents, IQuilloShellMenu,
+                               IQuilloShellMenuEvents, IQuilloOwnerDrawMenuEvents, IQuilloSearchArea,
+                               IQuilloSearchAreaEvents, IQuilloAddContactWindow,
+                               IQuilloIntegratedConversationWindowEvents>::answer(*this, riid, ppvObject);
 }
 
 ULONG TrovialPlugin::AddRef() { return InterlockedIncrement(&m_refCount); }
@@ -180,8 +159,7 @@ HRESULT TrovialPlugin::initPlugin(IPluginRuntime* runtime, IQuilloServiceRegistr
       if (Gdiplus::GdiplusStartup(&m_gdiplusToken, &input, nullptr) != Gdiplus::Ok) m_gdiplusToken = 0;
     }
 
-    win32::ComPtr<IQuilloHub> hub;
-    if (SUCCEEDED(runtime->QueryInterface(IID_IQuilloHub, hub.ReceiveVoid())) && hub) m_hub = std::move(hub);
+    if (win32::ComPtr<IQuilloHub> hub = win32::comCast<IQuilloHub>(runtime)) m_hub = std::move(hub);
 
     registerCommands();
     runtime->registerDirectory(quilloutils::FileUtils::getContactsFolder().c_str(), L"Contacts");
@@ -517,10 +495,8 @@ HRESULT TrovialPlugin::onTabAreaRegistered(ULONG tabId, ULONG, HWND tabParent, H
     }
     if (detailsParent) {
       // The controller takes references of its own.
-      win32::ComPtr<IQuilloToolbar> toolbar;
-      win32::ComPtr<IQuilloToolbarEvents> toolbarEvents;
-      m_runtime->QueryInterface(IID_IQuilloToolbar, toolbar.ReceiveVoid());
-      m_runtime->QueryInterface(IID_IQuilloToolbarEvents, toolbarEvents.ReceiveVoid());
+      win32::ComPtr<IQuilloToolbar> toolbar = win32::comCast<IQuilloToolbar>(m_runtime);
+      win32::ComPtr<IQuilloToolbarEvents> toolbarEvents = win32::comCast<IQuilloToolbarEvents>(m_runtime);
       ContactDetailsController::createInstance(static_cast<IViewProfileWindowManager*>(this), toolbar.Get(),
                                                toolbarEvents.Get(), m_context, detailsParent);
       // A second registration keeps the controller, which must not hear each tab change twice.
@@ -568,11 +544,19 @@ HRESULT TrovialPlugin::drawMenuItem(WPARAM wParam, LPARAM lParam) {
 
 std::shared_ptr<IContactListPanel> TrovialPlugin::getContactListPanel() { return m_contactListPanel; }
 
-// The dialogs' markup runs come with the contact-list dialogs; until then an asked-for dialog is
-// only let go.
-void TrovialPlugin::RunCreateNewGroupWindow(std::shared_ptr<CreateNewGroupWindow>) {}
-void TrovialPlugin::RunAddDirectoryGroupWindow(std::shared_ptr<AddDirectoryGroupWindow>) {}
-void TrovialPlugin::RunRenameGroupWindow(std::shared_ptr<RenameGroupWindow>) {}
+// Each runs its dialog modally over the hub window (none before the hub has loaded) with the
+// module's resources, then lets it go; without a dialog or a context nothing runs.
+template <class Dialog>
+void TrovialPlugin::runGroupDialog(const std::shared_ptr<Dialog>& dialog) {
+  if (!dialog || !m_context) return;
+  raiseOrRunModal(*dialog, m_context->getHubWindow(), m_context->getModuleInstance());
+}
+
+void TrovialPlugin::RunCreateNewGroupWindow(std::shared_ptr<CreateNewGroupWindow> dialog) { runGroupDialog(dialog); }
+void TrovialPlugin::RunAddDirectoryGroupWindow(std::shared_ptr<AddDirectoryGroupWindow> dialog) {
+  runGroupDialog(dialog);
+}
+void TrovialPlugin::RunRenameGroupWindow(std::shared_ptr<RenameGroupWindow> dialog) { runGroupDialog(dialog); }
 
 // ---- listener bodies ----------------------------------------------------------------------------
 

@@ -108,7 +108,7 @@ class SimFramework : public OndraUnified::ServiceFactory, public std::enable_sha
   std::size_t pendingAnswers() const { return m_pendingAnswers; }
 
   // The representation of the default photo (a small grey PNG).
-  static std::vector<std::uint8_t> defaultPhotoBytes();
+  static const std::vector<std::uint8_t>& defaultPhotoBytes();
   // A solid-colour square PNG (or JPEG), as the directory file's "photo" colour gives.
   static std::vector<std::uint8_t> solidPhotoBytes(
       std::uint32_t rgb, int size = 32,
