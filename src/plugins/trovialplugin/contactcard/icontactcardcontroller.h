@@ -10,6 +10,7 @@
 struct IQuilloToolbar;
 struct IQuilloToolbarEvents;
 struct QuilloSelectionContextStruct;
+class ContactListPanel;
 class IViewProfileWindowManager;
 class ZTContext;
 namespace OndraUnified {
@@ -67,7 +68,9 @@ void hideHoverCardAndTimers();
 // The pointer left a row.
 void unhoverHoverCard();
 // A contact row's card: by the pointer (after the show timer unless the context says otherwise)
-// or by the keyboard (at once, tab-stop mode). Rectangles are on the screen.
+// or by the keyboard (at once, tab-stop mode). Rectangles are on the screen. The card keeps the
+// list panel it came from, to give it the focus back after an e-mail click.
 void showHoverCard(const std::shared_ptr<OndraUnified::Contact>& contact, const RECT& rowRect, const RECT& treeRect,
-                   const std::shared_ptr<QuilloSelectionContextStruct>& context, const RECT& anchor, bool byKeyboard);
+                   const std::shared_ptr<QuilloSelectionContextStruct>& context, const RECT& anchor, bool byKeyboard,
+                   std::weak_ptr<ContactListPanel> panel);
 }  // namespace ContactCards
