@@ -19,23 +19,30 @@ struct ButtonAction {
   int id;
   const wchar_t* tag;
   const wchar_t* phrase;
+  // The controller's operation; the rectangle is the clicked button's on the screen (call, chat
+  // and split call), else empty.
+  void (*call)(IContactCardController& controller, RECT buttonRect);
+  bool passesRect;
 };
 
 // The phrases keep their trailing blanks; the call's has none.
 constexpr ButtonAction kButtonActions[] = {
-    {ContactDetailsViewImpl::kCallButtonId, L"ContactDetailsViewImpl::onCallButtonClicked",
-     L"Start call with someone."},
-    {ContactDetailsViewImpl::kChatButtonId, L"ContactDetailsViewImpl::onChatButtonClicked", L"Start chat. "},
+    {ContactDetailsViewImpl::kCallButtonId, L"ContactDetailsViewImpl::onCallButtonClicked", L"Start call with someone.",
+     [](IContactCardController& c, RECT r) { c.OnCallClicked(r); }, true},
+    {ContactDetailsViewImpl::kChatButtonId, L"ContactDetailsViewImpl::onChatButtonClicked", L"Start chat. ",
+     [](IContactCardController& c, RECT r) { c.OnChatClicked(r); }, true},
     {ContactDetailsViewImpl::kSplitCallButtonId, L"ContactDetailsViewImpl::onSplitCallButtonClicked",
-     L"Start split call. "},
+     L"Start split call. ", [](IContactCardController& c, RECT r) { c.OnSplitCallClicked(r); }, true},
     {ContactDetailsViewImpl::kViewProfileButtonId, L"ContactDetailsViewImpl::onViewProfileButtonClicked",
-     L"View profile. "},
+     L"View profile. ", [](IContactCardController& c, RECT) { c.OnViewProfileClicked(); }, false},
     {ContactDetailsViewImpl::kMarvistoButtonId, L"ContactDetailsViewImpl::onViewMarvistoProfileButtonClicked",
-     L"View marvisto profile. "},
+     L"View marvisto profile. ", [](IContactCardController& c, RECT) { c.OnViewMarvistoProfileClicked(); }, false},
     {ContactDetailsViewImpl::kMeetingButtonId, L"ContactDetailsViewImpl::onMireloMeetingButtonClicked",
-     L"Start mirelo meeting. "},
-    {ContactDetailsViewImpl::kEmailButtonId, L"ContactDetailsViewImpl::onEmailButtonClicked", L"Click email. "},
-    {ContactDetailsViewImpl::kShareButtonId, L"ContactDetailsViewImpl::OnShareButtonClicked", L"Start share. "},
+     L"Start mirelo meeting. ", [](IContactCardController& c, RECT) { c.OnMireloMeetingClicked(); }, false},
+    {ContactDetailsViewImpl::kEmailButtonId, L"ContactDetailsViewImpl::onEmailButtonClicked", L"Click email. ",
+     [](IContactCardController& c, RECT) { c.OnEmailClicked(); }, false},
+    {ContactDetailsViewImpl::kShareButtonId, L"ContactDetailsViewImpl::OnShareButtonClicked", L"Start share. ",
+     [](IContactCardController& c, RECT) { c.OnShareClicked(); }, false},
 };
 
 void setTabStop(const CTuviWindow& button, bool on) {
@@ -166,40 +173,8 @@ LRESULT ContactDetailsViewImpl::onButtonClicked(int buttonId) {
   for (const ButtonAction& action : kButtonActions) {
     if (action.id != buttonId) continue;
     writeUiActionRecord(m_runtime, action.tag, L"COMMAND", getHwnd(), buttonId, action.phrase);
-    RECT rect{};
-    if (buttonId == kCallButtonId) rect = buttonScreenRect(m_callButton);
-    if (buttonId == kChatButtonId) rect = buttonScreenRect(m_chatButton);
-    if (buttonId == kSplitCallButtonId) rect = buttonScreenRect(m_splitCallButton);
-    std::shared_ptr<IContactCardController> controller = m_controller.lock();
-    if (!controller) return 0;
-    switch (buttonId) {
-      case kCallButtonId:
-        controller->OnCallClicked(rect);
-        break;
-      case kChatButtonId:
-        controller->OnChatClicked(rect);
-        break;
-      case kSplitCallButtonId:
-        controller->OnSplitCallClicked(rect);
-        break;
-      case kViewProfileButtonId:
-        controller->OnViewProfileClicked();
-        break;
-      case kMarvistoButtonId:
-        controller->OnViewMarvistoProfileClicked();
-        break;
-      case kMeetingButtonId:
-        controller->OnMireloMeetingClicked();
-        break;
-      case kEmailButtonId:
-        controller->OnEmailClicked();
-        break;
-      case kShareButtonId:
-        controller->OnShareClicked();
-        break;
-      default:
-        break;
-    }
+    const RECT rect = action.passesRect ? buttonScreenRect(CTuviWindow(control(buttonId))) : RECT{};
+    if (std::shared_ptr<IContactCardController> controller = m_controller.lock()) action.call(*controller, rect);
     return 0;
   }
   return 0;
