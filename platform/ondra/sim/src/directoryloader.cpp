@@ -82,6 +82,7 @@ struct Seeds {
   std::vector<ConfigSeed> config;
   std::vector<std::string> meetingAddresses;
   bool modeFlag = false;
+  bool uriDialling = false;
   std::string modeText;
   int maxContacts = 200;
   int contactLimit = 200;
@@ -344,6 +345,7 @@ Seeds parse(const json& root) {
     const json& sys = root.at("system");
     if (!sys.is_object()) throw LoadError("\"system\" must be an object");
     s.modeFlag = flag(sys, "modeFlag", false);
+    s.uriDialling = flag(sys, "uriDialling", false);
     s.modeText = str(sys, "modeText");
     s.maxContacts = static_cast<int>(number(sys, "maxContacts", 200));
     s.contactLimit = static_cast<int>(number(sys, "contactLimit", 200));
@@ -424,6 +426,7 @@ bool SimFramework::loadDirectoryJson(const std::string& jsonText, std::string* e
   for (const auto& c : seeds.config) m_configService->seed(c.key, c.value, c.store);
   for (const auto& a : seeds.meetingAddresses) m_telephonyService->addMeetingAddress(a);
   m_systemService->setModeFlag(seeds.modeFlag);
+  m_telephonyService->setUriDiallingEnabled(seeds.uriDialling);
   m_systemService->setModeText(seeds.modeText);
   if (seeds.locationEnabled != m_presenceService->location()->isEnabled()) {
     m_presenceService->location()->setEnabled(seeds.locationEnabled);
