@@ -199,4 +199,14 @@ BENCHMARK(BM_SortedPresenceChange_Reference)
     ->Complexity()
     ->Unit(benchmark::kMicrosecond);
 
+// One watching pass over the visible band of the sorted list: a sorted presence change runs
+// three of them (after the update, after the re-sort and at its end), which is most of what the
+// panel adds to the tree-level change.
+void BM_WatchingPass(benchmark::State& state) {
+  SortedListHarness h(static_cast<int>(state.range(0)));
+  for (auto _ : state) h.harness.panel->UpdateWatchedContacts();
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_WatchingPass)->Arg(1000)->Arg(5000)->Arg(25000)->Complexity()->Unit(benchmark::kMicrosecond);
+
 }  // namespace
