@@ -55,19 +55,23 @@ TEST_P(ListReSortTest, AContactInTwoGroupsIsReSortedInEach) {
   EXPECT_EQ(shown(), c.after);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Changes, ListReSortTest,
-    ::testing::Values(
-        ReSortCase{"RenamedByName", false, Change::Rename,
-                   {L"Friends: Bob Costa Carl Dahl Zoe Berg", L"Other contacts:",
-                    L"Team: Bob Costa Carl Dahl Dora Eng Zoe Berg"}},
-        ReSortCase{"RenamedByPresence", true, Change::Rename,
-                   {L"Friends: Bob Costa Carl Dahl Zoe Berg", L"Other contacts:",
-                    L"Team: Bob Costa Carl Dahl Dora Eng Zoe Berg"}},
-        ReSortCase{"AwayByPresence", true, Change::Away,
-                   {L"Friends: Bob Costa Carl Dahl Anna Berg", L"Other contacts:",
-                    L"Team: Bob Costa Carl Dahl Dora Eng Anna Berg"}}),
-    [](const ::testing::TestParamInfo<ReSortCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Changes, ListReSortTest,
+                         ::testing::Values(ReSortCase{"RenamedByName",
+                                                      false,
+                                                      Change::Rename,
+                                                      {L"Friends: Bob Costa Carl Dahl Zoe Berg", L"Other contacts:",
+                                                       L"Team: Bob Costa Carl Dahl Dora Eng Zoe Berg"}},
+                                           ReSortCase{"RenamedByPresence",
+                                                      true,
+                                                      Change::Rename,
+                                                      {L"Friends: Bob Costa Carl Dahl Zoe Berg", L"Other contacts:",
+                                                       L"Team: Bob Costa Carl Dahl Dora Eng Zoe Berg"}},
+                                           ReSortCase{"AwayByPresence",
+                                                      true,
+                                                      Change::Away,
+                                                      {L"Friends: Bob Costa Carl Dahl Anna Berg", L"Other contacts:",
+                                                       L"Team: Bob Costa Carl Dahl Dora Eng Anna Berg"}}),
+                         [](const ::testing::TestParamInfo<ReSortCase>& info) { return std::string(info.param.name); });
 
 // Several rows of a group change before their re-sorts run: the first re-sort cannot rely on the
 // rest being in order, and the group still ends sorted.

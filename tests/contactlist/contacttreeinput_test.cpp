@@ -175,8 +175,8 @@ TEST_F(ContactTreeInputTest, APressBelowTheFirstScreenActsOnTheRowUnderThePointe
     handler->mouse.clear();
     c.act(treeWindow, p.x, p.y);
     EXPECT_EQ(tree->GetSelectedViewItem(), target);
-    auto named = std::find_if(handler->mouse.begin(), handler->mouse.end(),
-                              [&](const auto& e) { return e.kind == c.kind; });
+    auto named =
+        std::find_if(handler->mouse.begin(), handler->mouse.end(), [&](const auto& e) { return e.kind == c.kind; });
     ASSERT_NE(named, handler->mouse.end());
     EXPECT_EQ(named->row, target);
   }

@@ -123,10 +123,9 @@ TEST_F(TreeViewTest, RowsAreFoundByObjectAsTheyComeChangeAndGo) {
   std::vector<ITVItem*> scopes{nullptr, friends, work, inWork};
   auto expectAsTheWalk = [&](const char* step) {
     SCOPED_TRACE(step);
-    for (const void* object : {static_cast<const void*>(&alice), static_cast<const void*>(&bob),
-                               static_cast<const void*>(&carol)}) {
-      for (ITVItem* scope : scopes)
-        EXPECT_EQ(tree.GetItemByObject(object, scope), byWalk(object, scope));
+    for (const void* object :
+         {static_cast<const void*>(&alice), static_cast<const void*>(&bob), static_cast<const void*>(&carol)}) {
+      for (ITVItem* scope : scopes) EXPECT_EQ(tree.GetItemByObject(object, scope), byWalk(object, scope));
     }
   };
   expectAsTheWalk("added: the first in tree order, though added later");

@@ -396,8 +396,8 @@ TVItemImpl* TreeModel::notePointer(UINT msg, POINT pt) {
   // the press is what the first saw, before any handler ran.
   if (press.pending && press.msg == msg && press.pt.x == pt.x && press.pt.y == pt.y) return press.item;
   // A double click is the second press of the spot the first went down on.
-  const bool second = msg == WM_LBUTTONDBLCLK && press.item && press.msg == WM_LBUTTONDOWN && press.pt.x == pt.x &&
-                      press.pt.y == pt.y;
+  const bool second =
+      msg == WM_LBUTTONDBLCLK && press.item && press.msg == WM_LBUTTONDOWN && press.pt.x == pt.x && press.pt.y == pt.y;
   if (!second) {
     press.item = itemAt(pt);
     press.rect = {};
