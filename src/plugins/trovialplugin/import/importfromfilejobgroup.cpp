@@ -79,8 +79,7 @@ bool ImportFromFileJobGroup::StartJobFromFile(const std::wstring& path) {
   }
 
   if (m_buddies.empty()) {
-    PLEXA_LOG_DETAIL(runtime, kStartTag,
-                     L"ImportFromXMLJobGroup Error: No buddy list found in file: " << path);
+    PLEXA_LOG_DETAIL(runtime, kStartTag, L"ImportFromXMLJobGroup Error: No buddy list found in file: " << path);
     int readResult = m_reader ? static_cast<int>(m_reader->getLastError()) : 0;
     fail(readResult != 0 ? readResult : PARSE_RESULT_FAILURE);
     return false;

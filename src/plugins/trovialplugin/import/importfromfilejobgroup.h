@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "host/pluginruntime.h"
 #include "import/importbuddy.h"
 #include "import/importcontactsfromfile.h"
 #include "import/processcontactsfile.h"
-#include "host/pluginruntime.h"
 #include "ondra/scopedconnection.h"
 #include "ondra/systemservice.h"
 #include "plexa/oneshottimer.h"
