@@ -9,8 +9,10 @@
 #include <memory>
 #include <string>
 
+#include "contactlist/buddyiteminfo.h"
 #include "contactlist/contactlistpanel.h"
 #include "contactlist/contacttree.h"
+#include "contactlist/rowcomparators.h"
 #include "core/configreaders.h"
 #include "core/moduleglobals.h"
 #include "core/tuviresources.h"
@@ -20,6 +22,7 @@
 #include "ondra/sim/simservices.h"
 #include "peltocoreutils/threadutils.h"
 #include "plexa/avatarcache.h"
+#include "quilloutils/stringutils.h"
 #include "quilloutils/windowsmessagequeuehelper.h"
 #include "tuvi/app.h"
 #include "tuvi/render.h"
@@ -69,7 +72,8 @@ struct ListHarness {
     if (photos) sim->configService()->seed(L"ShowContactPictures", L"true");
     plexa::AvatarCache::instance()->clear();
     context = std::make_shared<ZTContextImpl>(sim.get(), nullptr, module());
-    panel = std::make_shared<ContactListPanel>(std::make_shared<ContactTree>(context), context,
+    tree = std::make_shared<ContactTree>(context);
+    panel = std::make_shared<ContactListPanel>(tree, context,
                                                std::make_shared<quilloutils::WindowsMessageQueueHelperWrapper>());
     panel->CreatePanelWindow(host, 1, 2);
     pump();
@@ -78,6 +82,7 @@ struct ListHarness {
     panel->Logout();
     panel->DestroyWindows();
     panel.reset();
+    tree.reset();
     pump();
     context.reset();
     sim.reset();
@@ -93,6 +98,7 @@ struct ListHarness {
   HWND host = nullptr;
   std::shared_ptr<ondrasim::SimFramework> sim;
   std::shared_ptr<ZTContext> context;
+  std::shared_ptr<ContactTree> tree;
   std::shared_ptr<ContactListPanel> panel;
 };
 
@@ -137,5 +143,70 @@ BENCHMARK(BM_PresenceChange)
     ->ArgsProduct({{1000, 5000, 25000}, {0, 1}})
     ->ArgNames({"rows", "byPresence"})
     ->Unit(benchmark::kMicrosecond);
+
+// Sorted by presence, the panel's whole change against the tree-level work it stands on, side by
+// side at each size: the presence changed in the sim and every posted step run (the row updated,
+// the pool hop, the row moved into place, the group known to be in order left unsorted, the
+// layout refreshed, the watching passes), against the row looked up in its group, updated,
+// shown and moved into place on the same tree. Goals: the panel within 2x the tree, and flat
+// from 1,000 to 25,000 rows.
+struct SortedListHarness {
+  explicit SortedListHarness(int contacts) : harness(contacts, 1) {
+    setSortPreference(harness.context, true);
+    harness.login();
+    harness.panel->OnTabShown();
+    person = harness.sim->contactService()->person("person" + std::to_string(contacts / 2) + "@example.com");
+  }
+  ListHarness harness;
+  std::shared_ptr<ondrasim::SimContact> person;
+};
+
+void BM_SortedPresenceChange(benchmark::State& state) {
+  SortedListHarness h(static_cast<int>(state.range(0)));
+  int presence = 1;
+  for (auto _ : state) {
+    presence = presence == 1 ? 5 : 1;
+    h.harness.sim->presenceService()->setPresence(h.person, presence, "Status");
+    pump();
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_SortedPresenceChange)->Arg(1000)->Arg(5000)->Arg(25000)->Complexity()->Unit(benchmark::kMicrosecond);
+
+void BM_SortedPresenceChange_Reference(benchmark::State& state) {
+  SortedListHarness h(static_cast<int>(state.range(0)));
+  const std::wstring group = L"Group 0";
+  const std::wstring address = quilloutils::toWideString(h.person->getId());
+  ContactTree& tree = *h.harness.tree;
+  int presence = 1;
+  for (auto _ : state) {
+    presence = presence == 1 ? 5 : 1;
+    auto record = std::make_shared<tagBuddyItemInfo>();
+    record->contact = h.person;
+    record->updateMask = kBuddyUpdatePresence;
+    record->presenceState = presence;
+    QX::ITVItem* header = tree.GetGroupItemByGroupID(tree.QX::CTuviTreeView::GetRootItem(), group);
+    tree.UpdateContactItem(group, 0, record, true);
+    tree.ShowItem(h.person, group);
+    tree.RepositionItem(header, address, compareRowsByPresence);
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_SortedPresenceChange_Reference)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(25000)
+    ->Complexity()
+    ->Unit(benchmark::kMicrosecond);
+
+// One watching pass over the visible band of the sorted list: a sorted presence change runs
+// three of them (after the update, after the re-sort and at its end), which is most of what the
+// panel adds to the tree-level change.
+void BM_WatchingPass(benchmark::State& state) {
+  SortedListHarness h(static_cast<int>(state.range(0)));
+  for (auto _ : state) h.harness.panel->UpdateWatchedContacts();
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_WatchingPass)->Arg(1000)->Arg(5000)->Arg(25000)->Complexity()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

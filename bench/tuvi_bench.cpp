@@ -1,6 +1,6 @@
-// The toolkit's tree view alone: painting an expanded tree, moving one row among its siblings, and
-// the layout questions after a move (a row's rectangle, the row under a point), at 1,000 and
-// 25,000 rows.
+// The toolkit's tree view alone: painting an expanded tree, moving one row among its siblings, the
+// layout questions after a move (a row's rectangle, the row under a point), at 1,000 and 25,000
+// rows, and finding a row by the object it shows.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -20,7 +20,7 @@ HINSTANCE benchModule() { return reinterpret_cast<HINSTANCE>(static_cast<std::ui
 
 // A tree window from a markup of its own with one expanded group of n labelled rows.
 struct TreeHarness {
-  explicit TreeHarness(int n) {
+  explicit TreeHarness(int n) : objects(static_cast<std::size_t>(n)) {
     dir = std::filesystem::temp_directory_path() / "tuvi-bench";
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "TUVIRES.XML") << "<TuviResources><Templates><window Element=\"9100\" Rect=\"0,0,300,600\">"
@@ -40,6 +40,7 @@ struct TreeHarness {
       label->m_ctrlId = 2002;
       label->m_text = name;
       row->AddSubItem(label);
+      row->SetObject(&objects[static_cast<std::size_t>(i)]);
       item->SetViewItem(row);
       rows.push_back(item);
     }
@@ -55,6 +56,7 @@ struct TreeHarness {
   HTUVIWND root = nullptr;
   QX::CTuviTreeView tree;
   QX::ITVItem* group = nullptr;
+  std::vector<int> objects;  // one object shown per row
   std::vector<QX::ITVItem*> rows;
 };
 
@@ -107,5 +109,20 @@ void BM_MoveToIndexThenAskTheLayout(benchmark::State& state) {
   state.SetComplexityN(n);
 }
 BENCHMARK(BM_MoveToIndexThenAskTheLayout)->Arg(1000)->Arg(25000)->Complexity();
+
+// A row found by the object it shows, from the root and from its group, at spread positions.
+// Goal: flat in the number of rows (the tree keeps an index by object).
+void BM_FindRowByObject(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  TreeHarness h(n);
+  int next = 0;
+  for (auto _ : state) {
+    const auto at = static_cast<std::size_t>((static_cast<long long>(next++) * 104729) % n);
+    benchmark::DoNotOptimize(h.tree.GetItemByObject(&h.objects[at], nullptr));
+    benchmark::DoNotOptimize(h.tree.GetItemByObject(&h.objects[at], h.group));
+  }
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_FindRowByObject)->Arg(1000)->Arg(5000)->Arg(25000)->Complexity();
 
 }  // namespace

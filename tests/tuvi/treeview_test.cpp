@@ -105,6 +105,50 @@ TEST_F(TreeViewTest, AddsInOrderAndFindsRowsByKey) {
   EXPECT_EQ(count, 5);
 }
 
+// Rows are found by their object through an index the tree keeps as rows come, change their
+// object and go; each lookup answers what a walk of the scope in tree order would.
+TEST_F(TreeViewTest, RowsAreFoundByObjectAsTheyComeChangeAndGo) {
+  int alice = 0, bob = 0, carol = 0;
+  ITVItem* friends = addGroup(L"friends");
+  ITVItem* work = addGroup(L"work");
+  ITVItem* inWork = addContact(work, L"alice@x", &alice);
+  ITVItem* inFriends = addContact(friends, L"alice@x", &alice);
+  ITVItem* bobRow = addContact(friends, L"bob@x", &bob);
+  auto byWalk = [&](const void* object, ITVItem* scope) -> ITVItem* {
+    if (!scope) scope = root;
+    for (ITVItem* it = scope->GetNext(scope); it; it = it->GetNext(scope))
+      if (it->GetViewItem() && it->GetViewItem()->GetObject() == object) return it;
+    return nullptr;
+  };
+  std::vector<ITVItem*> scopes{nullptr, friends, work, inWork};
+  auto expectAsTheWalk = [&](const char* step) {
+    SCOPED_TRACE(step);
+    for (const void* object :
+         {static_cast<const void*>(&alice), static_cast<const void*>(&bob), static_cast<const void*>(&carol)}) {
+      for (ITVItem* scope : scopes) EXPECT_EQ(tree.GetItemByObject(object, scope), byWalk(object, scope));
+    }
+  };
+  expectAsTheWalk("added: the first in tree order, though added later");
+  EXPECT_EQ(tree.GetItemByObject(&alice, nullptr), inFriends);
+  bobRow->GetViewItem()->SetObject(&carol);
+  expectAsTheWalk("a row that shows another object");
+  EXPECT_EQ(tree.GetItemByObject(&carol, friends), bobRow);
+  auto* replacement = new CViewItem(VIEWITEM_CONTACT);
+  replacement->SetObject(&bob);
+  inFriends->SetViewItem(replacement);
+  expectAsTheWalk("a row replaced");
+  EXPECT_EQ(tree.GetItemByObject(&alice, nullptr), inWork);
+  inFriends->MoveToIndex(5);
+  expectAsTheWalk("a row moved among its siblings");
+  tree.RemoveItem(friends);
+  scopes = {nullptr, work, inWork};
+  expectAsTheWalk("a group removed with its rows");
+  EXPECT_EQ(tree.GetItemByObject(&carol, nullptr), nullptr);
+  tree.ResetContent();
+  root = tree.GetRootItem();
+  EXPECT_EQ(tree.GetItemByObject(&alice, nullptr), nullptr);
+}
+
 TEST_F(TreeViewTest, HiddenAndCollapsedItemsAreSkippedByTheVisibleWalk) {
   ITVItem* g = addGroup(L"g");
   ITVItem* a = addContact(g, L"a");

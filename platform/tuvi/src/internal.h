@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "tuvi/app.h"
@@ -297,6 +298,10 @@ class TreeModel {
   // siblings and ancestors are renewed (O(depth log n)).
   void layoutChanged(TVItemImpl* item);
   void forgetPointers(TVItemImpl* item);
+  // The items whose rows show an object, kept as rows are attached, change their object and
+  // leave, so that finding an object's rows costs no walk of the tree.
+  void indexRow(TVItemImpl* item, const void* before, const void* after);
+  const std::vector<TVItemImpl*>* itemsShowing(const void* object) const;
   LRESULT handleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled);
   void paint(QX::CTuviDC& dc);
   void render(std::wstring& out, int indent) const;
@@ -309,6 +314,7 @@ class TreeModel {
 
   HWND m_hwnd;
   std::unique_ptr<TVItemImpl> m_root;
+  std::unordered_map<const void*, std::vector<TVItemImpl*>> m_byObject;
 };
 
 TreeModel* treeOf(HWND hwnd);

@@ -247,7 +247,17 @@ namespace QX {
 class TVItemAccess {
  public:
   static void attach(CViewItem* row, ITVItem* item) { row->m_item = item; }
+  static ITVItem* itemOf(const CViewItem& row) { return row.m_item; }
 };
+
+void CViewItem::SetObject(const void* object) {
+  const void* before = m_object;
+  m_object = object;
+  if (m_item && before != object) {
+    auto* item = static_cast<tuvi::detail::TVItemImpl*>(m_item);
+    item->m_model->indexRow(item, before, object);
+  }
+}
 }  // namespace QX
 
 namespace tuvi::detail {
@@ -255,6 +265,7 @@ namespace tuvi::detail {
 void TVItemImpl::SetViewItem(CViewItem* row) {
   if (m_row.get() == row) return;
   if (m_model->hotSubItem && m_row && m_model->hotSubItem->GetOwner() == m_row.get()) m_model->hotSubItem = nullptr;
+  m_model->indexRow(this, m_row ? m_row->GetObject() : nullptr, row ? row->GetObject() : nullptr);
   m_row.reset(row);
   if (row) TVItemAccess::attach(row, this);
   m_model->invalidate();
@@ -358,6 +369,24 @@ TVItemImpl* TreeModel::itemAt(POINT pt) const {
   return rowAtHeight(static_cast<std::int64_t>(std::floor(y)), top);
 }
 
+void TreeModel::indexRow(TVItemImpl* item, const void* before, const void* after) {
+  if (before == after) return;
+  if (before) {
+    auto it = m_byObject.find(before);
+    if (it != m_byObject.end()) {
+      auto& items = it->second;
+      items.erase(std::remove(items.begin(), items.end(), item), items.end());
+      if (items.empty()) m_byObject.erase(it);
+    }
+  }
+  if (after) m_byObject[after].push_back(item);
+}
+
+const std::vector<TVItemImpl*>* TreeModel::itemsShowing(const void* object) const {
+  auto it = m_byObject.find(object);
+  return it == m_byObject.end() ? nullptr : &it->second;
+}
+
 TVItemImpl* TreeModel::notePointer(UINT msg, POINT pt) {
   if (msg != WM_LBUTTONDOWN && msg != WM_RBUTTONDOWN && msg != WM_LBUTTONDBLCLK) {
     press.pending = false;
@@ -437,6 +466,7 @@ void TreeModel::remove(TVItemImpl* item) {
     events->OnDeleteItem(item);
   }
   forgetPointers(item);
+  if (item->m_row) indexRow(item, item->m_row->GetObject(), nullptr);
   TVItemImpl* parent = item->m_parent;
   parent->release(item);
   ++removals;
@@ -453,6 +483,7 @@ void TreeModel::reset() {
   dragArmed = false;
   m_root->m_kids = nullptr;
   m_root->m_owned.clear();
+  m_byObject.clear();
   ++removals;
   scrollPos = 0;
   scrollClampPending = false;
@@ -1037,15 +1068,48 @@ ITVItem* CTuviTreeView::GetGroupItemByGroupID(ITVItem* parent, const std::wstrin
   return nullptr;
 }
 
+namespace {
+
+// The items from the root down to `item` (the root not included).
+std::vector<const TVItemImpl*> pathOf(const TVItemImpl* item) {
+  std::vector<const TVItemImpl*> path;
+  for (; item && !item->isRoot(); item = item->m_parent) path.push_back(item);
+  std::reverse(path.begin(), path.end());
+  return path;
+}
+
+// True when `a` comes before `b` in the tree's order (an item before its descendants).
+bool comesBefore(const TVItemImpl* a, const TVItemImpl* b) {
+  const auto pa = pathOf(a);
+  const auto pb = pathOf(b);
+  for (std::size_t i = 0; i < pa.size() && i < pb.size(); ++i) {
+    if (pa[i] != pb[i]) return pa[i]->indexInParent() < pb[i]->indexInParent();
+  }
+  return pa.size() < pb.size();
+}
+
+bool isBelow(const TVItemImpl* item, const TVItemImpl* ancestor) {
+  for (const TVItemImpl* p = item->m_parent; p; p = p->m_parent)
+    if (p == ancestor) return true;
+  return false;
+}
+
+}  // namespace
+
 ITVItem* CTuviTreeView::GetItemByObject(const void* object, ITVItem* parent) const {
   if (!object) return nullptr;
+  TreeModel* m = model();
   if (!parent) parent = GetRootItem();
-  if (!parent) return nullptr;
-  for (ITVItem* it = parent->GetNext(parent); it; it = it->GetNext(parent)) {
-    CViewItem* row = it->GetViewItem();
-    if (row && row->GetObject() == object) return it;
+  if (!m || !parent) return nullptr;
+  const auto* scope = static_cast<const TVItemImpl*>(parent);
+  const auto* items = m->itemsShowing(object);
+  if (!items) return nullptr;
+  // The first in tree order of the object's rows below the scope: the walk's answer.
+  TVItemImpl* first = nullptr;
+  for (TVItemImpl* item : *items) {
+    if (isBelow(item, scope) && (!first || comesBefore(item, first))) first = item;
   }
-  return nullptr;
+  return first;
 }
 
 ITVItem* CTuviTreeView::GetItem(const std::wstring& text, ITVItem* parent) const {

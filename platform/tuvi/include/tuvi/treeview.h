@@ -254,8 +254,9 @@ class CViewItem {
   }
   const std::wstring& GetGroupID() const { return m_groupId; }
   const std::wstring& GetGroupName() const { return m_groupName; }
-  // The object the row shows (a contact, a voicemail contact); rows are found by it.
-  void SetObject(const void* object) { m_object = object; }
+  // The object the row shows (a contact, a voicemail contact); rows are found by it (the tree
+  // keeps an index of its rows by object).
+  void SetObject(const void* object);
   const void* GetObject() const { return m_object; }
 
   // The row takes ownership.
