@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ondra/unified.h"
 
@@ -31,3 +32,9 @@ bool isExistingGroupName(const std::wstring& name, const std::shared_ptr<ZTConte
 // Whether contacts may be put into the group: it exists, is not read-only, has an id and is not
 // the bot group (whatever the case of its name).
 bool isSelectableGroup(const std::shared_ptr<OndraUnified::ContactGroup>& group);
+
+// The groups in name order without regard to case (the empty name last; names equal but for case,
+// and null groups, last of all, keep the order they came in). Each name's collation key is made
+// once, so a sort of n groups converts n texts, not one pair per comparison.
+std::vector<std::shared_ptr<OndraUnified::ContactGroup>> groupsInNameOrder(
+    const OndraUnified::SharedList<OndraUnified::ContactGroup>& groups);
