@@ -83,8 +83,8 @@ void complexityCounters(benchmark::State& state) {
   state.counters["groups"] = static_cast<double>(state.range(0));
 }
 
-void BM_ShellMenuUpdate(benchmark::State& state) {
-  MenuHarness harness(1, static_cast<int>(state.range(0)));
+// Updates timed; each followed, untimed, by the close and the host forgetting the round.
+void timeUpdates(benchmark::State& state, MenuHarness& harness) {
   for (auto _ : state) {
     harness.update();
     state.PauseTiming();
@@ -92,6 +92,27 @@ void BM_ShellMenuUpdate(benchmark::State& state) {
     harness.forget();
     state.ResumeTiming();
   }
+}
+
+// Closes timed; before each, untimed, an update whose menu the host keeps (or, with `emptied`,
+// forgets, so that every removal finds nothing).
+void timeCloses(benchmark::State& state, MenuHarness& harness, bool emptied) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    harness.update();
+    if (emptied) harness.forget();
+    harness.hostMenu().clearCalls();
+    state.ResumeTiming();
+    harness.close();
+    state.PauseTiming();
+    harness.forget();
+    state.ResumeTiming();
+  }
+}
+
+void BM_ShellMenuUpdate(benchmark::State& state) {
+  MenuHarness harness(1, static_cast<int>(state.range(0)));
+  timeUpdates(state, harness);
   complexityCounters(state);
 }
 BENCHMARK(BM_ShellMenuUpdate)
@@ -123,16 +144,7 @@ BENCHMARK(BM_ShellMenuUpdate_Reference)->RangeMultiplier(10)->Range(10, 1000)->U
 
 void BM_ShellMenuClose(benchmark::State& state) {
   MenuHarness harness(1, static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    state.PauseTiming();
-    harness.update();
-    harness.hostMenu().clearCalls();
-    state.ResumeTiming();
-    harness.close();
-    state.PauseTiming();
-    harness.forget();
-    state.ResumeTiming();
-  }
+  timeCloses(state, harness, false);
   complexityCounters(state);
 }
 BENCHMARK(BM_ShellMenuClose)
@@ -144,16 +156,7 @@ BENCHMARK(BM_ShellMenuClose)
 // The same removals asked of a menu that holds none of the items: what each call costs the host.
 void BM_ShellMenuClose_Reference(benchmark::State& state) {
   MenuHarness harness(1, static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    state.PauseTiming();
-    harness.update();
-    harness.forget();
-    state.ResumeTiming();
-    harness.close();
-    state.PauseTiming();
-    harness.forget();
-    state.ResumeTiming();
-  }
+  timeCloses(state, harness, true);
   complexityCounters(state);
 }
 BENCHMARK(BM_ShellMenuClose_Reference)->RangeMultiplier(10)->Range(10, 1000)->Unit(benchmark::kMicrosecond);
@@ -161,20 +164,11 @@ BENCHMARK(BM_ShellMenuClose_Reference)->RangeMultiplier(10)->Range(10, 1000)->Un
 // S selected contacts over 100 groups: the selection's own groups are gathered once per submenu.
 void BM_ShellMenuUpdateSelection(benchmark::State& state) {
   MenuHarness harness(static_cast<int>(state.range(0)), 100);
-  for (auto _ : state) {
-    harness.update();
-    state.PauseTiming();
-    harness.close();
-    harness.forget();
-    state.ResumeTiming();
-  }
-  state.SetComplexityN(state.range(0));
+  timeUpdates(state, harness);
   state.counters["contacts"] = static_cast<double>(state.range(0));
 }
-BENCHMARK(BM_ShellMenuUpdateSelection)
-    ->RangeMultiplier(10)
-    ->Range(1, 1000)
-    ->Complexity(benchmark::oN)
-    ->Unit(benchmark::kMicrosecond);
+// No complexity fit: the 100 groups' fixed share dominates, and the point is that 1,000 contacts
+// cost about what one does.
+BENCHMARK(BM_ShellMenuUpdateSelection)->RangeMultiplier(10)->Range(1, 1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
