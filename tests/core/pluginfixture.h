@@ -55,29 +55,28 @@ class PluginTest : public ModuleUiTest {
   TrovialPlugin* plugin = nullptr;
 };
 
+#include "../search/stubsearchbox.h"
 #include "contactlist/contacttreepanel.h"
-#include "search/searchboxpanel.h"
 
 // A search box as the search code will make it: an overlay panel with a popup menu named after
 // the box's area; records what the plug-in asks of it.
-class RecordingSearchBox : public SearchBoxPanel {
+class RecordingSearchBox : public StubSearchBox {
  public:
   RecordingSearchBox(ULONG areaId, const std::wstring& areaName)
-      : m_areaId(areaId), m_panel(std::make_shared<ContactTreePanel>(nullptr, nullptr)) {
+      : StubSearchBox(areaId), m_areaName(areaName), m_panel(std::make_shared<ContactTreePanel>(nullptr, nullptr)) {
     m_panel->CreatePopupMenuHost(nullptr, static_cast<LONG>(100 + areaId), areaName);
   }
-  ULONG GetAreaId() const override { return m_areaId; }
+  bool IsHubSearchArea() const override { return m_areaName == L"HubSearchArea"; }
   void HideOverlay() override { calls.push_back("HideOverlay"); }
   void ResetOverlayContent() override { calls.push_back("ResetOverlayContent"); }
   void ClearSearchBox() override { calls.push_back("ClearSearchBox"); }
   void UpdatePromptText() override { calls.push_back("UpdatePromptText"); }
   std::shared_ptr<ContactTreePanel> GetSearchOverlayPanel() const override { return m_panel; }
   std::shared_ptr<ContactTreePanel> GetBotsOverlayPanel() const override { return nullptr; }
-  void DestroyBox() override { calls.push_back("DestroyBox"); }
 
   std::vector<std::string> calls;
 
  private:
-  ULONG m_areaId;
+  std::wstring m_areaName;
   std::shared_ptr<ContactTreePanel> m_panel;
 };

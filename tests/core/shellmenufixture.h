@@ -45,18 +45,17 @@ class RecordingListPanel : public ContactListPanel {
 };
 
 // A search box with an overlay list and a second list (the same panel when given one).
-class FakeSearchBox : public SearchBoxPanel {
+class FakeSearchBox : public StubSearchBox {
  public:
   FakeSearchBox(std::shared_ptr<ContactTreePanel> first, std::shared_ptr<ContactTreePanel> second = nullptr)
-      : m_first(std::move(first)), m_second(second ? std::move(second) : m_first) {}
-  ULONG GetAreaId() const override { return 3; }
+      : StubSearchBox(3), m_first(std::move(first)), m_second(second ? std::move(second) : m_first) {}
+  // The box of the hub's area carries its area's name on its list's popup menu.
+  bool IsHubSearchArea() const override { return m_first && m_first->GetPopupMenuName() == L"HubSearchArea"; }
   void HideOverlay() override {}
   void ResetOverlayContent() override {}
   void ClearSearchBox() override {}
-  void UpdatePromptText() override {}
   std::shared_ptr<ContactTreePanel> GetSearchOverlayPanel() const override { return m_first; }
   std::shared_ptr<ContactTreePanel> GetBotsOverlayPanel() const override { return m_second; }
-  void DestroyBox() override {}
 
   std::shared_ptr<ContactTreePanel> m_first;
   std::shared_ptr<ContactTreePanel> m_second;

@@ -227,8 +227,11 @@ TEST_F(PluginTest, DestroyTearsDownEverySearchBox) {
   SysFreeString(name);
   ASSERT_EQ(plugin->destroy(0), S_OK);
   EXPECT_TRUE(plugin->GetSearchBoxes().empty());
-  EXPECT_EQ(first->calls, (std::vector<std::string>{"HideOverlay", "DestroyBox"}));
-  EXPECT_EQ(second->calls, (std::vector<std::string>{"HideOverlay", "DestroyBox"}));
+  // Destroy empties the overlay after the hide.
+  EXPECT_EQ(first->calls, (std::vector<std::string>{"HideOverlay", "ResetOverlayContent"}));
+  EXPECT_EQ(second->calls, (std::vector<std::string>{"HideOverlay", "ResetOverlayContent"}));
+  EXPECT_TRUE(first->IsDestroyed());
+  EXPECT_TRUE(second->IsDestroyed());
   EXPECT_TRUE(runtime().shellMenuEvents().announcedMenus().empty());
   EXPECT_EQ(first->GetSearchOverlayPanel()->GetPlugin(), nullptr);
 }

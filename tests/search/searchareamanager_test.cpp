@@ -11,6 +11,8 @@
 #include "contactlist/contactlistpanel.h"
 #include "core/serviceaccessors.h"
 #include "host/selectioncontext.h"
+#include "searchboxfixture.h"
+#include "win32/scopedbstr.h"
 
 namespace {
 
@@ -86,6 +88,141 @@ TEST_F(SearchAreaForwardingTest, WithoutLiveDialogsEventsAreOnlyAnswered) {
   EXPECT_EQ(manager->onSearchSelectionChanged(3, oneEntry()), S_OK);
   EXPECT_EQ(manager->onSearchItemActivated(4, nullptr), S_OK);
   EXPECT_EQ(manager->onSearchBoxStateChanged(3, TRUE), S_OK);
+}
+
+}  // namespace
+
+namespace {
+
+// The manager on its own over the host runtime (whose search-area events record), with boxes
+// made in the host window.
+class SearchAreaBoxesTest : public SearchBoxTest {
+ protected:
+  void SetUp() override {
+    SearchBoxTest::SetUp();
+    manager = std::make_unique<TestSearchAreaManager>(context);
+    runtime.searchAreaEvents().clearCalls();
+  }
+  void TearDown() override {
+    manager->DestroyAllSearchBoxes();
+    manager.reset();
+    SearchBoxTest::TearDown();
+  }
+  HRESULT insert(ULONG id, LONG type, HWND parent, const wchar_t* name = L"SomeArea", BOOL focus = FALSE) {
+    win32::ScopedBstr area = win32::ScopedBstr::copyOf(name);
+    win32::ScopedBstr prompt = win32::ScopedBstr::copyOf(L"Search");
+    return manager->InsertSearchBox(id, parent, area.get(), prompt.get(), type, focus, nullptr, nullptr, nullptr,
+                                    FALSE);
+  }
+  std::vector<std::wstring> inserted() {
+    std::vector<std::wstring> out;
+    for (const auto& e : runtime.searchAreaEvents().calls()) {
+      if (e.rfind(L"onSearchBoxInserted", 0) == 0 || e.rfind(L"onSearchBoxRemoved", 0) == 0) out.push_back(e);
+    }
+    return out;
+  }
+  std::unique_ptr<TestSearchAreaManager> manager;
+};
+
+TEST_F(SearchAreaBoxesTest, TypesZeroAndSixMakeTheStandardBoxAndOthersNoneYet) {
+  struct Case {
+    LONG type;
+    bool made;
+  } cases[] = {{0, true}, {6, true}, {1, false}, {5, false}, {7, false}, {-1, false}};
+  ULONG id = 10;
+  for (const auto& c : cases) {
+    const std::size_t before = manager->GetSearchBoxes().size();
+    EXPECT_EQ(insert(++id, c.type, host), S_OK);
+    EXPECT_EQ(manager->GetSearchBoxes().size(), before + (c.made ? 1 : 0)) << c.type;
+    EXPECT_EQ(inserted().back(), L"onSearchBoxInserted " + std::to_wstring(id) + L" SomeArea ") << c.type;
+  }
+}
+
+TEST_F(SearchAreaBoxesTest, ARemovalBeforeTheInsertCancelsThatInsertOnce) {
+  manager->RemoveSearchBox(44);
+  manager->RemoveSearchBox(44);
+  runtime.clearLog();
+  insert(44, 0, host);
+  EXPECT_TRUE(manager->GetSearchBoxes().empty());
+  EXPECT_TRUE(inserted().empty()) << "the host is not told";
+  EXPECT_NE(wholeLog().find(L"is marked as removed."), std::wstring::npos);
+  insert(44, 0, host);
+  EXPECT_EQ(manager->GetSearchBoxes().size(), 1u) << "one removed-ids entry for both removals";
+  manager->RemoveSearchBox(44);
+  EXPECT_TRUE(manager->GetSearchBoxes().empty());
+  EXPECT_EQ(inserted(), (std::vector<std::wstring>{L"onSearchBoxInserted 44 SomeArea ", L"onSearchBoxRemoved 44"}));
+}
+
+TEST_F(SearchAreaBoxesTest, ANullParentMakesNoBoxButTheHostIsTold) {
+  insert(45, 0, nullptr);
+  EXPECT_TRUE(manager->GetSearchBoxes().empty());
+  EXPECT_EQ(inserted(), (std::vector<std::wstring>{L"onSearchBoxInserted 45 SomeArea "}));
+}
+
+TEST_F(SearchAreaBoxesTest, TheInsertLogShowsTheLow24BitsOfTheId) {
+  insert(0x01000007, 0, host);
+  EXPECT_NE(wholeLog().find(L"and ID [7] is being loaded."), std::wstring::npos);
+}
+
+TEST_F(SearchAreaBoxesTest, OnlyTheBoxBeingTypedInIsRegisteredForCompletions) {
+  insert(1, 0, host, L"A");
+  insert(2, 0, host, L"B");
+  auto boxes = manager->GetSearchBoxes();
+  auto& service = *sim->contactService();
+  EXPECT_EQ(service.searchCallbackCount(), 0u) << "registration waits for the first text";
+  manager->onSearchTextChanged(1, nullptr);
+  EXPECT_TRUE(boxes[0]->IsRegisteredForServiceEvents());
+  EXPECT_FALSE(boxes[1]->IsRegisteredForServiceEvents());
+  manager->onSearchTextChanged(2, nullptr);
+  EXPECT_FALSE(boxes[0]->IsRegisteredForServiceEvents());
+  EXPECT_TRUE(boxes[1]->IsRegisteredForServiceEvents());
+  EXPECT_EQ(service.searchCallbackCount(), 1u);
+  manager->RemoveSearchBox(2);
+  EXPECT_EQ(service.searchCallbackCount(), 0u) << "a removed box is unregistered";
+}
+
+TEST_F(SearchAreaBoxesTest, TwoBoxesOfOneIdAreReachedFirstByIdAndBothByTheHide) {
+  insert(3, 0, host, L"HubSearchArea");
+  insert(3, 0, host, L"Other");
+  auto boxes = manager->GetSearchBoxes();
+  auto first = std::make_shared<RecordingOverlay>();
+  auto second = std::make_shared<RecordingOverlay>();
+  first->visible = second->visible = true;
+  boxes[0]->SetOverlayWindow(first);
+  boxes[1]->SetOverlayWindow(second);
+  manager->hideSearchOverlay(3);
+  EXPECT_FALSE(first->visible);
+  EXPECT_FALSE(second->visible);
+  manager->redrawSearchBox(3, 5, 6, 7, 8);
+  manager->SetSearchBoxFocus(3, TRUE);
+  EXPECT_EQ(GetFocus(), tuviGetHWND(tuviGetDlgItem(tuviFromHwnd(boxes[0]->GetHWND()), 3304)));
+  EXPECT_NE(wholeLog().find(L"Search area 3 focus set to1"), std::wstring::npos);
+}
+
+TEST_F(SearchAreaBoxesTest, CallRequestsReachEveryBox) {
+  insert(1, 0, host, L"Transfer");
+  insert(2, 0, host, L"Transfer");
+  manager->enableSearchBoxCallButton();
+  manager->enableSearchCalls();
+  for (const auto& box : manager->GetSearchBoxes()) {
+    EXPECT_TRUE(box->IsCallButtonAllowed());
+    EXPECT_TRUE(box->IsCallsEnabled());
+  }
+  manager->disableSearchCalls();
+  manager->disableSearchBoxCallButton();
+  for (const auto& box : manager->GetSearchBoxes()) {
+    EXPECT_FALSE(box->IsCallButtonAllowed());
+    EXPECT_FALSE(box->IsCallsEnabled());
+  }
+}
+
+TEST_F(SearchAreaBoxesTest, TheHubBoxIsFoundByItsArea) {
+  insert(1, 0, host, L"DockWndSearchArea");
+  insert(2, 0, host, L"HubSearchArea");
+  auto boxes = manager->GetSearchBoxes();
+  EXPECT_FALSE(boxes[0]->IsHubSearchArea());
+  EXPECT_TRUE(boxes[1]->IsHubSearchArea());
+  EXPECT_EQ(manager->GetHubSearchOverlayPanel(), nullptr) << "no overlay window yet";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "quilloutils/addressutils.h"
 
+#include <cctype>
 #include <cstring>
 
 namespace quilloutils {
@@ -99,5 +100,40 @@ bool isValidJid(const std::string& jid) {
   std::string domain = bare.substr(at + 1);
   return isValidJidNode(bare.substr(0, at)) && domain.size() <= kMaxJidPartLength && isValidDomain(domain, 1);
 }
+
+bool isValidSipUri(const std::string& uri) {
+  std::string lower;
+  for (char ch : uri.substr(0, 5)) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  std::size_t start = 0;
+  if (lower.rfind("sips:", 0) == 0) {
+    start = 5;
+  } else if (lower.rfind("sip:", 0) == 0) {
+    start = 4;
+  } else {
+    return false;
+  }
+  std::string rest = uri.substr(start);
+  std::string parameters;
+  if (std::size_t semicolon = rest.find(';'); semicolon != std::string::npos) {
+    parameters = rest.substr(semicolon + 1);
+    rest = rest.substr(0, semicolon);
+  }
+  for (char ch : parameters) {
+    if (isControlOrBlank(static_cast<unsigned char>(ch))) return false;
+  }
+  std::string host = rest;
+  if (std::size_t at = rest.find('@'); at != std::string::npos) {
+    std::string user = rest.substr(0, at);
+    host = rest.substr(at + 1);
+    if (user.empty() || user.size() > 256) return false;
+    for (char ch : user) {
+      auto c = static_cast<unsigned char>(ch);
+      if (isControlOrBlank(c) || std::strchr("<>@", c) != nullptr) return false;
+    }
+  }
+  return !host.empty() && host.size() <= kMaxJidPartLength && isValidDomain(host, 1);
+}
+
+bool isValidDigit(wchar_t ch) { return ch >= L'0' && ch <= L'9'; }
 
 }  // namespace quilloutils

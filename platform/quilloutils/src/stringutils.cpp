@@ -112,6 +112,20 @@ std::string toString(const wchar_t* text) { return text ? toString(std::wstring(
 
 std::wstring toWideString(bool value) { return value ? L"true" : L"false"; }
 
+bool isWhiteSpace(wchar_t ch) { return u_isUWhiteSpace(static_cast<UChar32>(ch)) != 0; }
+
+bool isRightToLeftLanguage(const std::wstring& tag) {
+  std::wstring primary;
+  for (wchar_t ch : tag) {
+    if (ch == L'-' || ch == L'_') break;
+    primary += static_cast<wchar_t>(ch >= L'A' && ch <= L'Z' ? ch - L'A' + L'a' : ch);
+  }
+  for (const wchar_t* language : {L"ar", L"he", L"iw", L"fa", L"ur", L"ps", L"sd", L"yi", L"dv", L"ckb", L"ug"}) {
+    if (primary == language) return true;
+  }
+  return false;
+}
+
 std::wstring toLowercase(const std::wstring& text) {
   std::wstring out(text);
   for (wchar_t& c : out) {

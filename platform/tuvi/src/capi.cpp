@@ -454,13 +454,19 @@ void tuviChangeFrame(HTUVIWND wnd, int frameId) {
 
 HTUVIWND tuviGetWindow(HTUVIWND wnd, UINT command) {
   HWND h = tuviToHwnd(wnd);
-  if (!node(h)) return nullptr;
+  // From a host window (a plug-in window's parent) only the next sibling and the owner.
+  if (!node(h) && !(IsWindow(h) && (command == TUVI_GW_HWNDNEXT || command == TUVI_GW_OWNER))) return nullptr;
   auto toolkitOnly = [](HWND c) { return node(c) ? tuviFromHwnd(c) : nullptr; };
   if (command == TUVI_GW_CHILD) {
     auto children = win32::childWindows(h);
     return children.empty() ? nullptr : toolkitOnly(children.front());
   }
-  if (command == TUVI_GW_OWNER) return toolkitOnly(GetParent(h));
+  // The owner is the top-level window the toolkit window sits in, a host window too.
+  if (command == TUVI_GW_OWNER) {
+    HWND top = h;
+    while (HWND up = GetParent(top)) top = up;
+    return top == h ? nullptr : tuviFromHwnd(top);
+  }
   HWND parent = GetParent(h);
   std::vector<HWND> siblings = parent ? win32::childWindows(parent) : win32::topLevelWindows();
   auto it = std::find(siblings.begin(), siblings.end(), h);
@@ -471,7 +477,8 @@ HTUVIWND tuviGetWindow(HTUVIWND wnd, UINT command) {
     case TUVI_GW_HWNDLAST:
       return toolkitOnly(siblings.back());
     case TUVI_GW_HWNDNEXT:
-      return it + 1 == siblings.end() ? nullptr : toolkitOnly(*(it + 1));
+      // The next sibling may be a host window (a host button beside a plug-in's window).
+      return it + 1 == siblings.end() ? nullptr : tuviFromHwnd(*(it + 1));
     case TUVI_GW_HWNDPREV:
       return it == siblings.begin() ? nullptr : toolkitOnly(*(it - 1));
     default:
@@ -481,7 +488,10 @@ HTUVIWND tuviGetWindow(HTUVIWND wnd, UINT command) {
 
 HTUVIWND tuviGetFirstChild(HTUVIWND wnd) { return tuviGetWindow(wnd, TUVI_GW_CHILD); }
 HTUVIWND tuviGetNextSibling(HTUVIWND wnd) { return tuviGetWindow(wnd, TUVI_GW_HWNDNEXT); }
-HTUVIWND tuviGetParent(HTUVIWND wnd) { return tuviGetWindow(wnd, TUVI_GW_OWNER); }
+HTUVIWND tuviGetParent(HTUVIWND wnd) {
+  HWND h = tuviToHwnd(wnd);
+  return node(h) && node(GetParent(h)) ? tuviFromHwnd(GetParent(h)) : nullptr;
+}
 
 BOOL tuviIsChild(HTUVIWND parent, HTUVIWND wnd) {
   if (!node(parent) || !node(wnd)) return FALSE;

@@ -252,6 +252,10 @@ LRESULT toolkitProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       relayoutChildren(h);
       return TRUE;
     case TUVIM_SETEDITMARGINS:
+      if (wParam == TUVI_EDITMARGINS_GET) {
+        if (lParam) *reinterpret_cast<QXRectF*>(lParam) = n->editMargins;
+        return lParam ? TRUE : FALSE;
+      }
       n->editMargins = lParam ? *reinterpret_cast<const QXRectF*>(lParam) : QXRectF{};
       return TRUE;
     case TUVIM_SETSIZE: {

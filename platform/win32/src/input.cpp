@@ -1,5 +1,7 @@
 // The simulated keyboard and pointer.
 #include <array>
+#include <cstdint>
+#include <map>
 #include <mutex>
 
 #include "win32/window.h"
@@ -10,6 +12,7 @@ struct InputState {
   std::array<bool, 256> down{};
   std::array<bool, 256> toggled{};
   POINT cursor{0, 0};
+  std::map<DWORD, HKL> layouts;
 };
 InputState& input() {
   static InputState s;
@@ -57,4 +60,22 @@ BOOL SetCursorPos(int x, int y) {
   std::lock_guard lock(input().mutex);
   input().cursor = {x, y};
   return TRUE;
+}
+
+namespace win32 {
+void setKeyboardLayout(HKL layout) {
+  std::lock_guard lock(input().mutex);
+  if (layout) {
+    input().layouts[GetCurrentThreadId()] = layout;
+  } else {
+    input().layouts.erase(GetCurrentThreadId());
+  }
+}
+}  // namespace win32
+
+HKL GetKeyboardLayout(DWORD threadId) {
+  std::lock_guard lock(input().mutex);
+  auto it = input().layouts.find(threadId ? threadId : GetCurrentThreadId());
+  if (it != input().layouts.end()) return it->second;
+  return reinterpret_cast<HKL>(static_cast<std::uintptr_t>(0x04090409));
 }

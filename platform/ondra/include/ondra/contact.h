@@ -45,6 +45,7 @@ class ContactNotifiers : public NotifierSet {
     enroll({&displayName, &email, &phoneNumbers, &firstDetail, &secondDetail, &marvistoAddress, &photo, &type,
             &membership});
     for (auto& n : m_properties) enroll({&n});
+    enroll({&presence});
   }
   Notifier<> displayName;                          // 0
   Notifier<> email;                                // 1
@@ -55,6 +56,7 @@ class ContactNotifiers : public NotifierSet {
   Notifier<> photo;                                // 6
   Notifier<> type;                                 // 7
   Notifier<> membership;                           // 8: joined or left the contact list
+  Notifier<> presence;                             // after the property notifiers: the presence changed
   // One change notifier per ContactPropertyType (9 + the type's number in the numbered set).
   Notifier<>& property(int propertyType) { return m_properties[clamp(propertyType)]; }
 
@@ -94,6 +96,12 @@ class Contact {
   virtual bool allowsProfileEdit() const = 0;
   virtual bool isCustomContact() const = 0;
   virtual bool isBot() const = 0;
+  // The contact's kind for the search boxes' result headers: a recent contact (talked to
+  // lately), a contact of the user's address book, a directory contact (found outside the
+  // user's contact list). A contact of the contact list may be recent too.
+  virtual bool isRecentContact() const = 0;
+  virtual bool isAddressBookContact() const = 0;
+  virtual bool isDirectoryContact() const = 0;
   virtual bool isPropertyEditable(int propertyType) const = 0;
   // True when some other contact has the value (DuplicateKindEnum). An empty value finds nothing.
   virtual bool findDuplicateContact(const std::string& value, int kind) const = 0;

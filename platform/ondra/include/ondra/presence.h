@@ -36,8 +36,8 @@ class PresenceNotifiers : public NotifierSet {
  public:
   PresenceNotifiers() {
     enroll({&presence, &status, &location, &outOfOffice, &meetingIndicator, &secondMeetingIndicator, &callIndicator,
-            &presentingIndicator, &mobile, &stateFlag, &capabilities, &timeZone, &device, &activity,
-            &alertOnAvailable});
+            &presentingIndicator, &mobile, &stateFlag, &capabilities, &timeZone, &device, &activity, &alertOnAvailable,
+            &secondStatus});
   }
   Notifier<> presence;                // 0: the state changed
   Notifier<> status;                  // 1: the status text changed
@@ -54,6 +54,7 @@ class PresenceNotifiers : public NotifierSet {
   Notifier<> device;                  // 12
   Notifier<> activity;                // 13
   Notifier<> alertOnAvailable;        // 14: the alert-on-available setting may have changed
+  Notifier<> secondStatus;            // 15: the custom note changed
 };
 
 class Presence {

@@ -50,6 +50,8 @@ struct PersonSeed {
   std::shared_ptr<Location> location;
   std::vector<std::uint8_t> photo;
   bool bot = false;
+  bool recent = false;
+  bool addressBook = false;
   bool custom = false;
   bool addableA = true;
   bool addableB = false;
@@ -258,6 +260,8 @@ PersonSeed parsePerson(const json& j) {
   }
   if (j.contains("photo")) p.photo = parsePhoto(j.at("photo"));
   p.bot = flag(j, "bot", false);
+  p.recent = flag(j, "recent", false);
+  p.addressBook = flag(j, "addressBook", false);
   p.custom = flag(j, "custom", false);
   p.addableA = flag(j, "addable", true);
   p.addableB = flag(j, "addableAlternate", false);
@@ -374,6 +378,8 @@ std::shared_ptr<SimContact> applyPerson(SimContactService& contacts, const Perso
   if (p.location) presence->setLocation(p.location);
   if (!p.photo.empty()) c->setPhoto(p.photo, SimFramework::photoFileTypeOf(p.photo));
   c->setBot(p.bot);
+  c->setRecent(p.recent);
+  c->setAddressBook(p.addressBook);
   c->setCustom(p.custom);
   c->setAddable(p.addableA, p.addableB);
   c->setAllowsProfileEdit(p.allowsProfileEdit);

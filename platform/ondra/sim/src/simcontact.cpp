@@ -64,6 +64,8 @@ void SimPresence::setState(int state) {
   if (state == m_state) return;
   m_state = state;
   m_notifiers->presence.notify();
+  // The contact tells of its presence's state changes on its own notifier too.
+  if (auto owner = m_ownerNotifiers.lock()) owner->presence.notify();
 }
 
 void SimPresence::setStatusText(const std::string& statusText) {
@@ -76,6 +78,7 @@ void SimPresence::setCustomText(const std::string& customText) {
   if (customText == m_customText) return;
   m_customText = customText;
   m_notifiers->status.notify();
+  m_notifiers->secondStatus.notify();
 }
 
 void SimPresence::setStateFlag(bool flag) {
@@ -126,6 +129,7 @@ SimContact::SimContact(std::weak_ptr<SimFramework> framework, std::string id)
       m_presence(std::make_shared<SimPresence>()),
       m_notifiers(std::make_shared<ContactNotifiers>()) {
   m_properties[P::ChatAddress] = m_id;
+  m_presence->setOwnerNotifiers(m_notifiers);
 }
 
 std::shared_ptr<SimContactService> SimContact::service() const {

@@ -218,7 +218,11 @@ void SimContactService::removeGroupLater(const std::shared_ptr<SimContactGroup>&
 void SimContactService::searchDirectoryGroups(const std::string& query, int count) {
   auto framework = m_framework.lock();
   if (!framework) return;
-  if (framework->takeInjectedError("searchDirectoryGroups")) return;
+  const std::size_t record = framework->recordSearch({"directorygroups", 0, query, count});
+  if (framework->takeInjectedError("searchDirectoryGroups")) {
+    framework->settleSearch(record, SimFramework::SearchRecord::State::Failed);
+    return;
+  }
   auto results = makeList<DirectoryGroup>();
   for (const auto& seed : m_directoryGroupSeeds) {
     if (count > 0 && static_cast<int>(results->size()) >= count) break;
@@ -227,9 +231,13 @@ void SimContactService::searchDirectoryGroups(const std::string& query, int coun
     }
   }
   std::weak_ptr<SimContactService> weak = weak_from_this();
-  framework->deliver([weak, results] {
+  std::weak_ptr<SimFramework> weakFramework = framework;
+  framework->deliver([weak, weakFramework, results, record] {
     auto self = weak.lock();
     if (!self) return;
+    if (auto f = weakFramework.lock()) {
+      f->settleSearch(record, SimFramework::SearchRecord::State::Delivered, static_cast<int>(results->size()));
+    }
     for (const auto& callback : self->m_directoryGroupCallbacks.live()) {
       callback->OnDirectoryGroupSearchResultsAdded(results);
     }
@@ -310,6 +318,7 @@ void SimContactService::applyRemove(const std::shared_ptr<SimContactGroup>& grou
 void SimContactService::applyRename(const std::shared_ptr<SimContactGroup>& group, const std::string& newName) {
   if (group->getName() == newName) return;
   group->setName(newName);
+  if (group->kind() == GroupKind::User) group->setId(newName);
   group->getNotifiers()->changed.notify();
 }
 
@@ -477,9 +486,14 @@ void SimContactService::deliverMigrationStatus(const std::shared_ptr<CheckForCon
 void SimContactService::searchContacts(int kind, const std::string& query, int count) {
   auto framework = m_framework.lock();
   if (!framework) return;
-  m_searchLog.push_back({kind, query, count});
-  if (framework->takeInjectedError("searchContacts")) return;
+  const std::size_t record = framework->recordSearch({"contacts", kind, query, count});
+  if (framework->takeInjectedError("searchContacts")) {
+    framework->settleSearch(record, SimFramework::SearchRecord::State::Failed);
+    return;
+  }
   SearchState state;
+  // A new search of the kind: its answer still on the way is dropped.
+  state.generation = m_searchState[kind].generation + 1;
   for (const auto& c : m_people) {
     if (c->isBot() != (kind == ContactSearchKindEnum::Bots) || c->getId().empty()) continue;
     if (containsIgnoreCase(c->getDisplayName(), query) || containsIgnoreCase(c->getId(), query) ||
@@ -489,28 +503,38 @@ void SimContactService::searchContacts(int kind, const std::string& query, int c
     }
   }
   m_searchState[kind] = std::move(state);
-  runSearch(kind, count);
+  runSearch(kind, count, record);
 }
 
 void SimContactService::searchMoreContacts(int kind, int count) {
-  m_searchLog.push_back({kind, std::string(), count});
-  runSearch(kind, count);
+  auto framework = m_framework.lock();
+  if (!framework) return;
+  runSearch(kind, count, framework->recordSearch({"more contacts", kind, std::string(), count}));
 }
 
-void SimContactService::runSearch(int kind, int count) {
+void SimContactService::runSearch(int kind, int count, std::size_t record) {
   auto framework = m_framework.lock();
   if (!framework) return;
   auto& state = m_searchState[kind];
   auto page = makeList<Contact>();
-  const std::size_t end = std::min(state.matches.size(), state.offset + static_cast<std::size_t>(std::max(count, 0)));
+  const std::size_t size = static_cast<std::size_t>(std::max({count, framework->minimumAnswerSize(), 0}));
+  const std::size_t end = std::min(state.matches.size(), state.offset + size);
   for (std::size_t i = state.offset; i < end; ++i) page->push_back(state.matches[i]);
   state.offset = std::max(state.offset, end);
   const bool more = state.offset < state.matches.size();
   const int total = static_cast<int>(state.offset);
+  const std::uint64_t generation = state.generation;
   std::weak_ptr<SimContactService> weak = weak_from_this();
-  framework->deliver([weak, kind, page, more, total] {
+  std::weak_ptr<SimFramework> weakFramework = framework;
+  framework->deliver([weak, weakFramework, kind, page, more, total, generation, record] {
     auto self = weak.lock();
-    if (!self) return;
+    auto framework = weakFramework.lock();
+    if (!self || !framework) return;
+    if (self->m_searchState[kind].generation != generation) {
+      framework->settleSearch(record, SimFramework::SearchRecord::State::Dropped);
+      return;
+    }
+    framework->settleSearch(record, SimFramework::SearchRecord::State::Delivered, static_cast<int>(page->size()));
     for (const auto& callback : self->m_searchCallbacks.live()) {
       callback->OnContactSearchResultsAdded(kind, page, !more, more, total);
     }

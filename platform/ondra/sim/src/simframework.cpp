@@ -116,4 +116,15 @@ void SimFramework::deliver(std::function<void()> answer) {
   }
 }
 
+std::size_t SimFramework::recordSearch(SearchRecord record) {
+  m_searchLog.push_back(std::move(record));
+  return m_searchLog.size() - 1;
+}
+
+void SimFramework::settleSearch(std::size_t index, SearchRecord::State state, int results) {
+  if (index >= m_searchLog.size()) return;
+  m_searchLog[index].state = state;
+  m_searchLog[index].results = results;
+}
+
 }  // namespace ondrasim

@@ -10,7 +10,11 @@ using namespace OndraUnified;
 void SimVoicemailService::searchVoicemailContacts(const std::string& query, int count) {
   auto framework = m_framework.lock();
   if (!framework) return;
-  if (framework->takeInjectedError("searchVoicemailContacts")) return;
+  const std::size_t record = framework->recordSearch({"voicemail", 0, query, count});
+  if (framework->takeInjectedError("searchVoicemailContacts")) {
+    framework->settleSearch(record, SimFramework::SearchRecord::State::Failed);
+    return;
+  }
   auto results = makeList<VoicemailContact>();
   for (const auto& c : m_contacts) {
     if (count > 0 && static_cast<int>(results->size()) >= count) break;
@@ -18,7 +22,11 @@ void SimVoicemailService::searchVoicemailContacts(const std::string& query, int 
   }
   auto callbacks = m_callbacks.live();
   std::vector<std::weak_ptr<VoicemailContactSearchCompletionCallback>> weak(callbacks.begin(), callbacks.end());
-  framework->deliver([weak, results] {
+  std::weak_ptr<SimFramework> weakFramework = framework;
+  framework->deliver([weak, weakFramework, results, record] {
+    if (auto f = weakFramework.lock()) {
+      f->settleSearch(record, SimFramework::SearchRecord::State::Delivered, static_cast<int>(results->size()));
+    }
     for (const auto& w : weak) {
       if (auto callback = w.lock()) callback->OnVoicemailContactSearchResultsAdded(results);
     }

@@ -19,4 +19,13 @@ bool isValidEmail(const std::string& address);
 // "/" of 1 to 1023 bytes without control characters. A bare domain is not an address here.
 bool isValidJid(const std::string& jid);
 
+// A SIP address as users type it: the scheme "sip:" or "sips:" (case ignored), then user@host
+// or a bare host; the user part is 1 to 256 bytes without white space, control characters or
+// "<", ">", "@"; the host is a domain as for an IM address (one label is enough). Nothing may
+// follow the host but ";parameters" without white space. Without the scheme it is no SIP URI.
+bool isValidSipUri(const std::string& uri);
+
+// An ASCII digit "0" to "9" (other scripts' digits are not dialled).
+bool isValidDigit(wchar_t ch);
+
 }  // namespace quilloutils

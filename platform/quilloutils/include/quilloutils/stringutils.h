@@ -15,6 +15,15 @@ std::string toString(const wchar_t* text);
 // The stored text of a boolean: "true" or "false" (toBool reads both back).
 std::wstring toWideString(bool value);
 
+// White space by the Unicode tables (blanks, tabs, line breaks, the no-break and ideographic
+// spaces, ...), which the search boxes cut from both ends of what users type.
+bool isWhiteSpace(wchar_t ch);
+
+// Whether a language tag ("ar-SA", "he", "fa_IR"; case ignored) names a language written right
+// to left: Arabic, Hebrew, Persian, Urdu, Pashto, Sindhi, Yiddish, Dhivehi, Kurdish (Sorani),
+// Uyghur. Only the primary subtag counts.
+bool isRightToLeftLanguage(const std::wstring& tag);
+
 // Simple (per character) lower-casing by the Unicode case tables.
 std::wstring toLowercase(const std::wstring& text);
 std::string toLowercase(const std::string& utf8);

@@ -86,7 +86,10 @@ DWORD tuviGetLayOut(HTUVIWND wnd);
 // Frame (a toolkit frame id of the markup); 0 re-applies the window's own.
 void tuviChangeFrame(HTUVIWND wnd, int frameId);
 
-// GW_HWNDFIRST 0, GW_HWNDLAST 1, GW_HWNDNEXT 2, GW_HWNDPREV 3, GW_OWNER 4 (the parent), GW_CHILD 5.
+// GW_HWNDFIRST 0, GW_HWNDLAST 1, GW_HWNDNEXT 2, GW_HWNDPREV 3, GW_OWNER 4, GW_CHILD 5. The next
+// sibling and the owner (the top-level window the window sits in) may be host windows, which
+// only the window calls (IsWindow, ShowWindow, ...) take; the others answer toolkit windows.
+// tuviGetParent answers the toolkit parent.
 inline constexpr UINT TUVI_GW_HWNDFIRST = 0;
 inline constexpr UINT TUVI_GW_HWNDLAST = 1;
 inline constexpr UINT TUVI_GW_HWNDNEXT = 2;

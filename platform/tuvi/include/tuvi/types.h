@@ -64,14 +64,17 @@ inline constexpr UINT TUVIM_COLLAPSED = 0x8144;       // collapse notice (lParam
 inline constexpr UINT TUVIM_SETSCROLLPOS = 0x8145;    // lParam: float*; also the scroll notice
 inline constexpr UINT TUVIM_GETCONTENTSIZE = 0x8146;  // lParam: float[2] width, height
 inline constexpr UINT TUVIM_DPICHANGED = 0x8150;      // wParam: new DPI (notice to every window)
-inline constexpr UINT TUVIM_CHILDMESSAGE = 0x815E;    // wParam: BOOL* handled, lParam: MSG*
+// An edit offers its key-down and character messages to its ancestors before it takes them:
+// wParam BOOL* handled (an ancestor that sets it keeps the message), lParam MSG*.
+inline constexpr UINT TUVIM_CHILDMESSAGE = 0x815E;
 inline constexpr UINT TUVIM_OWNERDRAW = 0x8168;       // lParam: TuviOwnerDraw*
 inline constexpr UINT TUVIM_SHOWEDIT = 0x8190;        // wParam SW_SHOW / SW_HIDE
 inline constexpr UINT TUVIM_SETMARGINS = 0x81FA;      // lParam: QXRectF*
-inline constexpr UINT TUVIM_SETEDITMARGINS = 0x81FD;  // lParam: QXRectF*
-inline constexpr UINT TUVIM_SETSIZE = 0x81FE;         // wParam: 1 width, 4 height; lParam: float*
-inline constexpr UINT TUVIM_SETFONT = 0x8212;         // wParam: const GXFont*, lParam: redraw
-inline constexpr UINT TUVIM_GETFONT = 0x8213;         // lParam: GXFont* (filled)
+inline constexpr UINT TUVIM_SETEDITMARGINS = 0x81FD;  // lParam: QXRectF*; wParam TUVI_EDITMARGINS_GET reads them
+inline constexpr WPARAM TUVI_EDITMARGINS_GET = 1;
+inline constexpr UINT TUVIM_SETSIZE = 0x81FE;  // wParam: 1 width, 4 height; lParam: float*
+inline constexpr UINT TUVIM_SETFONT = 0x8212;  // wParam: const GXFont*, lParam: redraw
+inline constexpr UINT TUVIM_GETFONT = 0x8213;  // lParam: GXFont* (filled)
 
 // Focus states.
 inline constexpr int TUVI_FOCUS_NONE = 0;

@@ -3,6 +3,7 @@
 
 #include "internal.h"
 #include "tuvi/messages.h"
+#include "win32/hooks.h"
 #include "win32/window.h"
 
 namespace tuvi::detail {
@@ -36,10 +37,10 @@ class EditControl : public Control {
         result = TRUE;
         return true;
       case WM_CHAR:
-        type(h, n, static_cast<wchar_t>(wParam));
+        if (!offerToAncestors(h, msg, wParam, lParam)) type(h, n, static_cast<wchar_t>(wParam));
         return true;
       case WM_KEYDOWN:
-        key(h, n, wParam);
+        if (!offerToAncestors(h, msg, wParam, lParam)) key(h, n, wParam);
         return true;
       case EM_SETSEL: {
         int len = GetWindowTextLengthW(h);
@@ -74,6 +75,17 @@ class EditControl : public Control {
   }
 
  private:
+  // Each toolkit ancestor, nearest first, may keep the message (TUVIM_CHILDMESSAGE).
+  static bool offerToAncestors(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+    MSG forwarded{h, msg, wParam, lParam};
+    BOOL kept = FALSE;
+    for (HWND a = GetParent(h); a && node(a) && IsWindow(h); a = GetParent(a)) {
+      SendMessageW(a, TUVIM_CHILDMESSAGE, reinterpret_cast<WPARAM>(&kept), reinterpret_cast<LPARAM>(&forwarded));
+      if (kept) return true;
+    }
+    return !IsWindow(h);
+  }
+
   void setText(HWND h, Node& n, std::wstring text) {
     if (m_limit > 0 && static_cast<int>(text.size()) > m_limit) text.resize(static_cast<std::size_t>(m_limit));
     DefWindowProcW(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
@@ -103,6 +115,13 @@ class EditControl : public Control {
   }
 
   void key(HWND h, Node& n, WPARAM vk) {
+    if (vk == VK_RETURN) {
+      // Enter is the edit's default command, as in a dialog.
+      if (HWND parent = GetParent(h)) {
+        SendMessageW(parent, WM_COMMAND, MAKEWPARAM(IDOK, 0), reinterpret_cast<LPARAM>(h));
+      }
+      return;
+    }
     int len = GetWindowTextLengthW(h);
     if (vk == VK_DELETE) {
       if (m_selStart == m_selEnd && m_selEnd < len) ++m_selEnd;

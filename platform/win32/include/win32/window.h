@@ -135,8 +135,14 @@ LRESULT dispatchMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
 void setKeyDown(int virtualKey, bool down);
 void setKeyToggled(int virtualKey, bool toggled);
 void resetKeyboard();
+// The keyboard layout GetKeyboardLayout answers for the calling thread (its low word the input
+// language, 0x0409 English (United States) until set); null goes back to that default.
+void setKeyboardLayout(HKL layout);
 
 }  // namespace win32
+
+// The keyboard layout of a thread (0: the calling one).
+HKL GetKeyboardLayout(DWORD threadId);
 
 SHORT GetKeyState(int virtualKey);
 SHORT GetAsyncKeyState(int virtualKey);

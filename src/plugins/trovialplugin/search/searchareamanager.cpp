@@ -10,33 +10,229 @@
 #include "core/pluginmanagers.h"
 #include "core/serviceaccessors.h"
 #include "host/selectioncontext.h"
+#include "plexa/log.h"
 #include "search/searchboxpanel.h"
+#include "search/standardsearchboxpanel.h"
+#include "win32/comptr.h"
 
 SearchAreaManager::~SearchAreaManager() = default;
 
-HRESULT SearchAreaManager::InsertSearchBox(ULONG, HWND, BSTR, BSTR, LONG, BOOL, std::shared_ptr<ResultFilter>, BSTR,
-                                           HWND, BOOL) {
-  // The box classes of the search code make the box for the area type and hand it to
-  // AppendSearchBox.
-  return S_OK;
+namespace {
+
+std::wstring textOf(BSTR text) { return text ? std::wstring(text, SysStringLen(text)) : std::wstring(); }
+
+// The host's events interface, asked anew for each insert and remove.
+win32::ComPtr<IQuilloSearchAreaEvents> hostSearchAreaEvents(IPluginRuntime* runtime) {
+  win32::ComPtr<IQuilloSearchAreaEvents> events;
+  if (runtime) runtime->QueryInterface(IID_IQuilloSearchAreaEvents, events.ReceiveVoid());
+  return events;
+}
+
+}  // namespace
+
+std::shared_ptr<SearchBoxPanel> SearchAreaManager::MakeSearchBox(ULONG areaId, const std::wstring& areaName,
+                                                                 LONG areaType, const std::wstring& promptText,
+                                                                 std::shared_ptr<ResultFilter> filter,
+                                                                 bool alternateSearch) {
+  if (areaType == 0 || areaType == 6) {
+    return std::make_shared<StandardSearchBoxPanel>(getContext(), areaId, areaName, areaType, promptText,
+                                                    std::move(filter), alternateSearch);
+  }
+  // The voicemail, team-messaging and picking boxes come with their own classes.
+  PLEXA_LOG_INFO(runtimeOf(getContext()), L"SearchAreaManager::InsertSearchBox",
+                 L"Search area type " << areaType << L" of [" << areaName << L"] has no search box yet");
+  return nullptr;
+}
+
+HRESULT SearchAreaManager::InsertSearchBox(ULONG areaId, HWND parent, BSTR areaName, BSTR promptText, LONG areaType,
+                                           BOOL focus, std::shared_ptr<ResultFilter> filter, BSTR scopeText, HWND,
+                                           BOOL alternateSearch) {
+  IPluginRuntime* runtime = runtimeOf(getContext());
+  return guardedCall(runtime, L"SearchAreaManager::InsertSearchBox", [&]() -> HRESULT {
+    const std::wstring name = textOf(areaName);
+    const ULONG shownId = areaId & 0xFFFFFF;
+    if (auto removed = std::find(m_removedAreaIds.begin(), m_removedAreaIds.end(), areaId);
+        removed != m_removedAreaIds.end()) {
+      PLEXA_LOG_INFO(runtime, L"SearchAreaManager::InsertSearchBox",
+                     L"Search area with type [" << name << L"] and ID [" << shownId << L"] is marked as removed.");
+      m_removedAreaIds.erase(removed);
+      return S_OK;
+    }
+    PLEXA_LOG_INFO(runtime, L"SearchAreaManager::InsertSearchBox",
+                   L"Search area with type [" << name << L"] and ID [" << shownId << L"] is being loaded.");
+    if (parent) {
+      if (std::shared_ptr<SearchBoxPanel> box =
+              MakeSearchBox(areaId, name, areaType, textOf(promptText), std::move(filter), alternateSearch != FALSE)) {
+        box->Initialize(runtime, parent);
+        // The overlay panel's set-up (toolbar name, popup menu) comes with the overlay window.
+        AppendSearchBox(box);
+        if (focus) box->SetFocusToBox(true);
+      }
+    }
+    if (auto events = hostSearchAreaEvents(runtime)) {
+      events->onSearchBoxInserted(areaId, areaName, scopeText);
+    } else {
+      PLEXA_LOG_ERROR(runtime, L"SearchAreaManager::InsertSearchBox",
+                      L"Could not get IQuilloSearchAreaEvents interface");
+    }
+    return S_OK;
+  });
+}
+
+std::shared_ptr<SearchBoxPanel> SearchAreaManager::FindSearchBox(ULONG areaId) const {
+  auto it = std::find_if(m_searchBoxes.begin(), m_searchBoxes.end(),
+                         [areaId](const auto& box) { return box && box->GetAreaId() == areaId; });
+  return it == m_searchBoxes.end() ? nullptr : *it;
 }
 
 HRESULT SearchAreaManager::RemoveSearchBox(ULONG areaId) {
-  return guardedCall(runtimeOf(getContext()), L"SearchAreaManager::RemoveSearchBox", [&]() -> HRESULT {
-    auto it = std::find_if(m_searchBoxes.begin(), m_searchBoxes.end(),
-                           [areaId](const auto& box) { return box && box->GetAreaId() == areaId; });
-    if (it == m_searchBoxes.end()) return S_OK;
-    std::shared_ptr<SearchBoxPanel> box = *it;
-    m_searchBoxes.erase(it);
+  IPluginRuntime* runtime = runtimeOf(getContext());
+  return guardedCall(runtime, L"SearchAreaManager::RemoveSearchBox", [&]() -> HRESULT {
+    std::shared_ptr<SearchBoxPanel> box = FindSearchBox(areaId);
+    if (!box) {
+      // The host removed an area whose insert has not come yet: that insert makes no box.
+      if (std::find(m_removedAreaIds.begin(), m_removedAreaIds.end(), areaId) == m_removedAreaIds.end()) {
+        m_removedAreaIds.push_back(areaId);
+      }
+      return S_OK;
+    }
+    PLEXA_LOG_INFO(runtime, L"SearchAreaManager::RemoveSearchBox",
+                   L"SearchAreaManager::RemoveSearchBox - Search area " << areaId << L" has been removed");
     DestroySearchBox(box);
+    m_searchBoxes.erase(std::find(m_searchBoxes.begin(), m_searchBoxes.end(), box));
+    if (auto events = hostSearchAreaEvents(runtime)) {
+      events->onSearchBoxRemoved(areaId);
+    } else {
+      PLEXA_LOG_ERROR(runtime, L"SearchAreaManager::RemoveSearchBox",
+                      L"Could not fetch IQuilloSearchAreaEvents interface");
+    }
     return S_OK;
   });
 }
 
 HRESULT SearchAreaManager::hideSearchOverlay(ULONG areaId) {
   return guardedCall(runtimeOf(getContext()), L"SearchAreaManager::hideSearchOverlay", [&]() -> HRESULT {
+    ForEachBox([areaId](SearchBoxPanel& box) {
+      if (box.GetAreaId() == areaId) box.HideOverlay();
+    });
+    return S_OK;
+  });
+}
+
+HRESULT SearchAreaManager::populateSearchBox(ULONG areaId, std::shared_ptr<QuilloSelectionContextStruct> selection) {
+  return guardedCall(runtimeOf(getContext()), L"SearchAreaManager::populateSearchBox", [&]() -> HRESULT {
+    if (auto box = FindSearchBox(areaId)) box->PopulateSearchBox(std::move(selection));
+    return S_OK;
+  });
+}
+
+HRESULT SearchAreaManager::SetSearchBoxFocus(ULONG areaId, BOOL focus) {
+  IPluginRuntime* runtime = runtimeOf(getContext());
+  return guardedCall(runtime, L"SearchAreaManager::SetSearchBoxFocus", [&]() -> HRESULT {
+    if (auto box = FindSearchBox(areaId)) {
+      PLEXA_LOG_INFO(runtime, L"SearchAreaManager::SetSearchBoxFocus",
+                     L"SearchAreaManager::SetSearchBoxFocus - Search area " << areaId << L" focus set to"
+                                                                            << (focus ? L"1" : L"0"));
+      box->SetFocusToBox(focus != FALSE);
+    }
+    return S_OK;
+  });
+}
+
+HRESULT SearchAreaManager::SetSearchBoxPromptText(ULONG areaId, BSTR promptText, std::string hint) {
+  IPluginRuntime* runtime = runtimeOf(getContext());
+  return guardedCall(runtime, L"SearchAreaManager::SetSearchBoxPromptText", [&]() -> HRESULT {
+    if (auto box = FindSearchBox(areaId)) {
+      const std::wstring prompt = textOf(promptText);
+      PLEXA_LOG_INFO(
+          runtime, L"SearchAreaManager::SetSearchBoxPromptText",
+          L"SearchAreaManager::SetSearchBoxPromptText - Search area " << areaId << L" prompt text set to" << prompt);
+      box->SetPromptText(prompt, hint);
+    }
+    return S_OK;
+  });
+}
+
+HRESULT SearchAreaManager::redrawSearchBox(ULONG areaId, LONG left, LONG top, LONG extraWidth, LONG fourth) {
+  return guardedCall(runtimeOf(getContext()), L"SearchAreaManager::redrawSearchBox", [&]() -> HRESULT {
+    if (auto box = FindSearchBox(areaId)) {
+      box->SetOverlayOffsets(left, top, extraWidth, fourth);
+      box->RedrawEdit();
+    }
+    return S_OK;
+  });
+}
+
+HRESULT SearchAreaManager::setSearchBoxTypingEnabled(ULONG areaId, BOOL enabled) {
+  return guardedCall(runtimeOf(getContext()), L"SearchAreaManager::setSearchBoxTypingEnabled", [&]() -> HRESULT {
+    if (auto box = FindSearchBox(areaId)) box->SetTypingEnabled(enabled != FALSE);
+    return S_OK;
+  });
+}
+
+HRESULT SearchAreaManager::addSearchOverlayButton(ULONG areaId, LONG a, LONG b, LONG c, LONG d, LONG e) {
+  return guardedCall(runtimeOf(getContext()), L"SearchAreaManager::addSearchOverlayButton", [&]() -> HRESULT {
+    auto box = FindSearchBox(areaId);
+    if (auto overlay = box ? box->GetOverlay() : nullptr) overlay->AddCustomButton(a, b, c, d, e);
+    return S_OK;
+  });
+}
+
+HRESULT SearchAreaManager::removeSearchOverlayButton(ULONG areaId, LONG buttonId) {
+  return guardedCall(runtimeOf(getContext()), L"SearchAreaManager::removeSearchOverlayButton", [&]() -> HRESULT {
+    auto box = FindSearchBox(areaId);
+    if (auto overlay = box ? box->GetOverlay() : nullptr) overlay->RemoveCustomButton(buttonId);
+    return S_OK;
+  });
+}
+
+HRESULT SearchAreaManager::enableSearchBoxCallButton() {
+  return guardedCall(runtimeOf(getContext()), L"SearchAreaManager::enableSearchBoxCallButton", [&]() -> HRESULT {
+    ForEachBox([](SearchBoxPanel& box) { box.AllowCallButton(); });
+    return S_OK;
+  });
+}
+
+HRESULT SearchAreaManager::disableSearchBoxCallButton() {
+  return guardedCall(runtimeOf(getContext()), L"SearchAreaManager::disableSearchBoxCallButton", [&]() -> HRESULT {
+    ForEachBox([](SearchBoxPanel& box) { box.DisallowCallButton(); });
+    return S_OK;
+  });
+}
+
+HRESULT SearchAreaManager::enableSearchCalls() {
+  return guardedCall(runtimeOf(getContext()), L"SearchAreaManager::enableSearchCalls", [&]() -> HRESULT {
+    ForEachBox([](SearchBoxPanel& box) { box.EnableCalls(); });
+    return S_OK;
+  });
+}
+
+HRESULT SearchAreaManager::disableSearchCalls() {
+  return guardedCall(runtimeOf(getContext()), L"SearchAreaManager::disableSearchCalls", [&]() -> HRESULT {
+    ForEachBox([](SearchBoxPanel& box) { box.DisableCalls(); });
+    return S_OK;
+  });
+}
+
+HRESULT SearchAreaManager::activateSearchBoxSelection(ULONG areaId,
+                                                      std::shared_ptr<QuilloSelectionContextStruct> selection) {
+  return guardedCall(runtimeOf(getContext()), L"SearchAreaManager::activateSearchBoxSelection", [&]() -> HRESULT {
+    if (auto box = FindSearchBox(areaId)) box->ActivateSelection(std::move(selection));
+    return S_OK;
+  });
+}
+
+HRESULT SearchAreaManager::onSearchTextChanged(ULONG areaId, SharedSecureText) {
+  return guardedCall(runtimeOf(getContext()), L"SearchAreaManager::onSearchTextChanged", [&]() -> HRESULT {
+    bool found = false;
     for (const auto& box : GetSearchBoxes()) {
-      if (box && box->GetAreaId() == areaId) box->HideOverlay();
+      if (!box) continue;
+      if (box->GetAreaId() != areaId) {
+        box->UnregisterForServiceEvents();
+      } else if (!found) {
+        found = true;
+        box->RegisterForServiceEvents();
+      }
     }
     return S_OK;
   });
@@ -115,9 +311,7 @@ HRESULT SearchAreaManager::onConversationWindowDetached() {
 
 std::shared_ptr<ContactTreePanel> SearchAreaManager::GetHubSearchOverlayPanel() {
   for (const auto& box : m_searchBoxes) {
-    if (!box) continue;
-    std::shared_ptr<ContactTreePanel> panel = box->GetSearchOverlayPanel();
-    if (panel && panel->GetPopupMenuName() == L"HubSearchArea") return panel;
+    if (box && box->IsHubSearchArea()) return box->GetSearchOverlayPanel();
   }
   return nullptr;
 }
@@ -126,23 +320,23 @@ void SearchAreaManager::AppendSearchBox(std::shared_ptr<SearchBoxPanel> box) {
   if (box) m_searchBoxes.push_back(std::move(box));
 }
 
-void SearchAreaManager::DestroySearchBox(const std::shared_ptr<SearchBoxPanel>& box) {
+void SearchAreaManager::DestroySearchBox(std::shared_ptr<SearchBoxPanel> box) {
   if (!box) return;
   box->HideOverlay();
-  for (const std::shared_ptr<ContactTreePanel>& panel : {box->GetSearchOverlayPanel(), box->GetBotsOverlayPanel()}) {
-    if (!panel) continue;
+  box->UnregisterForServiceEvents();
+  if (std::shared_ptr<ContactTreePanel> panel = box->GetSearchOverlayPanel()) {
     if (auto* menus = pluginManager<IShellMenuManager>(this); menus && panel->GetPopupMenuId() != 0) {
       menus->unregisterMenu(panel->GetPopupMenuId());
     }
     panel->SetPlugin(nullptr, nullptr);
   }
-  box->DestroyBox();
+  box->Destroy();
 }
 
 void SearchAreaManager::DestroyAllSearchBoxes() {
   while (!m_searchBoxes.empty()) {
     std::shared_ptr<SearchBoxPanel> box = m_searchBoxes.front();
-    m_searchBoxes.erase(m_searchBoxes.begin());
     DestroySearchBox(box);
+    m_searchBoxes.erase(m_searchBoxes.begin());
   }
 }

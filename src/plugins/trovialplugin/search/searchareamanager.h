@@ -1,7 +1,7 @@
-// The plug-in's search-area mix-in: answers the host's search areas with search boxes, drives
-// them on the host's later requests, sees the events of every area, and keeps the live boxes in
-// insertion order. Boxes are made by the box classes of the search code; the plug-in core walks
-// the list at log-out and tears it down at its end.
+// The plug-in's search-area mix-in: answers the host's search areas with search boxes by area
+// type, drives them on the host's later requests, sees the events of every area (keeping only
+// the box being typed in registered for search completions), and keeps the live boxes in
+// insertion order. The plug-in core walks the list at log-out and tears it down at its end.
 #pragma once
 
 #include <memory>
@@ -34,24 +34,24 @@ class SearchAreaManager : public IQuilloSearchArea,
   SearchAreaManager() = default;
   virtual ~SearchAreaManager();
 
-  // IQuilloSearchArea
+  // IQuilloSearchArea. An operation naming an area acts on the first box of that id.
   HRESULT InsertSearchBox(ULONG areaId, HWND parent, BSTR areaName, BSTR promptText, LONG areaType, BOOL focus,
                           std::shared_ptr<ResultFilter> filter, BSTR scopeText, HWND owner,
                           BOOL alternateSearch) override;
   HRESULT RemoveSearchBox(ULONG areaId) override;
   HRESULT hideSearchOverlay(ULONG areaId) override;
-  HRESULT populateSearchBox(ULONG, std::shared_ptr<QuilloSelectionContextStruct>) override { return S_OK; }
-  HRESULT SetSearchBoxFocus(ULONG, BOOL) override { return S_OK; }
-  HRESULT SetSearchBoxPromptText(ULONG, BSTR, std::string) override { return S_OK; }
-  HRESULT redrawSearchBox(ULONG, LONG, LONG, LONG, LONG) override { return S_OK; }
-  HRESULT setSearchBoxTypingEnabled(ULONG, BOOL) override { return S_OK; }
-  HRESULT addSearchOverlayButton(ULONG, LONG, LONG, LONG, LONG, LONG) override { return S_OK; }
-  HRESULT removeSearchOverlayButton(ULONG, LONG) override { return S_OK; }
-  HRESULT enableSearchBoxCallButton() override { return S_OK; }
-  HRESULT disableSearchBoxCallButton() override { return S_OK; }
-  HRESULT enableSearchCalls() override { return S_OK; }
-  HRESULT disableSearchCalls() override { return S_OK; }
-  HRESULT activateSearchBoxSelection(ULONG, std::shared_ptr<QuilloSelectionContextStruct>) override { return S_OK; }
+  HRESULT populateSearchBox(ULONG areaId, std::shared_ptr<QuilloSelectionContextStruct> selection) override;
+  HRESULT SetSearchBoxFocus(ULONG areaId, BOOL focus) override;
+  HRESULT SetSearchBoxPromptText(ULONG areaId, BSTR promptText, std::string hint) override;
+  HRESULT redrawSearchBox(ULONG areaId, LONG left, LONG top, LONG extraWidth, LONG fourth) override;
+  HRESULT setSearchBoxTypingEnabled(ULONG areaId, BOOL enabled) override;
+  HRESULT addSearchOverlayButton(ULONG areaId, LONG a, LONG b, LONG c, LONG d, LONG e) override;
+  HRESULT removeSearchOverlayButton(ULONG areaId, LONG buttonId) override;
+  HRESULT enableSearchBoxCallButton() override;
+  HRESULT disableSearchBoxCallButton() override;
+  HRESULT enableSearchCalls() override;
+  HRESULT disableSearchCalls() override;
+  HRESULT activateSearchBoxSelection(ULONG areaId, std::shared_ptr<QuilloSelectionContextStruct> selection) override;
 
   // IQuilloSearchAreaEvents: the selection, activation and Escape events of the add-contact and
   // add-directory-group dialogs' own boxes reach those dialogs; the others are only answered.
@@ -66,7 +66,8 @@ class SearchAreaManager : public IQuilloSearchArea,
   HRESULT onSearchBoxInserted(ULONG, BSTR, BSTR) override { return S_OK; }
   HRESULT onSearchBoxRemoved(ULONG) override { return S_OK; }
   HRESULT onSearchCustomButtonClicked(ULONG, LONG, SharedSecureText) override { return S_OK; }
-  HRESULT onSearchTextChanged(ULONG, SharedSecureText) override { return S_OK; }
+  // Only the box of this area stays registered for the framework's search completions.
+  HRESULT onSearchTextChanged(ULONG areaId, SharedSecureText) override;
   HRESULT onSearchCallButtonClicked(ULONG, SharedSecureText) override { return S_OK; }
   HRESULT reservedSearchEvent1(ULONG, LONG) override { return S_OK; }
   HRESULT reservedSearchEvent2() override { return S_OK; }
@@ -92,11 +93,11 @@ class SearchAreaManager : public IQuilloSearchArea,
   std::vector<std::shared_ptr<SearchBoxPanel>> GetSearchBoxes() override { return m_searchBoxes; }
   std::shared_ptr<ContactTreePanel> GetHubSearchOverlayPanel() override;
 
-  // Keeps a box made for an area (the box classes' insertion ends here).
+  // Keeps a box made for an area (InsertSearchBox's last step; tests hand in their own boxes).
   void AppendSearchBox(std::shared_ptr<SearchBoxPanel> box);
-  // Tears one box down completely: overlay hidden, its panel's popup menu unregistered, the
-  // panel's plug-in reference dropped, callbacks and windows gone.
-  void DestroySearchBox(const std::shared_ptr<SearchBoxPanel>& box);
+  // Tears one box down: overlay hidden, completions unregistered, its panel's popup menu
+  // unregistered and the panel's plug-in references dropped, then the box's Destroy.
+  void DestroySearchBox(std::shared_ptr<SearchBoxPanel> box);
   // Takes every box out of the list, one by one, and tears each down (plug-in end).
   void DestroyAllSearchBoxes();
   // The conversation window the host attached last (handed to team-messaging boxes), or 0 / null.
@@ -104,7 +105,22 @@ class SearchAreaManager : public IQuilloSearchArea,
   IUnknown* conversationWindow() const { return m_conversationWindow; }
 
  private:
+  // The box made for an area type, or null for the types whose boxes are not built here.
+  std::shared_ptr<SearchBoxPanel> MakeSearchBox(ULONG areaId, const std::wstring& areaName, LONG areaType,
+                                                const std::wstring& promptText, std::shared_ptr<ResultFilter> filter,
+                                                bool alternateSearch);
+  // The first box of the area, or null.
+  std::shared_ptr<SearchBoxPanel> FindSearchBox(ULONG areaId) const;
+  // Runs `act` on every live box, each held while it runs.
+  template <class F>
+  void ForEachBox(F&& act) {
+    for (const auto& box : GetSearchBoxes()) {
+      if (box) act(*box);
+    }
+  }
+
   std::vector<std::shared_ptr<SearchBoxPanel>> m_searchBoxes;
+  std::vector<ULONG> m_removedAreaIds;
   ULONG m_conversationWindowId = 0;
   IUnknown* m_conversationWindow = nullptr;
 };

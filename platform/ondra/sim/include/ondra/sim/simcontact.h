@@ -68,6 +68,8 @@ class SimPresence : public OndraUnified::Presence {
   void setMobile(bool mobile);
   void setOutOfOfficeText(const std::string& text);
   void setLocation(std::shared_ptr<const OndraUnified::Location> location);
+  // The notifiers of the contact whose presence this is (told of state changes too).
+  void setOwnerNotifiers(std::weak_ptr<OndraUnified::ContactNotifiers> owner) { m_ownerNotifiers = std::move(owner); }
 
  private:
   int m_state = OndraUnified::PresenceStateEnum::Available;
@@ -83,6 +85,7 @@ class SimPresence : public OndraUnified::Presence {
   std::string m_outOfOffice;
   std::shared_ptr<const OndraUnified::Location> m_location;
   std::shared_ptr<OndraUnified::PresenceNotifiers> m_notifiers;
+  std::weak_ptr<OndraUnified::ContactNotifiers> m_ownerNotifiers;
 };
 
 class SimContact : public OndraUnified::Contact, public std::enable_shared_from_this<SimContact> {
@@ -112,6 +115,10 @@ class SimContact : public OndraUnified::Contact, public std::enable_shared_from_
   bool allowsProfileEdit() const override { return m_allowsProfileEdit; }
   bool isCustomContact() const override { return m_custom; }
   bool isBot() const override { return m_bot; }
+  bool isRecentContact() const override { return m_recent; }
+  bool isAddressBookContact() const override { return m_addressBook; }
+  // Everyone outside the roster is found in the directory.
+  bool isDirectoryContact() const override { return !isInContactList(); }
   bool isPropertyEditable(int propertyType) const override;
   bool findDuplicateContact(const std::string& value, int kind) const override;
   void setModeFlag(bool modeFlag) override { m_modeFlag = modeFlag; }
@@ -143,6 +150,8 @@ class SimContact : public OndraUnified::Contact, public std::enable_shared_from_
   void setType(int type);
   void setCustom(bool custom) { m_custom = custom; }
   void setBot(bool bot) { m_bot = bot; }
+  void setRecent(bool recent) { m_recent = recent; }
+  void setAddressBook(bool addressBook) { m_addressBook = addressBook; }
   void setSelf(bool self) { m_self = self; }
   bool isSelf() const { return m_self; }
   void setAddable(bool a, bool b) {
@@ -177,6 +186,8 @@ class SimContact : public OndraUnified::Contact, public std::enable_shared_from_
   std::string m_marvistoAddress;
   bool m_custom = false;
   bool m_bot = false;
+  bool m_recent = false;
+  bool m_addressBook = false;
   bool m_self = false;
   bool m_addableA = true;
   bool m_addableB = false;
@@ -234,6 +245,8 @@ class SimContactGroup : public OndraUnified::ContactGroup, public std::enable_sh
   bool insertMember(const std::shared_ptr<SimContact>& contact);
   bool eraseMember(const SimContact* contact);
   void setName(const std::string& name) { m_name = name; }
+  // A user group's id is its name: a rename gives it a new id.
+  void setId(const std::string& id) { m_id = id; }
 
  private:
   std::shared_ptr<SimContactService> service() const;

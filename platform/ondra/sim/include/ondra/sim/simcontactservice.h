@@ -137,13 +137,6 @@ class SimContactService : public OndraUnified::ContactService, public std::enabl
   int migrationStarts() const { return m_migrationStarts; }
   std::size_t observerCount() const { return m_observers.size(); }
   std::size_t searchCallbackCount() const { return m_searchCallbacks.size(); }
-  // The last contact search asked: kind, query and page size.
-  struct SearchRecord {
-    int kind = -1;
-    std::string query;
-    int count = 0;
-  };
-  const std::vector<SearchRecord>& searches() const { return m_searchLog; }
 
   // Roster changes (answers of the group operations); each fires the notifiers it concerns.
   bool isInRoster(const SimContact* contact) const;
@@ -167,7 +160,8 @@ class SimContactService : public OndraUnified::ContactService, public std::enabl
   void announceGroups(const OndraUnified::SharedList<OndraUnified::ContactGroup>& added,
                       const OndraUnified::SharedList<OndraUnified::ContactGroup>& removed);
   void membershipChanged(const std::shared_ptr<SimContact>& contact, bool wasInRoster);
-  void runSearch(int kind, int count);
+  // Delivers the next page of the kind's search on a later turn (record: its search log entry).
+  void runSearch(int kind, int count, std::size_t record);
   // Joins the directory: listed, found by id and by its addresses.
   void enlist(const std::shared_ptr<SimContact>& contact);
   std::shared_ptr<SimContact> firstByAddress(AddressIndex::Kind kind, const std::string& address) const;
@@ -189,9 +183,9 @@ class SimContactService : public OndraUnified::ContactService, public std::enabl
   struct SearchState {
     std::vector<std::shared_ptr<SimContact>> matches;
     std::size_t offset = 0;
+    std::uint64_t generation = 0;
   };
   std::map<int, SearchState> m_searchState;
-  std::vector<SearchRecord> m_searchLog;
   bool m_available = true;
   bool m_supportsDirectoryGroups = true;
   bool m_directoryGroupSearchAvailable = true;

@@ -107,8 +107,27 @@ class SimFramework : public OndraUnified::ServiceFactory, public std::enable_sha
   // How many answers are queued and not yet delivered or dropped.
   std::size_t pendingAnswers() const { return m_pendingAnswers; }
 
+  // Every search asked of the sim, in order, with what became of its answer. A new search of a
+  // kind drops that kind's answer still undelivered.
+  struct SearchRecord {
+    enum class State { Pending, Delivered, Dropped, Failed };
+    std::string operation;  // "contacts", "more contacts", "directorygroups", "voicemail"
+    int kind = 0;
+    std::string query;
+    int count = 0;
+    State state = State::Pending;
+    int results = 0;  // contacts, groups or voicemail contacts delivered
+  };
+  std::size_t recordSearch(SearchRecord record);
+  void settleSearch(std::size_t index, SearchRecord::State state, int results = 0);
+  const std::vector<SearchRecord>& searchLog() const { return m_searchLog; }
+  // Answers hold at least this many matches whatever page size was asked (0: as asked), so
+  // that a bench can make large answers from a small directory query.
+  void setMinimumAnswerSize(int size) { m_minimumAnswerSize = size; }
+  int minimumAnswerSize() const { return m_minimumAnswerSize; }
+
   // The representation of the default photo (a small grey PNG).
-  static std::vector<std::uint8_t> defaultPhotoBytes();
+  static const std::vector<std::uint8_t>& defaultPhotoBytes();
   // A solid-colour square PNG (or JPEG), as the directory file's "photo" colour gives.
   static std::vector<std::uint8_t> solidPhotoBytes(
       std::uint32_t rgb, int size = 32,
@@ -138,6 +157,8 @@ class SimFramework : public OndraUnified::ServiceFactory, public std::enable_sha
   bool m_signedIn = true;
   std::uint64_t m_session = 1;
   std::size_t m_pendingAnswers = 0;
+  std::vector<SearchRecord> m_searchLog;
+  int m_minimumAnswerSize = 0;
 };
 
 }  // namespace ondrasim
