@@ -62,6 +62,22 @@ TEST_F(GroupHelpersTest, SelectableGroups) {
   EXPECT_FALSE(isSelectableGroup(contacts->groupless()));
 }
 
+// The menus' order of groups: by name without regard to case, accents by the collation, the
+// empty name after the named ones and no group last; names equal but for case keep their order.
+TEST_F(GroupHelpersTest, GroupsInNameOrderFollowTheCollationWithoutRegardToCase) {
+  auto contacts = sim->contactService();
+  auto make = [&](const std::string& id, const std::string& name) {
+    return std::static_pointer_cast<OndraUnified::ContactGroup>(contacts->seedGroup(id, name, GroupKind::User));
+  };
+  auto list = OndraUnified::makeList<OndraUnified::ContactGroup>(
+      {make("1", "zeta"), nullptr, make("2", ""), make("3", "Beta"), make("4", "\u00c9cole"), make("5", "beta"),
+       make("6", "alpha"), make("7", "Ecole")});
+  std::vector<std::string> ids;
+  for (const auto& group : groupsInNameOrder(list)) ids.push_back(group ? group->getId() : "null");
+  EXPECT_EQ(ids, (std::vector<std::string>{"6", "3", "5", "7", "4", "1", "2", "null"}));
+  EXPECT_TRUE(groupsInNameOrder(nullptr).empty());
+}
+
 TEST(ColorHelpersTest, ColorRefToArgb) {
   EXPECT_EQ(colorRefToArgb(0x00000000u), 0xFF000000u);
   EXPECT_EQ(colorRefToArgb(0x00332211u), 0xFF112233u);

@@ -93,6 +93,39 @@ TEST_F(PopupMenuHostTest, KeepsItemsAndSubmenusAndRendersThem) {
   EXPECT_EQ(menu.Render(), L"Sort contacts by\n-\n[x] Delete\n");
 }
 
+// Removals are swept out together on the next read or edit; what each call answers and what the
+// menu then holds are as if each had been taken out at once.
+TEST_F(PopupMenuHostTest, RemovalsAnswerAndLeaveTheMenuAsIfEachWereTakenOutAtOnce) {
+  MenuHost menu(7, L"ContactListMenu");
+  menu.AddUpdateMenuItem(21, L"Top", L"TopCommand", 0, plexa::kDefaultGroup, true, false);
+  std::vector<std::unique_ptr<MenuItem>> targets;
+  targets.push_back(std::make_unique<MenuItem>(21, L"Also in the submenu", 0, false, true));
+  targets.push_back(std::make_unique<MenuItem>(31, L"Sales", 1, false, true));
+  targets.push_back(std::make_unique<MenuItem>(32, L"Team", 2, false, true));
+  menu.AddUpdateMenuItems(L"Move to group", L"MoveToCommand", pointers(targets), 0, plexa::kActionGroup, true, false);
+
+  EXPECT_TRUE(menu.RemoveMenuItem(21)) << "both items of the id";
+  EXPECT_FALSE(menu.RemoveMenuItem(21));
+  EXPECT_TRUE(menu.RemoveMenuItem(31));
+  EXPECT_FALSE(menu.OffersItem(31));
+  EXPECT_EQ(menu.FindItemId(L"Team"), 32);
+  // An id removed and added again before anything read the menu is the new item.
+  EXPECT_TRUE(menu.RemoveMenuItem(32));
+  menu.AddUpdateMenuItem(32, L"Team again", L"TeamCommand", 0, plexa::kDefaultGroup, true, false);
+  EXPECT_EQ(menu.Render(), L"Team again\n-\nMove to group\n");
+  EXPECT_FALSE(menu.RefreshItem(31, L"x", true, true));
+
+  // A submenu replaced takes its old items' ids with it.
+  std::vector<std::unique_ptr<MenuItem>> fewer;
+  fewer.push_back(std::make_unique<MenuItem>(41, L"Friends", 0, false, true));
+  menu.AddUpdateMenuItems(L"Move to group", L"MoveToCommand", pointers(targets), 0, plexa::kActionGroup, true, false);
+  menu.AddUpdateMenuItems(L"Move to group", L"MoveToCommand", pointers(fewer), 0, plexa::kActionGroup, true, false);
+  EXPECT_FALSE(menu.RemoveMenuItem(31)) << "only the replaced submenu held it";
+  EXPECT_TRUE(menu.RemoveMenuItem(32)) << "the top-level item of the id";
+  EXPECT_TRUE(menu.RemoveMenuItem(41));
+  EXPECT_EQ(menu.Render(), L"Move to group\n");
+}
+
 TEST_F(PopupMenuHostTest, RecordsEveryEditWithItsArguments) {
   MenuHost menu(7, L"ContactListMenu");
   auto items = sortItems();

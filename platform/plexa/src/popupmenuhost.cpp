@@ -46,7 +46,10 @@ void MenuHost::AddUpdateMenuItem(LONG itemId, LPCWSTR text, LPCWSTR commandName,
   m_edits.push_back({Edit::AddUpdateItem, itemId, textOf(text), text != nullptr, textOf(commandName), value, group,
                      enabled, checked, 0});
   Item* item = findItem(itemId);
-  if (!item) item = &m_items.emplace_back();
+  if (!item) {
+    item = &m_items.emplace_back();
+    ++m_liveIds[itemId];
+  }
   item->id = itemId;
   item->text = textOf(text);
   item->commandName = textOf(commandName);
@@ -60,10 +63,13 @@ void MenuHost::AddUpdateMenuItems(LPCWSTR text, LPCWSTR commandName, const std::
                                   int group, bool enabled, bool checked) {
   m_edits.push_back({Edit::AddUpdateItems, 0, textOf(text), text != nullptr, textOf(commandName), value, group, enabled,
                      checked, items.size()});
+  sweep();
   auto it = std::find_if(m_items.begin(), m_items.end(),
                          [&](const Item& held) { return held.isSubmenu && held.commandName == textOf(commandName); });
   Item& submenu = it != m_items.end() ? *it : m_items.emplace_back();
+  countIn(submenu.items, -1);
   submenu = Item{0, textOf(text), textOf(commandName), value, group, 0, enabled, checked, true, {}};
+  submenu.items.reserve(items.size());
   for (const MenuItem* from : items) {
     if (!from) continue;
     submenu.items.push_back(Item{from->id, textOf(from->text), L"", 0, kDefaultGroup, from->position,
@@ -71,10 +77,32 @@ void MenuHost::AddUpdateMenuItems(LPCWSTR text, LPCWSTR commandName, const std::
   }
   std::stable_sort(submenu.items.begin(), submenu.items.end(),
                    [](const Item& a, const Item& b) { return a.position < b.position; });
+  countIn(submenu.items, 1);
+}
+
+void MenuHost::countIn(const std::vector<Item>& items, int delta) {
+  for (const Item& item : items) {
+    if (item.isSubmenu) continue;
+    if (delta > 0) {
+      ++m_liveIds[item.id];
+    } else if (auto live = m_liveIds.find(item.id); live != m_liveIds.end() && --live->second == 0) {
+      m_liveIds.erase(live);
+    }
+  }
+}
+
+void MenuHost::sweep() const {
+  if (m_removed.empty()) return;
+  auto removed = [this](const Item& item) { return !item.isSubmenu && m_removed.count(item.id) != 0; };
+  std::erase_if(m_items, removed);
+  for (auto& item : m_items)
+    if (item.isSubmenu) std::erase_if(item.items, removed);
+  m_removed.clear();
 }
 
 bool MenuHost::RefreshItem(LONG itemId, LPCWSTR text, bool enabled, bool checked) {
   m_edits.push_back({Edit::Refresh, itemId, textOf(text), text != nullptr, L"", 0, 0, enabled, checked, 0});
+  sweep();
   bool found = false;
   forEachItem(m_items, [&](Item& item) {
     if (item.isSubmenu || item.id != itemId) return;
@@ -88,24 +116,22 @@ bool MenuHost::RefreshItem(LONG itemId, LPCWSTR text, bool enabled, bool checked
 
 bool MenuHost::RemoveMenuItem(LONG itemId) {
   m_edits.push_back({Edit::Remove, itemId, L"", false, L"", 0, 0, false, false, 0});
-  auto removeFrom = [itemId](std::vector<Item>& items) {
-    auto before = items.size();
-    std::erase_if(items, [itemId](const Item& item) { return !item.isSubmenu && item.id == itemId; });
-    return before != items.size();
-  };
-  bool removed = removeFrom(m_items);
-  for (auto& item : m_items)
-    if (item.isSubmenu) removed = removeFrom(item.items) || removed;
-  return removed;
+  auto live = m_liveIds.find(itemId);
+  if (live == m_liveIds.end()) return false;
+  m_liveIds.erase(live);
+  m_removed.insert(itemId);
+  return true;
 }
 
 MenuHost::Item* MenuHost::findItem(LONG itemId) {
+  sweep();
   auto it = std::find_if(m_items.begin(), m_items.end(),
                          [itemId](const Item& item) { return !item.isSubmenu && item.id == itemId; });
   return it == m_items.end() ? nullptr : &*it;
 }
 
 std::vector<MenuHost::Item> MenuHost::items() const {
+  sweep();
   std::vector<Item> ordered = m_items;
   std::stable_sort(ordered.begin(), ordered.end(), [](const Item& a, const Item& b) { return a.group < b.group; });
   return ordered;
@@ -118,6 +144,7 @@ std::wstring MenuHost::Render() const {
 }
 
 LONG MenuHost::FindItemId(const std::wstring& name) const {
+  sweep();
   LONG found = 0;
   forEachItem(m_items, [&](const Item& item) {
     if (!found && !item.isSubmenu && item.enabled && (item.commandName == name || item.text == name)) found = item.id;
@@ -126,6 +153,7 @@ LONG MenuHost::FindItemId(const std::wstring& name) const {
 }
 
 bool MenuHost::OffersItem(LONG itemId) const {
+  sweep();
   bool offered = false;
   forEachItem(m_items, [&](const Item& item) { offered |= !item.isSubmenu && item.enabled && item.id == itemId; });
   return offered;

@@ -12,6 +12,8 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <variant>
 #include <vector>
 
@@ -112,7 +114,9 @@ class MenuHost : public IOwnerDrawMenu {
   // Changes the text (unless null) and the two states of the item of that id, in a submenu too;
   // false when there is none.
   bool RefreshItem(LONG itemId, LPCWSTR text, bool enabled, bool checked);
-  // Removes the items of that id, in submenus too; false when there was none.
+  // Removes the items of that id, in submenus too; false when there was none. Removals are
+  // swept out of the items together, on the next read or edit: a menu closing item by item costs
+  // one pass, not one per item.
   bool RemoveMenuItem(LONG itemId);
 
   void Measure(WPARAM wParam, LPARAM lParam) override;
@@ -138,10 +142,16 @@ class MenuHost : public IOwnerDrawMenu {
 
  private:
   Item* findItem(LONG itemId);
+  // Takes the removed ids' items out, in submenus too.
+  void sweep() const;
+  void countIn(const std::vector<Item>& items, int delta);
 
   LONG m_menuId;
   std::wstring m_menuName;
-  std::vector<Item> m_items;
+  mutable std::vector<Item> m_items;
+  // How many items (not submenus) hold each id, and the ids removed since the last sweep.
+  std::unordered_map<LONG, std::size_t> m_liveIds;
+  mutable std::unordered_set<LONG> m_removed;
   std::vector<Edit> m_edits;
   std::vector<OwnerDrawCall> m_ownerDrawCalls;
 };

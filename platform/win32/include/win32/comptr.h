@@ -19,7 +19,7 @@ class ComPtr;
 // The interface U of the object behind `object` (which keeps its own reference): null for a null
 // pointer or when the object does not give U.
 template <class U, class T>
-ComPtr<U> comCast(T* object) {
+[[nodiscard]] ComPtr<U> comCast(T* object) {
   ComPtr<U> out;
   if (object && FAILED(object->QueryInterface(InterfaceId<U>::value(), out.ReceiveVoid()))) out.Reset();
   return out;
@@ -45,7 +45,7 @@ class ComPtr {
   ~ComPtr() { Reset(); }
 
   // Takes over a reference the caller owns (an interface answered by a create or query call).
-  static ComPtr Attached(T* p) {
+  [[nodiscard]] static ComPtr Attached(T* p) {
     ComPtr out;
     out.m_p = p;
     return out;
@@ -55,7 +55,7 @@ class ComPtr {
     if (old) old->Release();
   }
   // Hands the reference to the caller, who must release it.
-  T* Detach() noexcept { return std::exchange(m_p, nullptr); }
+  [[nodiscard]] T* Detach() noexcept { return std::exchange(m_p, nullptr); }
   void Reset() {
     if (T* old = std::exchange(m_p, nullptr)) old->Release();
   }
@@ -78,7 +78,7 @@ class ComPtr {
 
   // Null when nothing is held or the object does not give U.
   template <class U>
-  ComPtr<U> As() const {
+  [[nodiscard]] ComPtr<U> As() const {
     return comCast<U>(m_p);
   }
   // Copies a reference to an out parameter.

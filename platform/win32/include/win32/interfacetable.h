@@ -58,7 +58,7 @@ struct InterfaceTable {
   static_assert(sizeof...(Entries) > 0, "an interface table names at least one interface");
 
   template <class Object>
-  static HRESULT answer(Object& object, REFIID riid, void** out) {
+  [[nodiscard]] static HRESULT answer(Object& object, REFIID riid, void** out) {
     if (!out) return E_POINTER;
     *out = nullptr;
     bool found = ((riid == InterfaceId<typename detail::InterfaceTableEntry<Entries>::Interface>::value() &&

@@ -37,7 +37,7 @@ struct AutomationCommandFields {
 
 // nullopt for a text that cannot be a command: fewer than three fields, a field in use that is
 // not enclosed in brackets, or no control path.
-std::optional<AutomationCommandFields> parseAutomationCommand(std::string_view command);
+[[nodiscard]] std::optional<AutomationCommandFields> parseAutomationCommand(std::string_view command);
 
 // Reads the leading decimal digits as an unsigned number: 0 without digits, the largest value
 // when it does not fit.

@@ -46,7 +46,7 @@ auto run(IPluginRuntime* runtime, const wchar_t* tag, Body&& body, OnFailure&& o
 // A COM-style operation: the body's HRESULT, E_OUTOFMEMORY when it ran out of memory, E_FAIL for
 // any other exception.
 template <class Body>
-HRESULT guardedCall(IPluginRuntime* runtime, const wchar_t* tag, Body&& body) noexcept {
+[[nodiscard]] HRESULT guardedCall(IPluginRuntime* runtime, const wchar_t* tag, Body&& body) noexcept {
   static_assert(std::is_same_v<std::invoke_result_t<Body>, HRESULT>, "a guarded operation answers an HRESULT");
   return comboundary::run(runtime, tag, std::forward<Body>(body), [](comboundary::Failure failure) {
     return failure == comboundary::Failure::OutOfMemory ? E_OUTOFMEMORY : E_FAIL;
@@ -55,7 +55,7 @@ HRESULT guardedCall(IPluginRuntime* runtime, const wchar_t* tag, Body&& body) no
 
 // A host-called operation of the UI thread: checked in debug builds, then run as guardedCall.
 template <class Body>
-HRESULT guardedUiCall(IPluginRuntime* runtime, const wchar_t* tag, Body&& body) noexcept {
+[[nodiscard]] HRESULT guardedUiCall(IPluginRuntime* runtime, const wchar_t* tag, Body&& body) noexcept {
 #ifndef NDEBUG
   comboundary::checkUiThread(tag);
 #endif

@@ -65,7 +65,7 @@ std::string encodeBase64(const void* bytes, std::size_t length, bool lineBreaks)
 // padding may be the padding character or the output padding text. Anything else outside the
 // alphabet, padding before the end, data after padding, a length that is no whole encoding, or
 // non-zero unused bits makes the text invalid (nullopt).
-std::optional<std::vector<unsigned char>> decode(const Encoding& encoding, std::string_view text);
+[[nodiscard]] std::optional<std::vector<unsigned char>> decode(const Encoding& encoding, std::string_view text);
 
 // How strictly decodeInto reads. vCard writers often leave out the final padding and leave
 // stray bits in the last character; the module's own texts are read strictly.
@@ -76,7 +76,7 @@ struct DecodeRules {
 
 // decode() into `out`, which has room for text.size() / 4 * 3 + 3 bytes and may be the text's
 // own bytes (writing never overtakes reading). The number of bytes written, or nullopt.
-std::optional<std::size_t> decodeInto(const Encoding& encoding, std::string_view text, unsigned char* out,
-                                      DecodeRules rules = {});
+[[nodiscard]] std::optional<std::size_t> decodeInto(const Encoding& encoding, std::string_view text, unsigned char* out,
+                                                    DecodeRules rules = {});
 
 }  // namespace ondra

@@ -1,10 +1,14 @@
 #include "core/grouphelpers.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "core/constants.h"
 #include "core/serviceaccessors.h"
 #include "ondra/contactgroup.h"
 #include "ondra/contactservice.h"
 #include "quilloutils/stringutils.h"
+#include "win32/oleauto.h"
 
 namespace {
 
@@ -49,4 +53,34 @@ bool isExistingGroupName(const std::wstring& name, const std::shared_ptr<ZTConte
 bool isSelectableGroup(const std::shared_ptr<OndraUnified::ContactGroup>& group) {
   return group && !group->isReadOnly() && !group->getId().empty() &&
          !quilloutils::caseInsensitiveStringEquals(group->getName(), std::string(kBotGroupNameNarrow));
+}
+
+std::vector<std::shared_ptr<OndraUnified::ContactGroup>> groupsInNameOrder(
+    const OndraUnified::SharedList<OndraUnified::ContactGroup>& groups) {
+  struct Keyed {
+    int rank;  // 0 a named group, 1 the empty name, 2 no group
+    std::string key;
+    std::shared_ptr<OndraUnified::ContactGroup> group;
+  };
+  if (!groups) return {};
+  std::vector<Keyed> keyed;
+  keyed.reserve(groups->size());
+  for (const auto& group : *groups) {
+    if (!group) {
+      keyed.push_back({2, {}, group});
+      continue;
+    }
+    std::wstring name = quilloutils::toWideString(group->getName());
+    if (name.empty()) {
+      keyed.push_back({1, {}, group});
+      continue;
+    }
+    keyed.push_back({0, win32::sortKey(NORM_IGNORECASE, name.c_str()), group});
+  }
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [](const Keyed& a, const Keyed& b) { return a.rank != b.rank ? a.rank < b.rank : a.key < b.key; });
+  std::vector<std::shared_ptr<OndraUnified::ContactGroup>> ordered;
+  ordered.reserve(keyed.size());
+  for (Keyed& entry : keyed) ordered.push_back(std::move(entry.group));
+  return ordered;
 }

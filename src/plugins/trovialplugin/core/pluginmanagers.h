@@ -10,6 +10,5 @@
 // The manager `Manager` of the plug-in that `part` belongs to; null for a null part, or for an
 // object that has no such manager.
 template <class Manager, class Part>
-requires std::is_polymorphic_v<Manager> && std::is_base_of_v<ZTContextGetter, Part> Manager* pluginManager(Part* part) {
-  return dynamic_cast<Manager*>(static_cast<ZTContextGetter*>(part));
-}
+requires std::is_polymorphic_v<Manager> && std::is_base_of_v<ZTContextGetter, Part>
+[[nodiscard]] Manager* pluginManager(Part* part) { return dynamic_cast<Manager*>(static_cast<ZTContextGetter*>(part)); }

@@ -12,7 +12,7 @@
 namespace ApiWrappers {
 
 template <class T>
-std::shared_ptr<T> getService(OndraUnified::ServiceFactory* factory) {
+[[nodiscard]] std::shared_ptr<T> getService(OndraUnified::ServiceFactory* factory) {
   if (!factory) return nullptr;
   std::shared_ptr<OndraUnified::UnifiedService> service = factory->getService(OndraUnified::serviceTypeName<T>());
   if (!service) return nullptr;

@@ -19,17 +19,20 @@ class RenameGroupWindow;
 class ZTFactory {
  public:
   virtual ~ZTFactory() = default;
-  virtual std::shared_ptr<AddContactWindow> getAddContactWindow() const = 0;
-  virtual std::shared_ptr<AddDirectoryGroupWindow> getAddDirectoryGroupWindow() const = 0;
-  virtual std::shared_ptr<CreateNewGroupWindow> getCreateNewGroupWindow() const = 0;
-  virtual std::shared_ptr<AddContactWindow> getOrCreateAddContactWindow(std::shared_ptr<ZTContext> context) = 0;
-  virtual std::shared_ptr<CreateNewGroupWindow> getOrCreateCreateNewGroupWindow(std::shared_ptr<ZTContext> context) = 0;
-  virtual std::shared_ptr<RenameGroupWindow> getOrCreateRenameGroupWindow(std::shared_ptr<ZTContext> context) = 0;
-  virtual std::shared_ptr<AddDirectoryGroupWindow> getOrCreateAddDirectoryGroupWindow(
+  [[nodiscard]] virtual std::shared_ptr<AddContactWindow> getAddContactWindow() const = 0;
+  [[nodiscard]] virtual std::shared_ptr<AddDirectoryGroupWindow> getAddDirectoryGroupWindow() const = 0;
+  [[nodiscard]] virtual std::shared_ptr<CreateNewGroupWindow> getCreateNewGroupWindow() const = 0;
+  [[nodiscard]] virtual std::shared_ptr<AddContactWindow> getOrCreateAddContactWindow(
       std::shared_ptr<ZTContext> context) = 0;
-  virtual std::shared_ptr<HubInterface> getHubInterface() const = 0;
+  [[nodiscard]] virtual std::shared_ptr<CreateNewGroupWindow> getOrCreateCreateNewGroupWindow(
+      std::shared_ptr<ZTContext> context) = 0;
+  [[nodiscard]] virtual std::shared_ptr<RenameGroupWindow> getOrCreateRenameGroupWindow(
+      std::shared_ptr<ZTContext> context) = 0;
+  [[nodiscard]] virtual std::shared_ptr<AddDirectoryGroupWindow> getOrCreateAddDirectoryGroupWindow(
+      std::shared_ptr<ZTContext> context) = 0;
+  [[nodiscard]] virtual std::shared_ptr<HubInterface> getHubInterface() const = 0;
   // The caller owns the answer; the factory keeps it weakly.
-  virtual std::shared_ptr<HubInterface> createHubInterface(ULONG hubId, ULONG tabId) = 0;
+  [[nodiscard]] virtual std::shared_ptr<HubInterface> createHubInterface(ULONG hubId, ULONG tabId) = 0;
   // Ends every open dialog with -1. The references stay; they expire as the dialogs end.
   virtual void closeAll() = 0;
 };

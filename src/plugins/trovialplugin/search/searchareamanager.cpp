@@ -23,9 +23,7 @@ std::wstring textOf(BSTR text) { return text ? std::wstring(text, SysStringLen(t
 
 // The host's events interface, asked anew for each insert and remove.
 win32::ComPtr<IQuilloSearchAreaEvents> hostSearchAreaEvents(IPluginRuntime* runtime) {
-  win32::ComPtr<IQuilloSearchAreaEvents> events;
-  if (runtime) runtime->QueryInterface(IID_IQuilloSearchAreaEvents, events.ReceiveVoid());
-  return events;
+  return win32::comCast<IQuilloSearchAreaEvents>(runtime);
 }
 
 }  // namespace

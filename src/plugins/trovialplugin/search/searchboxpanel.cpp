@@ -20,9 +20,7 @@ SearchBoxPanel::SearchBoxPanel(std::shared_ptr<ZTContext> context, ULONG areaId,
       m_context(std::move(context)),
       m_alternateSearchAllowed(alternateSearch),
       m_overlayFocus(std::make_shared<SearchPanelOverlayFocused>()) {
-  if (IPluginRuntime* runtime = runtimeOf(m_context)) {
-    runtime->QueryInterface(IID_IQuilloSearchAreaEvents, m_searchAreaEvents.ReceiveVoid());
-  }
+  m_searchAreaEvents = win32::comCast<IQuilloSearchAreaEvents>(runtimeOf(m_context));
   if (auto system = m_context ? ApiWrappers::getSystemService(m_context) : nullptr) {
     m_systemModeFlag = system->getModeFlag();
   }

@@ -19,7 +19,7 @@ class CPluginFactory final : public IClassFactory {
 
   // Makes a factory and answers its QueryInterface; a refused request leaves no factory and no
   // live count behind.
-  static HRESULT create(REFIID riid, void** ppv);
+  [[nodiscard]] static HRESULT create(REFIID riid, void** ppv);
 
  private:
   ~CPluginFactory() = default;

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <set>
 
-#include "contactlist/rowcomparators.h"
 #include "core/bstrtext.h"
 #include "core/comboundary.h"
 #include "core/configreaders.h"
@@ -264,8 +263,7 @@ std::vector<ShellMenuCommand> ShellMenuManager::collectTargetGroups(
   if (!contacts || !runtime) return out;
   auto groups = contacts->getContactGroups();
   if (!groups) return out;
-  std::vector<std::shared_ptr<OndraUnified::ContactGroup>> ordered(groups->begin(), groups->end());
-  std::stable_sort(ordered.begin(), ordered.end(), compareGroupsByName);
+  std::vector<std::shared_ptr<OndraUnified::ContactGroup>> ordered = groupsInNameOrder(groups);
   // The selection's own groups, once: the cost stays that of the entries plus the groups.
   std::set<std::wstring> ownGroups;
   if (selection) {
