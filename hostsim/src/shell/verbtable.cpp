@@ -21,9 +21,10 @@ const Verb* VerbTable::find(const std::string& name) const {
 const VerbTable& VerbTable::standard() {
   static const VerbTable table = [] {
     VerbTable t;
-    for (auto registerVerbs : {registerSessionVerbs, registerRosterVerbs, registerWindowVerbs, registerListVerbs,
-                               registerListActionVerbs, registerMenuVerbs, registerMigrationVerbs, registerHoverVerbs,
-                               registerToolbarVerbs, registerImportVerbs, registerFaultVerbs, registerCheckVerbs}) {
+    for (auto registerVerbs :
+         {registerSessionVerbs, registerRosterVerbs, registerWindowVerbs, registerListVerbs, registerListActionVerbs,
+          registerMenuVerbs, registerMigrationVerbs, registerHoverVerbs, registerToolbarVerbs, registerImportVerbs,
+          registerFaultVerbs, registerCheckVerbs, registerSearchVerbs}) {
       registerVerbs(t);
     }
     return t;

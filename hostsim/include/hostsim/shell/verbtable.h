@@ -77,5 +77,6 @@ void registerListActionVerbs(VerbTable& table);
 void registerMigrationVerbs(VerbTable& table);
 void registerHoverVerbs(VerbTable& table);
 void registerToolbarVerbs(VerbTable& table);
+void registerSearchVerbs(VerbTable& table);
 
 }  // namespace hostsim
