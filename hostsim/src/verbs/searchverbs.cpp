@@ -351,7 +351,6 @@ void wrapHostcalls(VerbTable& table) {
   const Verb* base = table.find("hostcalls");
   if (!base) return;
   Verb wrapped = *base;
-  wrapped.help += "; the search-area events and the host commands the module ran";
   wrapped.handler = [window = base->handler](VerbCall& call) {
     std::string before;
     std::swap(before, call.out);
@@ -390,7 +389,6 @@ void wrapCommand(VerbTable& table) {
   if (!base) return;
   Verb wrapped = *base;
   wrapped.usage = "command NAME [SEL]";
-  wrapped.help += "; SEL: ADDRESS an entry, KEY=VALUE a property, flag, none";
   wrapped.maxArgs = Verb::kAnyCount;
   wrapped.handler = [window = base->handler](VerbCall& call) {
     if (call.args.size() == 1) return window(call);
@@ -434,7 +432,6 @@ void registerSearchVerbs(VerbTable& table) {
   }
   if (const Verb* render = table.find("render")) {
     Verb wrapped = *render;
-    wrapped.help += "; searchbox and searchbox-AREA add each button's picture and hint";
     wrapped.handler = [window = render->handler](VerbCall& call) {
       if (HWND area = areaWindowNamed(call.session, call.args[0])) return renderSearchBox(call, area);
       return window(call);
