@@ -41,8 +41,10 @@ HWND areaWindowNamed(ScenarioSession& session, const std::string& name) {
   } else {
     return nullptr;
   }
-  for (const auto& w : session.host().runtime().searchArea().areaWindows()) {
-    if (w.name == area && IsWindow(w.parent)) return w.parent;
+  // The newest area of the name: a scenario may open another hub area after closing the first.
+  const auto& windows = session.host().runtime().searchArea().areaWindows();
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+    if (it->name == area && IsWindow(it->parent)) return it->parent;
   }
   return nullptr;
 }
