@@ -1,4 +1,5 @@
-# make demo   set up, build, tell the module's life in words, then run the tour scenario
+# make demo   set up, build the program and the module, tell the module's life in words, then run
+#             the tour scenario
 #             (DEMO_ARGS=--trace adds the host's calls and their raw results)
 # make test   set up, build and run every test, then again in a sanitizer build
 # make bench  build and run the benchmarks
@@ -73,7 +74,10 @@ format:
 
 test: test-format test-plain test-asan test-fuzz
 
-demo: build
+# Only what the demo runs: the program, the module and their libraries; `make test` and
+# `make bench` build the tests and the benchmarks.
+demo: setup $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target quillo-host
 	$(BUILD)/bin/quillo-host $(DEMO_ARGS) demo
 
 bench: build

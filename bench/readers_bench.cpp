@@ -1,9 +1,13 @@
 // The three readers on generated text of 10 KB, 80 KB and 10 MB (the file limit is 80 KB; the
 // larger size shows how the cost grows), each with a complexity report, beside the floor it is
-// measured against: a memchr scan of the same bytes for the CSV splitter, libxml2's bare parse
+// measured against: a memchr scan of the same bytes and a general CSV library (libcsv, when the
+// system has it) for the CSV reader, libxml2's SAX2 parse with empty callbacks and its tree parse
 // of the same bytes for the XML reader.
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
+#ifdef QUILLO_HAVE_LIBCSV
+#include <csv.h>
+#endif
 
 #include <cstring>
 #include <functional>
@@ -82,10 +86,8 @@ void finish(benchmark::State& state, const std::string& text) {
 void readCsv(benchmark::State& state, const std::string& text) {
   const ImportRules rules = benchRules();
   for (auto _ : state) {
-    std::vector<CsvRecord> records;
-    parseCsvText(text, records);
     ImportContacts contacts;
-    readCsvContacts(records, rules, contacts);
+    readCsvTextContacts(text, rules, contacts);
     benchmark::DoNotOptimize(contacts.contacts().size());
   }
   finish(state, text);
@@ -107,6 +109,61 @@ void scanCsv(benchmark::State& state, const std::string& text) {
   }
   finish(state, text);
 }
+
+#ifdef QUILLO_HAVE_LIBCSV
+// A general CSV library splitting the same text into records of fields, as a reader built on it
+// would keep them: the reference our whole reader (splitting, columns, addresses, contacts) is
+// held to.
+void splitWithLibcsv(benchmark::State& state, const std::string& text) {
+  struct Records {
+    std::vector<std::vector<std::string>> records;
+    std::vector<std::string> record;
+  };
+  for (auto _ : state) {
+    csv_parser parser;
+    csv_init(&parser, 0);
+    Records out;
+    auto onField = [](void* field, std::size_t length, void* data) {
+      static_cast<Records*>(data)->record.emplace_back(static_cast<const char*>(field), length);
+    };
+    auto onRecord = [](int, void* data) {
+      auto* records = static_cast<Records*>(data);
+      records->records.push_back(std::move(records->record));
+      records->record.clear();
+    };
+    csv_parse(&parser, text.data(), text.size(), onField, onRecord, &out);
+    csv_fini(&parser, onField, onRecord, &out);
+    csv_free(&parser);
+    benchmark::DoNotOptimize(out.records.size());
+  }
+  finish(state, text);
+}
+
+void BM_CsvReader_Reference_libcsv(benchmark::State& state) {
+  splitWithLibcsv(state, csvText(static_cast<std::size_t>(state.range(0))));
+}
+void BM_DenseCsvReader_Reference_libcsv(benchmark::State& state) {
+  splitWithLibcsv(state, denseCsvText(static_cast<std::size_t>(state.range(0))));
+}
+#endif
+
+// The splitter alone into its records, beside libcsv's split of the same text into records.
+void splitCsv(benchmark::State& state, const std::string& text) {
+  for (auto _ : state) {
+    std::vector<CsvRecord> records;
+    parseCsvText(text, records);
+    benchmark::DoNotOptimize(records.size());
+  }
+  finish(state, text);
+}
+void BM_DenseCsvSplit(benchmark::State& state) {
+  splitCsv(state, denseCsvText(static_cast<std::size_t>(state.range(0))));
+}
+#ifdef QUILLO_HAVE_LIBCSV
+void BM_DenseCsvSplit_Reference_libcsv(benchmark::State& state) {
+  splitWithLibcsv(state, denseCsvText(static_cast<std::size_t>(state.range(0))));
+}
+#endif
 
 void BM_CsvReader(benchmark::State& state) { readCsv(state, csvText(static_cast<std::size_t>(state.range(0)))); }
 void BM_CsvReader_Reference(benchmark::State& state) {
@@ -142,7 +199,30 @@ void BM_XmlReader(benchmark::State& state) {
            });
 }
 
+// libxml2's SAX2 parse of the same bytes with empty callbacks, through the entry and the options
+// our reader uses: the floor of a reader built on its events, as ours is.
 void BM_XmlReader_Reference(benchmark::State& state) {
+  const std::string text = xmlText(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    xmlParserCtxtPtr context = xmlNewParserCtxt();
+    xmlSAXHandler* sax = context->sax;
+    sax->startElementNs = [](void*, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**, int, int,
+                             const xmlChar**) {};
+    sax->endElementNs = [](void*, const xmlChar*, const xmlChar*, const xmlChar*) {};
+    sax->characters = [](void*, const xmlChar*, int) {};
+    sax->ignorableWhitespace = sax->characters;
+    sax->cdataBlock = sax->characters;
+    xmlDocPtr doc = xmlCtxtReadMemory(context, text.data(), static_cast<int>(text.size()), nullptr, nullptr,
+                                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    benchmark::DoNotOptimize(context->wellFormed);
+    xmlFreeDoc(doc);
+    xmlFreeParserCtxt(context);
+  }
+  finish(state, text);
+}
+
+// libxml2 building its tree of the same bytes, as a reader walking the tree would start.
+void BM_XmlReader_Reference_tree(benchmark::State& state) {
   const std::string text = xmlText(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
     xmlDocPtr doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
@@ -164,6 +244,13 @@ BENCHMARK(BM_CsvReader)->Apply(sizes);
 BENCHMARK(BM_CsvReader_Reference)->Apply(sizes);
 BENCHMARK(BM_DenseCsvReader)->Apply(sizes);
 BENCHMARK(BM_DenseCsvReader_Reference)->Apply(sizes);
+#ifdef QUILLO_HAVE_LIBCSV
+BENCHMARK(BM_CsvReader_Reference_libcsv)->Apply(sizes);
+BENCHMARK(BM_DenseCsvReader_Reference_libcsv)->Apply(sizes);
+BENCHMARK(BM_DenseCsvSplit_Reference_libcsv)->Apply(sizes);
+#endif
+BENCHMARK(BM_DenseCsvSplit)->Apply(sizes);
 BENCHMARK(BM_VCardReader)->Apply(sizes);
 BENCHMARK(BM_XmlReader)->Apply(sizes);
 BENCHMARK(BM_XmlReader_Reference)->Apply(sizes);
+BENCHMARK(BM_XmlReader_Reference_tree)->Apply(sizes);

@@ -1,5 +1,6 @@
 // Storing and reading back a 32-byte secret as a SecureString, beside the raw OpenSSL work it
-// rests on: a fresh AES-256-CBC context, a random IV, one encryption (or decryption).
+// rests on: an AES-256-CBC context keyed once and kept, a random IV, one encryption (or
+// decryption); and beside the same work on a fresh context each time.
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -23,6 +24,23 @@ void BM_SecureStringStore(benchmark::State& state) {
 }
 
 void BM_SecureStringStore_Reference(benchmark::State& state) {
+  unsigned char iv[16];
+  std::vector<unsigned char> out(kSecret.size() + 32);
+  EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
+  EVP_EncryptInit_ex(context, EVP_aes_256_cbc(), nullptr, kKey, nullptr);
+  for (auto _ : state) {
+    RAND_bytes(iv, sizeof(iv));
+    int updated = 0, finished = 0;
+    EVP_EncryptInit_ex(context, nullptr, nullptr, nullptr, iv);
+    EVP_EncryptUpdate(context, out.data(), &updated, reinterpret_cast<const unsigned char*>(kSecret.data()),
+                      static_cast<int>(kSecret.size()));
+    EVP_EncryptFinal_ex(context, out.data() + updated, &finished);
+    benchmark::DoNotOptimize(out.data());
+  }
+  EVP_CIPHER_CTX_free(context);
+}
+
+void BM_SecureStringStore_Reference_fresh(benchmark::State& state) {
   unsigned char iv[16];
   std::vector<unsigned char> out(kSecret.size() + 32);
   for (auto _ : state) {
@@ -58,6 +76,29 @@ void BM_SecureStringRetrieve_Reference(benchmark::State& state) {
   EVP_EncryptFinal_ex(setup, cipher.data() + length, &finished);
   EVP_CIPHER_CTX_free(setup);
   const int cipherLength = length + finished;
+  EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
+  EVP_DecryptInit_ex(context, EVP_aes_256_cbc(), nullptr, kKey, nullptr);
+  for (auto _ : state) {
+    int updated = 0, last = 0;
+    EVP_DecryptInit_ex(context, nullptr, nullptr, nullptr, iv);
+    EVP_DecryptUpdate(context, plain.data(), &updated, cipher.data(), cipherLength);
+    EVP_DecryptFinal_ex(context, plain.data() + updated, &last);
+    benchmark::DoNotOptimize(plain.data());
+  }
+  EVP_CIPHER_CTX_free(context);
+}
+
+void BM_SecureStringRetrieve_Reference_fresh(benchmark::State& state) {
+  unsigned char iv[16] = {};
+  std::vector<unsigned char> cipher(kSecret.size() + 32), plain(kSecret.size() + 32);
+  int length = 0, finished = 0;
+  EVP_CIPHER_CTX* setup = EVP_CIPHER_CTX_new();
+  EVP_EncryptInit_ex(setup, EVP_aes_256_cbc(), nullptr, kKey, iv);
+  EVP_EncryptUpdate(setup, cipher.data(), &length, reinterpret_cast<const unsigned char*>(kSecret.data()),
+                    static_cast<int>(kSecret.size()));
+  EVP_EncryptFinal_ex(setup, cipher.data() + length, &finished);
+  EVP_CIPHER_CTX_free(setup);
+  const int cipherLength = length + finished;
   for (auto _ : state) {
     EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
     int updated = 0, last = 0;
@@ -73,5 +114,7 @@ void BM_SecureStringRetrieve_Reference(benchmark::State& state) {
 
 BENCHMARK(BM_SecureStringStore);
 BENCHMARK(BM_SecureStringStore_Reference);
+BENCHMARK(BM_SecureStringStore_Reference_fresh);
 BENCHMARK(BM_SecureStringRetrieve);
 BENCHMARK(BM_SecureStringRetrieve_Reference);
+BENCHMARK(BM_SecureStringRetrieve_Reference_fresh);

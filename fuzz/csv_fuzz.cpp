@@ -84,6 +84,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const auto& contact : contacts.contacts()) {
     if (!rules.acceptsAddress(contact.address) || contacts.groupsOf(contact).size() != 1) std::abort();
   }
+  // Reading the records as they are split gives the same contacts.
+  ImportContacts streamed;
+  readCsvTextContacts(text, rules, streamed);
+  if (streamed.contacts().size() != contacts.contacts().size()) std::abort();
+  for (std::size_t i = 0; i < contacts.contacts().size(); ++i) {
+    if (streamed.contacts()[i].address != contacts.contacts()[i].address ||
+        streamed.contacts()[i].displayName != contacts.contacts()[i].displayName)
+      std::abort();
+  }
 
   // Text that would be taken for a mark is not plain text.
   const bool marked = size >= 2 && ((data[0] == 0xFE && data[1] == 0xFF) || (data[0] == 0xFF && data[1] == 0xFE) ||

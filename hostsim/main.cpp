@@ -22,10 +22,11 @@ const char kUsageText[] =
     "commands:\n"
     "  demo          the module's life told in words, then the tour scenario\n"
     "  run FILE      run a scenario file (a name under scenarios/ beside the program serves too);\n"
-    "                exit 0 when every expect held, 1 after a FAIL, 2 after an error line\n"
+    "                exit 0 when every expect held, 1 after a FAIL, 2 after an error line or\n"
+    "                when the file cannot be read\n"
     "  shell         type scenario lines at a prompt; help lists the verbs, quit leaves\n"
     "  import FILE   sign in and import a contacts file; exit 0 when imported, 1 when the\n"
-    "                module showed an error prompt, 2 on bad usage\n"
+    "                module showed an error prompt, 2 on bad usage or a file that cannot be read\n"
     "options:\n"
     "  --directory FILE  seed the framework from FILE instead of the built-in directory\n"
     "  --trace           print the host's calls into the module with their results\n"
@@ -38,18 +39,24 @@ struct Options {
   std::vector<std::string> command;
 };
 
+// fwrite: outside text may hold a NUL, which must not end the printout.
 void write(const std::string& text) {
-  std::fputs(text.c_str(), stdout);
+  std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
 }
 
-bool readFile(const std::string& path, std::string& text) {
+void complain(const std::string& message) { std::fprintf(stderr, "quillo-host: %s\n", message.c_str()); }
+
+// The file's bytes; false with `reason` set when it cannot be read.
+bool readFile(const std::string& path, std::string& text, std::string& reason) {
+  reason = hostsim::unreadableReason(path);
+  if (!reason.empty()) return false;
   std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
   std::ostringstream bytes;
   bytes << in.rdbuf();
   text = bytes.str();
-  return !in.bad();
+  if (in.bad()) reason = "read error";
+  return reason.empty();
 }
 
 // The directory JSON the session starts on; false with a message printed when it cannot be had.
@@ -58,8 +65,9 @@ bool directoryJson(const Options& options, std::string& json) {
     json = hostsim::SimHost::embeddedDirectoryJson();
     return true;
   }
-  if (!readFile(options.directoryFile, json)) {
-    std::fprintf(stderr, "quillo-host: cannot read the directory %s\n", options.directoryFile.c_str());
+  std::string reason;
+  if (!readFile(options.directoryFile, json, reason)) {
+    complain("cannot read the directory " + options.directoryFile + ": " + reason);
     return false;
   }
   return true;
@@ -73,7 +81,7 @@ std::unique_ptr<hostsim::ScenarioSession> startSession(const Options& options) {
   auto session = std::make_unique<hostsim::ScenarioSession>();
   std::string error;
   if (!session->start(sessionOptions, error)) {
-    std::fprintf(stderr, "quillo-host: %s\n", error.c_str());
+    complain(error);
     return nullptr;
   }
   write(session->takeEvents());
@@ -91,9 +99,9 @@ int runLines(const Options& options, hostsim::LineSource& lines, hostsim::Scenar
 
 int runScenario(const Options& options, const std::string& file) {
   std::string path = hostsim::findProgramFile(file, "scenarios");
-  std::string text;
-  if (!readFile(path, text)) {
-    std::fprintf(stderr, "quillo-host: cannot read the scenario %s\n", file.c_str());
+  std::string text, reason;
+  if (!readFile(path, text, reason)) {
+    complain("cannot read the scenario " + file + ": " + reason);
     return kUsage;
   }
   hostsim::LinesSource lines = hostsim::LinesSource::fromText(text);
@@ -105,7 +113,13 @@ int runShell(const Options& options) {
   return runLines(options, lines, hostsim::ScenarioRunner::Mode::Shell);
 }
 
+// A file that cannot be read is refused before the module is asked; the module's own prompts are
+// for files it read.
 int runImport(const Options& options, const std::string& file) {
+  if (std::string reason = hostsim::unreadableReason(hostsim::findProgramFile(file, "import")); !reason.empty()) {
+    complain("cannot read " + file + ": " + reason);
+    return kUsage;
+  }
   auto session = startSession(options);
   if (!session) return kUsage;
   std::string out;
@@ -128,17 +142,41 @@ int runDemo(const Options& options) {
   return lifeCycle == 0 && tour == 0 ? kOk : 1;
 }
 
-// False with a message printed on bad usage.
+// The operands each command takes.
+struct CommandShape {
+  const char* name;
+  const char* operand;  // null: none
+};
+constexpr CommandShape kCommands[] = {{"demo", nullptr}, {"shell", nullptr}, {"run", "FILE"}, {"import", "FILE"}};
+
+// What is wrong with the command line, or empty when nothing is.
+std::string commandLineFault(const std::vector<std::string>& c) {
+  if (c.empty()) return "no command given";
+  for (const auto& shape : kCommands) {
+    if (c[0] != shape.name) continue;
+    const std::size_t wanted = shape.operand ? 2 : 1;
+    if (c.size() == wanted) return {};
+    if (c.size() < wanted) return c[0] + " needs a " + shape.operand;
+    return c[0] + (shape.operand ? std::string(" takes one ") + shape.operand : std::string(" takes nothing")) +
+           "; \"" + c[wanted] + "\" is one too many";
+  }
+  return "unknown command \"" + c[0] + "\"";
+}
+
+// False with the fault printed on bad usage.
 bool parse(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--trace") {
       options.trace = true;
     } else if (arg == "--directory") {
-      if (i + 1 >= argc) return false;
+      if (i + 1 >= argc) {
+        complain("--directory needs a FILE");
+        return false;
+      }
       options.directoryFile = argv[++i];
     } else if (arg.rfind("--", 0) == 0 && arg != "--help" && arg != "--version") {
-      std::fprintf(stderr, "quillo-host: unknown option %s\n", arg.c_str());
+      complain("unknown option " + arg);
       return false;
     } else {
       options.command.push_back(arg);
@@ -151,24 +189,26 @@ bool parse(int argc, char** argv, Options& options) {
 
 int main(int argc, char** argv) {
   Options options;
-  if (!parse(argc, argv, options) || options.command.empty()) {
+  if (!parse(argc, argv, options)) {
     write(kUsageText);
     return kUsage;
   }
   const std::vector<std::string>& c = options.command;
-  if (c[0] == "--help") {
+  if (!c.empty() && c[0] == "--help") {
     write(kUsageText);
     return kOk;
   }
-  if (c[0] == "--version") {
+  if (!c.empty() && c[0] == "--version") {
     write(std::string("quillo-host ") + QUILLO_HOST_VERSION + "\n");
     return kOk;
   }
-  if (c[0] == "demo" && c.size() == 1) return runDemo(options);
-  if (c[0] == "shell" && c.size() == 1) return runShell(options);
-  if (c[0] == "run" && c.size() == 2) return runScenario(options, c[1]);
-  if (c[0] == "import" && c.size() == 2) return runImport(options, c[1]);
-  std::fprintf(stderr, "quillo-host: bad usage\n");
-  write(kUsageText);
-  return kUsage;
+  if (std::string fault = commandLineFault(c); !fault.empty()) {
+    complain(fault);
+    write(kUsageText);
+    return kUsage;
+  }
+  if (c[0] == "demo") return runDemo(options);
+  if (c[0] == "shell") return runShell(options);
+  if (c[0] == "run") return runScenario(options, c[1]);
+  return runImport(options, c[1]);
 }

@@ -4,7 +4,9 @@ time per iteration of ours and of the reference, and their ratio (ours / referen
 each measure with a complexity report, its fit and RMS and how its cost per unit of N grows
 from the second size to the largest (1.00 is flat).
 
-A benchmark named NAME_Reference[/args] is the reference of NAME[/args] in the same file."""
+A benchmark named NAME_Reference[/args] is the reference of NAME[/args] in the same file; one
+named NAME_Reference_LABEL[/args] is a further reference, shown by its label (NAME has a line
+for each)."""
 import json
 import sys
 
@@ -53,15 +55,17 @@ def main(paths):
             times[run["name"]] = (run["cpu_time"], run.get("time_unit", "ns"))
         for name, (ref_time, unit) in times.items():
             base, sep, args = name.partition("/")
-            if not base.endswith("_Reference"):
+            ours_base, marker, label = base.rpartition("_Reference")
+            if not marker or (label and not label.startswith("_")):
                 continue
-            ours_name = base[: -len("_Reference")] + sep + args
+            ours_name = ours_base + sep + args
             if ours_name not in times:
                 continue
             ours_time, ours_unit = times[ours_name]
             if ours_unit != unit or ref_time <= 0:
                 continue
-            rows.append((ours_name, f"{ours_time:.3f} {unit}", f"{ref_time:.3f} {unit}", ours_time / ref_time))
+            shown = ours_name + (f" vs {label[1:]}" if label else "")
+            rows.append((shown, f"{ours_time:.3f} {unit}", f"{ref_time:.3f} {unit}", ours_time / ref_time))
     if not rows:
         print("no measure with a reference line")
         return 0

@@ -43,6 +43,7 @@ PLATFORM_FILES = {
 
 
 def faces_of_table():
+    """The headers the table names: each folder's face and the single headers of the layer lines."""
     files = {}
     with open(RULES) as f:
         for line in f:
@@ -50,6 +51,11 @@ def faces_of_table():
             if words[:1] == ["face"]:
                 for name in words[3:]:
                     files[f"{words[1]}/{name}"] = "#pragma once\n"
+            elif words[:1] == ["layer"]:
+                # single headers a layer reaches must exist too
+                for name in words[3:]:
+                    if name.endswith(".h"):
+                        files[name] = "#pragma once\n"
     return files
 
 

@@ -205,6 +205,7 @@ void HostShellMenuEvents::relay(LONG menuId, const std::function<void(IQuilloShe
 HRESULT HostShellMenuEvents::onShellMenuUpdate(LONG menuId, BSTR name, Selection context) {
   record(L"onShellMenuUpdate " + num(menuId) + L" " + text(name));
   relay(menuId, [&](IQuilloShellMenuEvents& plugin) { plugin.onShellMenuUpdate(menuId, name, context); });
+  if (m_filled && isPluginMenu(menuId)) m_filled(menuId);
   return S_OK;
 }
 HRESULT HostShellMenuEvents::onShellMenuClosed(LONG menuId) {

@@ -1,5 +1,7 @@
 #include "hostsim/importreport.h"
 
+#include <cstdio>
+
 #include "host/importcontactsapi.h"
 #include "quilloutils/stringutils.h"
 
@@ -14,6 +16,24 @@ bool isBlank(const std::string& s) { return s.find_first_not_of(' ') == std::str
 constexpr int kErrorPromptKind = 3;
 
 }  // namespace
+
+std::string printableText(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (byte < 0x20 || byte == 0x7F) {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
 
 std::string promptKindName(int kind) {
   switch (kind) {
@@ -63,13 +83,14 @@ std::string describeRoster(OndraUnified::ContactService& contacts, const RosterE
     auto members = group->getContacts();
     const std::size_t count = members ? members->size() : 0;
     if (group->getId().empty() && count == 0) continue;
-    std::string name = group->getId().empty() ? "(no group)" : group->getName();
+    std::string name = group->getId().empty() ? "(no group)" : printableText(group->getName());
     out += "group " + name + " (" + std::to_string(count) + ")\n";
     if (!members) continue;
     for (const auto& contact : *members) {
       if (!contact) continue;
       bool added = !before.empty() && !before.count({group->getId(), contact->getId()});
-      out += (added ? "+ " : "  ") + contact->getId() + "  " + contact->getDisplayName() + "\n";
+      out += (added ? "+ " : "  ") + printableText(contact->getId()) + "  " + printableText(contact->getDisplayName()) +
+             "\n";
     }
   }
   return out;

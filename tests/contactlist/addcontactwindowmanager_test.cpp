@@ -89,6 +89,7 @@ TEST_F(AddContactManagerTest, APostedShowRunsOnALaterTurnAndNotAfterTheManagerHa
   manager->PostShowAddContactWindow(dialog);
   manager.reset();
   runUntilIdle();
+  EXPECT_EQ(shown.runs, 1) << "the show posted by a manager that has gone does not run";
 }
 
 }  // namespace

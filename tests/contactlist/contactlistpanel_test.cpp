@@ -294,7 +294,10 @@ TEST_F(ContactListGroupTest, RenamesKeepOneConnectionPerGroupAndNoneAfterSignOut
     sim->contactService()->applyRename(work, name);
     EXPECT_EQ(workChanged.connectionCount(), 1u) << name;
   }
-  EXPECT_EQ(tree->GetGroupItemByGroupID(root(), L"Work")->GetText(), L"Work 3");
+  // A user group's id is its name: the header is the new name's.
+  EXPECT_FALSE(tree->GetGroupItemByGroupID(root(), L"Work"));
+  ASSERT_TRUE(tree->GetGroupItemByGroupID(root(), L"Work 3"));
+  EXPECT_EQ(tree->GetGroupItemByGroupID(root(), L"Work 3")->GetText(), L"Work 3");
   sim->contactService()->applyRename(directory, "Engineering 2");
   EXPECT_EQ(dirChanged.connectionCount(), 1u);
   EXPECT_EQ(ContactListPanelTestApi::groupConnections(*panel), 3u) << "with the groupless group";
@@ -464,15 +467,23 @@ TEST_F(ContactListWatchingTest, TabHiddenStopsWatchingOnlyInModeFlagMode) {
   EXPECT_EQ(sim->presenceService()->watchedContactCount(), 0u);
 }
 
+// The scroll notices only post their passes (the loop is not run here), so a row that came into
+// view is watched exactly when a capability report runs a pass of its own.
 TEST_F(ContactListWatchingTest, LocationCapabilityReWatchesOnce) {
   fill();
   panel->OnTabShown();
   scrollTo(800.0f);
-  runUntilIdle();
+  ASSERT_EQ(watches("p19@x"), 0);
+  sim->presenceService()->location()->setEnabled(true);
+  EXPECT_EQ(watches("p19@x"), 1) << "the first report runs a pass";
+  runUntilIdle();  // the posted scroll pass, and the rows that left the band unwatched
+  scrollTo(0.0f);
   ASSERT_EQ(watches("p00@x"), 0);
   sim->presenceService()->location()->setEnabled(true);
-  sim->presenceService()->location()->setEnabled(true);
-  EXPECT_EQ(watches("p19@x"), 1) << "one pass, nothing watched twice";
+  sim->presenceService()->location()->setEnabled(false);
+  EXPECT_EQ(watches("p00@x"), 0) << "later reports run none";
+  runUntilIdle();
+  EXPECT_EQ(watches("p00@x"), 1) << "the posted scroll pass still does";
 }
 
 }  // namespace

@@ -114,12 +114,22 @@ TEST_F(ListActionsTest, AddTakesContactsAndValidAddressesInOneCall) {
 }
 
 TEST_F(ListActionsTest, AnEntryWithoutAnAddressIsReportedAndTheRestAdded) {
+  signIn();
   auto friends = group("friends", "Friends");
   auto selection = selectionOf({anna});
   selection->AddEntry(std::make_unique<QuilloSelectionContextEntry>());
+  ::SetFocus(host);
   EXPECT_TRUE(panel->AddContacts(selection, L"friends"));
   ASSERT_EQ(prompts().size(), 1u);
-  EXPECT_EQ(text(prompts()[0].info.text), L"The system cannot currently add the contacts.");
+  // The service-error prompt: its kind and texts, the tree focused after it.
+  const PromptInfo& info = prompts()[0].info;
+  EXPECT_EQ(text(info.title), L"Quillo");
+  EXPECT_EQ(text(info.text), L"The system cannot currently add the contacts.");
+  EXPECT_EQ(text(info.detail),
+            L"Your Directory Service credentials are invalid. Please Update your account information.");
+  EXPECT_EQ(text(info.note), L" ");
+  EXPECT_EQ(std::vector<int>({info.option1, info.option2, info.option3}), std::vector<int>({3, 0, 1}));
+  EXPECT_TRUE(CTuviWindow(ContactListPanelTestApi::treeWindow(*panel)).HasFocus());
   auto nobody = std::make_shared<QuilloSelectionContextStruct>();
   nobody->AddEntry(std::make_unique<QuilloSelectionContextEntry>());
   EXPECT_FALSE(panel->AddContacts(nobody, L"friends"));

@@ -81,6 +81,8 @@ TEST_F(ListKeysTest, DeleteActsOnTheSelectedContactsElseTheSelectedGroups) {
     } else {
       ASSERT_EQ(shown.size(), 1u);
       EXPECT_EQ(text(shown[0].info.text), c.question);
+      const PromptInfo& info = shown[0].info;  // a confirmation, not a notice
+      EXPECT_EQ(std::vector<int>({info.option1, info.option2, info.option3}), std::vector<int>({1, 3, 1}));
     }
     EXPECT_EQ(keyRecords(), (std::vector<std::wstring>{L"[Quillo]-[UI_ACTION]-[KEYBOARD]-[256]-[Delete key pressed]"}));
     EXPECT_NE(sim->contactService()->findContactGroup("team"), nullptr);

@@ -188,6 +188,8 @@ TEST_F(GroupDialogsTest, RenameByNameRenamesEveryUserGroupOfExactlyThatName) {
   seedGroup("g-twin", "Friends");
   seedGroup("g-other-case", "friends");
   seedGroup("g-dir-twin", "Friends", GroupKind::Directory);
+  auto friends = contacts().group("g-friends");
+  auto twin = contacts().group("g-twin");
   auto dialog = std::make_shared<RenameGroupWindow>(context);
   dialog->SetGroupName(L"Friends");
   EXPECT_EQ(run(*dialog, {[&] {
@@ -196,25 +198,30 @@ TEST_F(GroupDialogsTest, RenameByNameRenamesEveryUserGroupOfExactlyThatName) {
             }}),
             0);
   runUntilIdle();
-  EXPECT_EQ(nameOf("g-friends"), "Pals");
-  EXPECT_EQ(nameOf("g-twin"), "Pals");
+  // Renamed user groups take the new name as their id.
+  EXPECT_EQ(friends->getName(), "Pals");
+  EXPECT_EQ(twin->getName(), "Pals");
   EXPECT_EQ(nameOf("g-other-case"), "friends");
   EXPECT_EQ(nameOf("g-dir-twin"), "Friends");
 }
 
-// The shell menu passes the group's id: a group renamed once can be renamed again.
+// The shell menu passes the group's id (a renamed user group's new name): a group renamed once
+// can be renamed again.
 TEST_F(GroupDialogsTest, RenameFindsTheGroupByItsIdFirst) {
+  auto friends = contacts().group("g-friends");
   for (std::wstring newName : {L"Pals", L"Mates"}) {
+    const std::string id = friends->getId();
     auto dialog = std::make_shared<RenameGroupWindow>(context);
-    dialog->SetGroupName(L"g-friends");
+    dialog->SetGroupName(quilloutils::toWideString(id));
     EXPECT_EQ(run(*dialog, {[&] {
-                EXPECT_EQ(text(dialog->m_tuviWnd, kGroupNameEditId), quilloutils::toWideString(nameOf("g-friends")));
+                EXPECT_EQ(text(dialog->m_tuviWnd, kGroupNameEditId), quilloutils::toWideString(nameOf(id)));
                 typeInto(dialog->m_tuviWnd, kGroupNameEditId, newName);
                 tuvi::click(item(dialog->m_tuviWnd, kGroupNameOkButtonId));
               }}),
               0);
     runUntilIdle();
-    EXPECT_EQ(nameOf("g-friends"), quilloutils::toString(newName));
+    EXPECT_EQ(friends->getName(), quilloutils::toString(newName));
+    EXPECT_EQ(friends->getId(), quilloutils::toString(newName));
   }
 }
 

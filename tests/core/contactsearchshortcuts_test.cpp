@@ -53,6 +53,63 @@ TEST_F(ShortcutsTest, SixKeysAreRegisteredAndWithdrawnWithTheirObject) {
   EXPECT_FALSE(none.OnShortcutKey(0, 1));
 }
 
+// Each key as a user presses it in the list, with what it must do and nothing else: a table of
+// the real key strokes, so two keys swapped in the registration fail here.
+TEST_F(ShortcutsTest, EachKeyStrokeInTheListDoesItsOwnAction) {
+  ModalRuns shown;
+  startSession();
+  auto overlay = std::make_shared<RecordingOverlayPanel>();
+  overlay->visible = true;
+  plugin->AppendSearchBox(std::make_shared<FakeSearchBox>(overlay));
+  HWND window = tuviToHwnd(*plugin->contactListPanel());
+  auto context = plugin->getContext();
+  struct Effects {
+    bool pictures;
+    bool offline;
+    int dialogs;
+    std::size_t focused;
+  };
+  auto now = [&] {
+    return Effects{isShowContactPictures(context), isShowOfflineContacts(context), shown.runs, overlay->focused.size()};
+  };
+  enum Effect { Dialog, Pictures, Offline, Focus };
+  const struct {
+    const char* stroke;
+    bool ctrl, shift, alt;
+    WPARAM key;
+    Effect effect;
+    const wchar_t* button;  // for Focus
+  } cases[] = {
+      {"Ctrl+Shift+A", true, true, false, 'A', Dialog, nullptr},
+      {"Ctrl+Shift+P", true, true, false, 'P', Pictures, nullptr},
+      {"Ctrl+Shift+O", true, true, false, 'O', Offline, nullptr},
+      {"Alt+A", false, false, true, 'A', Focus, L"AddContactButton"},
+      {"Alt+Shift+C", false, true, true, 'C', Focus, L"CallButton"},
+      {"Alt+C", false, false, true, 'C', Focus, L"ChatButton"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stroke);
+    Effects before = now();
+    win32::setKeyDown(VK_CONTROL, c.ctrl);
+    win32::setKeyDown(VK_SHIFT, c.shift);
+    win32::setKeyDown(VK_MENU, c.alt);
+    SendMessageW(window, WM_KEYDOWN, c.key, 0);
+    SendMessageW(window, WM_KEYUP, c.key, 0);
+    win32::setKeyDown(VK_CONTROL, false);
+    win32::setKeyDown(VK_SHIFT, false);
+    win32::setKeyDown(VK_MENU, false);
+    runUntilIdle();
+    Effects after = now();
+    EXPECT_EQ(after.dialogs - before.dialogs, c.effect == Dialog ? 1 : 0);
+    EXPECT_EQ(after.pictures != before.pictures, c.effect == Pictures);
+    EXPECT_EQ(after.offline != before.offline, c.effect == Offline);
+    ASSERT_EQ(after.focused - before.focused, c.effect == Focus ? 1u : 0u);
+    if (c.effect == Focus) {
+      EXPECT_EQ(overlay->focused.back(), c.button);
+    }
+  }
+}
+
 TEST_F(ShortcutsTest, PicturesTwiceRestoreTheLayoutWithARedrawEachTime) {
   makeShortcuts();
   auto context = plugin->getContext();

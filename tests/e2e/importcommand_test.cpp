@@ -89,4 +89,27 @@ TEST(ImportCommand, FileTooLargeIsRefusedWithTheLimit) {
   EXPECT_EQ(run.output.find("group Imported Contacts"), std::string::npos) << run.output;
 }
 
+// Names are outside text: a NUL must not end the printout (the rows after it were lost), and no
+// control character reaches the terminal as it is.
+TEST(ImportCommand, ControlCharactersInNamesArePrintedEscaped) {
+  auto path = std::filesystem::temp_directory_path() / ("quillo-import-nul-" + std::to_string(getpid()) + ".csv");
+  {
+    std::ofstream out(path, std::ios::binary);
+    const char bytes[] =
+        "Name,E-mail\r\nAda\0Lind,ada@example.com\r\nCy\x1b[31mRed\\,cy@example.com\r\nBo Berg,bo@example.com\r\n";
+    out.write(bytes, sizeof bytes - 1);
+  }
+  HostRun run = runImport(path.string());
+  std::filesystem::remove(path);
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("group Imported Contacts (3)\n"
+                            "+ ada@example.com  Ada\\x00Lind\n"
+                            "+ cy@example.com  Cy\\x1B[31mRed\\\\\n"
+                            "+ bo@example.com  Bo Berg\n"),
+            std::string::npos)
+      << run.output;
+  EXPECT_EQ(run.output.find('\0'), std::string::npos);
+  EXPECT_EQ(run.output.find('\x1b'), std::string::npos);
+}
+
 }  // namespace

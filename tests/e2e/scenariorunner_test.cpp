@@ -111,8 +111,9 @@ TEST(ScenarioRunner, EachVerbDoesItsWorkAndRefusesBadArguments) {
       {"hoverclick", "signin\nshow Contacts\nhover \"Hiro Ito\"", "hoverclick \"Hiro Ito\" ChatButton\nhostcalls",
        "onToolbarButtonClicked", "hoverclick \"Hiro Ito\" Nothing",
        "hoverclick: no button Nothing on the toolbar of Hiro Ito"},
-      {"rightclick", "signin\nshow Contacts", "rightclick \"Hiro Ito\" Remove", "right click on Hiro Ito", "rightclick",
-       "rightclick: wrong number"},
+      {"rightclick", "signin\nshow Contacts", "rightclick \"Hiro Ito\" \"Move to group/Team\"\nroster",
+       "group Team (7)", "rightclick \"Hiro Ito\" \"Move to group/Nowhere\"",
+       "rightclick: no item \"Move to group/Nowhere\" in the menu (there: Customers, Team)"},
       {"toolbars", "signin\nshow Contacts\nhover \"Hiro Ito\"", "toolbars",
        "ContactListToolbar: CallButton \"Call\", ChatButton \"Chat\"", "toolbars all", "toolbars: wrong number"},
       {"answer", "", "answer 1", "the next prompt is answered 1", "answer yes", "answer: \"yes\" is not a number"},
@@ -121,6 +122,18 @@ TEST(ScenarioRunner, EachVerbDoesItsWorkAndRefusesBadArguments) {
        "log: \"loud\" is not a level"},
       {"expect", "roster", "expect \"group Team\"", "", "expect", "expect: wrong number"},
       {"expect-not", "roster", "expect-not Nobody", "", "expect-not", "expect-not: wrong number"},
+      {"expect-order", "roster", "expect-order \"group Team\" anna.berg \"group Friends\" anna.berg", "",
+       "expect-order x", "expect-order: wrong number"},
+      {"dpi", "signin\nshow Contacts\nadvance 500", "dpi 144\nrender list", "  - Hiro Ito | Available  [avatar 48x48",
+       "dpi 1000", "dpi: \"1000\" is not a DPI from 96 to 480"},
+      {"location", "signin", "location on\nlog detail", "OnLocationCapabilityChanged", "location maybe",
+       "location: \"maybe\" is neither on nor off"},
+      {"modeflag", "signin", "modeflag on\nmenu HubWindowMenu", "the framework's mode flag is on", "modeflag 1",
+       "modeflag: \"1\" is neither on nor off"},
+      {"productmode", "signin", "productmode phone_mode\nmenu HubWindowMenu", "empty menu", "productmode",
+       "productmode: wrong number"},
+      {"addcontact", "signin", "addcontact zed@quillo.example\nrender dialog\nclick 3362",
+       "manage @3351 \"Add Contacts\"", "addcontact", "addcontact: wrong number"},
       {"fault", "fault addContacts error 5\nfault ContactService missing\nfault any slow 250",
        "fault any after-signout", "answers pending at sign-out are still delivered", "fault ContactService broken",
        "fault: no fault \"broken\""},
@@ -215,6 +228,33 @@ TEST(ScenarioRunner, AFailingExpectIsReportedAndTheRunGoesOn) {
   EXPECT_TRUE(has(run.out, "FAIL line 3: did not expect \"group Team\"")) << run.out;
   EXPECT_FALSE(has(run.out, "FAIL line 4")) << run.out;
   EXPECT_TRUE(has(run.out, "> config a b\na=b\n")) << run.out;
+  EXPECT_TRUE(has(run.out, "a=b\n1 expects held, 2 failed\n")) << "the tally ends the run\n" << run.out;
+}
+
+// The roster prints each group's line before its members: Anna is in Team and in Friends.
+TEST(ScenarioRunner, ExpectOrderHoldsOnlyWhenEachTextIsOnALaterLine) {
+  const struct {
+    std::string texts;
+    std::string fail;  // empty: the check holds
+  } cases[] = {
+      {"\"group Team\" kara.lindqvist \"group Friends\" anna.berg", ""},
+      {"\"group Friends\" \"group Team\"", "expected \"group Team\" on a line after \"group Friends\""},
+      // Two texts of one line are not in order of lines.
+      {"\"group Team\" \"(6)\"", "expected \"(6)\" on a line after \"group Team\""},
+      {"\"group Nobody\" \"group Team\"", "expected \"group Nobody\" in the output"},
+      {"\"group Team\" \"group Nobody\"", "expected \"group Nobody\" in the output"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.texts);
+    RunOutput run = runScript("roster\nexpect-order " + c.texts);
+    EXPECT_EQ(run.status, c.fail.empty() ? 0 : 1) << run.out;
+    if (c.fail.empty()) {
+      EXPECT_TRUE(has(run.out, "1 expects held, 0 failed")) << run.out;
+    } else {
+      EXPECT_TRUE(has(run.out, "FAIL line 2: " + c.fail)) << run.out;
+      EXPECT_TRUE(has(run.out, "0 expects held, 1 failed")) << run.out;
+    }
+  }
 }
 
 TEST(ScenarioRunner, LinesAreEchoedCommentsSkippedAndQuotesKeptTogether) {
@@ -225,16 +265,18 @@ TEST(ScenarioRunner, LinesAreEchoedCommentsSkippedAndQuotesKeptTogether) {
             "> # a comment\n"
             "> person zed@quillo.example \"Zed  Zorn\" # trailing\n"
             "new person zed@quillo.example \"Zed  Zorn\"\n"
-            "> expect \"Zed  Zorn\"\n");
+            "> expect \"Zed  Zorn\"\n"
+            "1 expects held, 0 failed\n");
   RunOutput open = runScript("person zed@quillo.example \"Zed");
   EXPECT_EQ(open.status, 2);
   EXPECT_TRUE(has(open.out, "error line 1: unterminated quote")) << open.out;
 }
 
 TEST(ScenarioRunner, AnErrorLineStopsARunButNotTheShell) {
-  RunOutput run = runScript("roster\nfly away\nroster");
+  RunOutput run = runScript("roster\nexpect \"group Team\"\nfly away\nroster");
   EXPECT_EQ(run.status, 2);
-  EXPECT_TRUE(has(run.out, "error line 2: unknown verb \"fly\" (help lists the verbs)\n")) << run.out;
+  EXPECT_TRUE(has(run.out, "error line 3: unknown verb \"fly\" (help lists the verbs)\n1 expects held, 0 failed\n"))
+      << run.out;
   EXPECT_EQ(run.out.find("> roster", run.out.find("fly")), std::string::npos) << run.out;
 
   RunOutput shell = runScript("fly away\nroster", ScenarioRunner::Mode::Shell);
@@ -242,6 +284,7 @@ TEST(ScenarioRunner, AnErrorLineStopsARunButNotTheShell) {
   EXPECT_TRUE(has(shell.out, "error: unknown verb \"fly\"")) << shell.out;
   EXPECT_TRUE(has(shell.out, "group Team (6)")) << shell.out;
   EXPECT_FALSE(has(shell.out, "> ")) << "the shell echoes nothing\n" << shell.out;
+  EXPECT_FALSE(has(shell.out, "expects held")) << shell.out;
 }
 
 // A verb of the test's own opens a modal dialog with one button; the lines after it act inside.
@@ -288,7 +331,8 @@ TEST(ScenarioRunner, LinesAfterOneThatOpensADialogActInsideIt) {
             "> expect \"clicked button\"\n"
             "> expect \"ended with 7\"\n"
             "> render dialog\n"
-            "no dialog\n");
+            "no dialog\n"
+            "2 expects held, 0 failed\n");
 }
 
 TEST(ScenarioRunner, APromptTakesTheScriptedAnswerElseItsDefault) {
@@ -316,6 +360,26 @@ TEST(ScenarioRunner, APromptTakesTheScriptedAnswerElseItsDefault) {
   std::size_t listed = run.out.find("> prompts\n");
   ASSERT_NE(listed, std::string::npos);
   EXPECT_LT(run.out.find("prompt error", listed), run.out.find("prompt information", listed)) << run.out;
+}
+
+// A NUL and an ESC in imported names, as the roster and the list print them.
+TEST(ScenarioRunner, ControlCharactersInNamesArePrintedEscapedInTheRosterAndTheList) {
+  const std::string csv = std::string(::testing::TempDir()) + "quillo-runner-control.csv";
+  {
+    std::FILE* f = std::fopen(csv.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    const char bytes[] = "Name,E-mail\r\nAda\0Lind,ada@example.com\r\nCy\x1b[31mRed,cy@example.com\r\n";
+    std::fwrite(bytes, 1, sizeof bytes - 1, f);
+    std::fclose(f);
+  }
+  RunOutput run = runScript("signin\nadvance 500\nshow Contacts\nimport \"" + csv + "\"\nrender list");
+  std::remove(csv.c_str());
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_TRUE(has(run.out, "+ ada@example.com  Ada\\x00Lind\n+ cy@example.com  Cy\\x1B[31mRed\n")) << run.out;
+  EXPECT_TRUE(has(run.out, "  - Ada\\x00Lind | ")) << run.out;
+  EXPECT_TRUE(has(run.out, "  - Cy\\x1B[31mRed | ")) << run.out;
+  EXPECT_EQ(run.out.find('\0'), std::string::npos);
+  EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
 }
 
 TEST(ScenarioRunner, TheSameRunPrintsTheSame) {

@@ -103,11 +103,24 @@ TEST(CsvContacts, Table) {
   };
   for (const auto& c : cases) {
     std::vector<CsvRecord> records;
-    parseCsvText(c.text, records);
+    const ParseResult split = parseCsvText(c.text, records);
     ImportContacts contacts;
     readCsvContacts(records, testRules(), contacts);
     EXPECT_EQ(describe(contacts), c.contacts) << c.what;
+    // Read as it is split, without keeping the records: the same contacts and result.
+    ImportContacts streamed;
+    EXPECT_EQ(readCsvTextContacts(c.text, testRules(), streamed), split) << c.what;
+    EXPECT_EQ(describe(streamed), c.contacts) << c.what;
   }
+  // More records than one batch hands over: every one arrives, in order, duplicates across
+  // batches counted once.
+  std::string many = "E-mail\r\n";
+  for (int i = 0; i < 5000; ++i) many += "p" + std::to_string(i % 4500) + "@x.org\r\n";
+  ImportContacts streamed;
+  ASSERT_EQ(readCsvTextContacts(many, testRules(), streamed), PARSE_RESULT_SUCCESS);
+  ASSERT_EQ(streamed.contacts().size(), 4500u);
+  EXPECT_EQ(streamed.contacts()[4499].address, "p4499@x.org");
+  EXPECT_EQ(readCsvTextContacts("E-mail\r\n", testRules(), streamed), PARSE_RESULT_FAILURE);
 }
 
 TEST(CsvFile, EveryEncodingGivesTheSameContacts) {

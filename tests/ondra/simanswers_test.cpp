@@ -105,6 +105,39 @@ TEST_F(SimAnswers, CreatingAGroupIsReportedThroughNotifierTwoAndTheObservers) {
   EXPECT_EQ(added.size(), 1u);
 }
 
+// A user group's id is its name: renamed, it is found by the new name as its id, and no longer
+// by the old one; its members stay.
+TEST_F(SimAnswers, ARenamedUserGroupTakesItsNewNameAsItsId) {
+  auto work = group("g-1");
+  ASSERT_TRUE(work);
+  int changes = 0;
+  auto handle = work->getNotifiers()->changed.connect([&] { ++changes; });
+  ASSERT_TRUE(work->rename("Crew"));
+  EXPECT_EQ(work->getId(), "g-1");  // the answer comes later
+  runUntilIdle();
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(work->getId(), "Crew");
+  EXPECT_EQ(work->getName(), "Crew");
+  EXPECT_EQ(group("Crew"), work);
+  EXPECT_FALSE(group("g-1"));
+  EXPECT_EQ(ids(work->getContacts()), (std::vector<std::string>{"ada@test.example", "bob@test.example"}));
+
+  struct Refused {
+    const char* group;
+    const char* name;
+  };
+  // A directory group keeps its name; a name that is another group's name or id is refused.
+  for (const Refused& r : {Refused{"dir-ops", "Ops"}, Refused{"Friends", "Crew"}, Refused{"Crew", "Friends"}}) {
+    SCOPED_TRACE(std::string(r.group) + " -> " + r.name);
+    auto target = group(r.group);
+    ASSERT_TRUE(target);
+    const std::string id = target->getId();
+    EXPECT_FALSE(target->rename(r.name));
+    runUntilIdle();
+    EXPECT_EQ(target->getId(), id);
+  }
+}
+
 TEST_F(SimAnswers, MembershipChangesArriveThroughTheGroupsContactsNotifier) {
   auto work = group("g-1");
   auto groupless = group("");

@@ -183,12 +183,16 @@ class HostShellMenuEvents : public IQuilloShellMenuEvents, public CallRecorder {
   // The plug-ins' popup menus announced and not yet destroyed: menu id -> name.
   const std::map<LONG, std::wstring>& announcedMenus() const { return m_announced; }
   bool isPluginMenu(LONG menuId) const { return m_announced.count(menuId) != 0; }
+  // Told of a plug-in's popup menu once the plug-ins have filled it, before it shows; null for
+  // none.
+  void setFilledObserver(std::function<void(LONG menuId)> observer) { m_filled = std::move(observer); }
 
  private:
   void relay(LONG menuId, const std::function<void(IQuilloShellMenuEvents&)>& event) const;
 
   const LoadedPlugins& m_plugins;
   std::map<LONG, std::wstring> m_announced;
+  std::function<void(LONG)> m_filled;
 };
 
 // The host's filter of one search area's results: refuses the listed addresses.

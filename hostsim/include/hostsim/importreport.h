@@ -14,6 +14,10 @@
 
 namespace hostsim {
 
+// Outside text as one printable line: a control character (NUL, ESC, CR, LF...) as \xHH, a
+// backslash doubled; everything else (UTF-8 included) as it stands.
+std::string printableText(const std::string& text);
+
 // "information", "warning", "error", "question", else "kind N".
 std::string promptKindName(int kind);
 
@@ -27,7 +31,7 @@ RosterEntries rosterEntries(OndraUnified::ContactService& contacts);
 
 // One line per roster group ("group NAME (N)"), then one per member ("  ADDRESS  DISPLAY NAME",
 // or "+ ADDRESS  DISPLAY NAME" for a member not in `before`), in the service's order; contacts
-// without a group are listed as "(no group)".
+// without a group are listed as "(no group)". Names and addresses are printableText.
 std::string describeRoster(OndraUnified::ContactService& contacts, const RosterEntries& before = {});
 
 enum class ImportOutcome {

@@ -13,4 +13,8 @@ std::string programDirectory();
 // `path` unchanged (the caller reports it missing).
 std::string findProgramFile(const std::string& path, const std::string& folder);
 
+// Why the file at `path` cannot be read ("No such file or directory", "Is a directory"...), or
+// empty when it can be opened for reading.
+std::string unreadableReason(const std::string& path);
+
 }  // namespace hostsim

@@ -97,7 +97,10 @@ int ScenarioRunner::run(LineSource& input) {
   }
   loop.setIdleSource(nullptr);
   m_input = nullptr;
-  if (m_error && m_mode == Mode::Run) return kError;
+  if (m_mode == Mode::Run) {
+    m_write(std::to_string(m_held) + " expects held, " + std::to_string(m_failed) + " failed\n");
+    if (m_error) return kError;
+  }
   return m_failed ? kFailed : kAllHeld;
 }
 
@@ -176,9 +179,12 @@ void ScenarioRunner::execute(const std::string& raw) {
       return fail(verb->name + ": " + result.message + " (usage: " + verb->usage + ")");
     case VerbResult::Status::Failed:
       return fail(verb->name + ": " + result.message);
+    case VerbResult::Status::ExpectHeld:
+      ++m_held;
+      break;
     case VerbResult::Status::ExpectFailed:
       report("FAIL", result.message);
-      m_failed = true;
+      ++m_failed;
       break;
   }
   if (call.quit) m_over = true;

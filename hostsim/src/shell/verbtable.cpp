@@ -23,8 +23,8 @@ const VerbTable& VerbTable::standard() {
     VerbTable t;
     for (auto registerVerbs :
          {registerSessionVerbs, registerRosterVerbs, registerWindowVerbs, registerListVerbs, registerListActionVerbs,
-          registerMenuVerbs, registerMigrationVerbs, registerHoverVerbs, registerToolbarVerbs, registerImportVerbs,
-          registerFaultVerbs, registerCheckVerbs, registerSearchVerbs}) {
+          registerMenuVerbs, registerMigrationVerbs, registerHoverVerbs, registerToolbarVerbs, registerHostChangeVerbs,
+          registerImportVerbs, registerFaultVerbs, registerCheckVerbs, registerSearchVerbs}) {
       registerVerbs(t);
     }
     return t;

@@ -70,9 +70,28 @@ VerbResult log(VerbCall& call) {
 
 VerbResult expect(VerbCall& call, bool present) {
   bool found = call.session.lastOutput().find(call.args[0]) != std::string::npos;
-  if (found == present) return VerbResult::ok();
+  if (found == present) return VerbResult::expectHeld();
   return VerbResult::expectFailed(std::string(present ? "expected" : "did not expect") + " \"" + call.args[0] +
                                   "\" in the output of the verb before");
+}
+
+// Each text on a line after the line of the text before it.
+VerbResult expectOrder(VerbCall& call) {
+  const std::string& out = call.session.lastOutput();
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < call.args.size(); ++i) {
+    const std::string& text = call.args[i];
+    std::size_t at = out.find(text, from);
+    if (at == std::string::npos) {
+      if (i == 0 || out.find(text) == std::string::npos)
+        return VerbResult::expectFailed("expected \"" + text + "\" in the output of the verb before");
+      return VerbResult::expectFailed("expected \"" + text + "\" on a line after \"" + call.args[i - 1] +
+                                      "\" in the output of the verb before");
+    }
+    std::size_t end = out.find('\n', at + text.size());
+    from = end == std::string::npos ? out.size() : end + 1;
+  }
+  return VerbResult::expectHeld();
 }
 
 }  // namespace
@@ -92,6 +111,9 @@ void registerCheckVerbs(VerbTable& table) {
              [](VerbCall& c) { return expect(c, true); }});
   table.add({"expect-not", "expect-not TEXT", "check that the verb before did not print TEXT", 1, 1,
              [](VerbCall& c) { return expect(c, false); }});
+  table.add({"expect-order", "expect-order TEXT TEXT...",
+             "check that the verb before printed the texts in that order, each on a line after the one before", 2,
+             Verb::kAnyCount, expectOrder});
 }
 
 }  // namespace hostsim

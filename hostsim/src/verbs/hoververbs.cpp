@@ -2,15 +2,19 @@
 // the hovered row's toolbar buttons and a click on one, and the row's context menu with the
 // user's choice. What the host was told shows in `hostcalls`.
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "hostsim/pluginruntime.h"
 #include "hostsim/shell/scenariosession.h"
 #include "hostsim/shell/verbtable.h"
 #include "listrows.h"
+#include "menuitems.h"
 #include "plexa/popupmenuhost.h"
 #include "quilloutils/stringutils.h"
 #include "tuvi/render.h"
 #include "tuvi/tuvi.h"
+#include "verbhelpers.h"
 #include "win32/messages.h"
 #include "win32/window.h"
 
@@ -38,13 +42,67 @@ VerbResult hover(VerbCall& call) {
   return VerbResult::ok();
 }
 
+// Hears the row's popup menu once it is filled: prints it and picks the item asked for (an item
+// id, so that a "Submenu/Item" path chooses as invoke does). Stops listening when it ends.
+class PopupMenuWatch {
+ public:
+  PopupMenuWatch(VerbCall& call, std::optional<std::wstring> wanted)
+      : m_call(call), m_runtime(call.session.host().runtime()), m_wanted(std::move(wanted)) {
+    plexa::PopupMenuHost::clearChoices();
+    m_runtime.shellMenuEvents().setFilledObserver([this](LONG menuId) { filled(menuId); });
+  }
+  ~PopupMenuWatch() {
+    m_runtime.shellMenuEvents().setFilledObserver(nullptr);
+    plexa::PopupMenuHost::clearChoices();
+  }
+  PopupMenuWatch(const PopupMenuWatch&) = delete;
+  PopupMenuWatch& operator=(const PopupMenuWatch&) = delete;
+
+  bool shown() const { return m_shown; }
+  // The items where the wanted one was looked for and not found; empty when it was found.
+  const std::string& missedAmong() const { return m_missedAmong; }
+
+ private:
+  void filled(LONG menuId) {
+    m_shown = true;
+    const plexa::MenuHost& menu = m_runtime.shellMenu().menu(menuId);
+    auto name = m_runtime.shellMenuEvents().announcedMenus().find(menuId);
+    m_call.print("menu " + narrow(name->second) + ":");
+    std::string rendered = narrow(menu.Render());
+    if (rendered.empty()) m_call.print("  (no items)");
+    for (std::size_t at = 0; at < rendered.size();) {
+      std::size_t end = rendered.find('\n', at);
+      m_call.print("  " + rendered.substr(at, end - at));
+      at = end == std::string::npos ? rendered.size() : end + 1;
+    }
+    if (!m_wanted) {
+      m_call.print("dismissed");
+      return;
+    }
+    if (LONG id = findMenuItem(menu, *m_wanted)) {
+      plexa::PopupMenuHost::queueChoice(id);
+      m_call.print("chose " + narrow(*m_wanted));
+    } else {
+      m_missedAmong = menuItemsThere(menu, *m_wanted);
+    }
+  }
+
+  VerbCall& m_call;
+  PluginRuntime& m_runtime;
+  std::optional<std::wstring> m_wanted;
+  bool m_shown = false;
+  std::string m_missedAmong;
+};
+
 VerbResult rightclick(VerbCall& call) {
   HWND tree = listTree(call);
   if (!tree) return noList();
   auto row = anyRowNamed(tree, call.args[0]);
   if (!row) return VerbResult::badArguments("no row \"" + call.args[0] + "\" shown in the list");
-  plexa::PopupMenuHost::clearChoices();
-  if (call.args.size() > 1) plexa::PopupMenuHost::queueChoice(quilloutils::toWideString(call.args[1]));
+  call.print("right click on " + nameOf(*row));
+  std::optional<std::wstring> wanted;
+  if (call.args.size() > 1) wanted = quilloutils::toWideString(call.args[1]);
+  PopupMenuWatch watch(call, wanted);
   POINT pt = pointInView(tree, *row);
   tuvi::rightClickAt(tuviFromHwnd(tree), pt.x, pt.y);
   // The system follows a right button's release with the context-menu message, at screen
@@ -53,14 +111,13 @@ VerbResult rightclick(VerbCall& call) {
   tuviClientToScreenI(tuviFromHwnd(tree), &screen);
   SendMessageW(tree, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(tree), MAKELPARAM(screen.x, screen.y));
   call.session.settle();
-  // A choice left over means no menu was shown.
-  const bool shown = call.args.size() < 2 || plexa::PopupMenuHost::pendingChoices() == 0;
-  plexa::PopupMenuHost::clearChoices();
-  call.print("right click on " + nameOf(*row) + (shown ? "" : ": no menu"));
+  if (!watch.shown()) {
+    call.print("no menu");
+  } else if (!watch.missedAmong().empty()) {
+    return VerbResult::failed("no item \"" + call.args[1] + "\" in the menu (there: " + watch.missedAmong() + ")");
+  }
   return VerbResult::ok();
 }
-
-std::string narrow(const std::wstring& text) { return quilloutils::toString(text); }
 
 // A click in the middle of a button the row's hover toolbar shows.
 VerbResult hoverclick(VerbCall& call) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "hostsim/importreport.h"
 #include "hostsim/shell/scenariosession.h"
 #include "hostsim/shell/verbtable.h"
 #include "listrows.h"
@@ -62,7 +63,9 @@ std::string pictureState(const tuvi::TreeRowView& row) {
 
 std::string joinTexts(const std::vector<std::wstring>& texts, std::size_t from) {
   std::string out;
-  for (std::size_t i = from; i < texts.size(); ++i) out += (out.empty() ? "" : " | ") + narrow(texts[i]);
+  for (std::size_t i = from; i < texts.size(); ++i) {
+    out += (out.empty() ? "" : " | ") + printableText(narrow(texts[i]));
+  }
   return out;
 }
 
@@ -76,13 +79,13 @@ VerbResult renderList(VerbCall& call) {
     std::string selected = row.selected ? " [selected]" : "";
     if (row.expandable) {
       // A directory group shows its count as its second text; the count printed is the rows'.
-      call.print(pad + (row.expanded ? "v " : "> ") + nameOf(row) + " (" + std::to_string(row.childCount) + ")" +
-                 selected);
+      call.print(pad + (row.expanded ? "v " : "> ") + printableText(nameOf(row)) + " (" +
+                 std::to_string(row.childCount) + ")" + selected);
       continue;
     }
     std::string presence = joinTexts(row.texts, 1);
-    call.print(pad + "- " + nameOf(row) + (presence.empty() ? "" : " | " + presence) + "  [" + pictureState(row) + "]" +
-               selected);
+    call.print(pad + "- " + printableText(nameOf(row)) + (presence.empty() ? "" : " | " + presence) + "  [" +
+               pictureState(row) + "]" + selected);
   }
   return VerbResult::ok();
 }

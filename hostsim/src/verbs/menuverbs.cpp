@@ -11,6 +11,7 @@
 #include "hostsim/shell/scenariosession.h"
 #include "hostsim/shell/verbtable.h"
 #include "hostsim/simhost.h"
+#include "menuitems.h"
 #include "ondra/sim/simcontact.h"
 #include "ondra/sim/simservices.h"
 #include "plexa/menuitemsstruct.h"
@@ -151,21 +152,6 @@ VerbResult menuVerb(VerbCall& call) {
   return VerbResult::ok();
 }
 
-// An item by command name or text, or a label path "Submenu/Item".
-LONG findItem(const plexa::MenuHost& menu, const std::wstring& item) {
-  std::size_t slash = item.find(L'/');
-  if (slash == std::wstring::npos) return menu.FindItemId(item);
-  std::wstring parent = item.substr(0, slash);
-  std::wstring child = item.substr(slash + 1);
-  for (const auto& entry : menu.items()) {
-    if (!entry.isSubmenu || (entry.text != parent && entry.commandName != parent)) continue;
-    for (const auto& sub : entry.items) {
-      if (sub.enabled && (sub.text == child || sub.commandName == child)) return sub.id;
-    }
-  }
-  return 0;
-}
-
 VerbResult invokeVerb(VerbCall& call) {
   std::wstring item = quilloutils::toWideString(call.args[0]);
   std::wstring name = stateOf(call.session).openMenu;
@@ -177,9 +163,12 @@ VerbResult invokeVerb(VerbCall& call) {
   LONG menuId = menuIdFor(call.session, name);
   auto& shellMenu = call.session.host().runtime().shellMenu();
   // The hub's items sit in the hub menu whichever menu showed them.
-  LONG itemId = findItem(shellMenu.menu(menuId, name), item);
-  if (!itemId) itemId = findItem(shellMenu.menu(kHubMenuId), item);
-  if (!itemId) return VerbResult::badArguments("no item \"" + call.args[0] + "\" in " + narrow(name));
+  LONG itemId = findMenuItem(shellMenu.menu(menuId, name), item);
+  if (!itemId) itemId = findMenuItem(shellMenu.menu(kHubMenuId), item);
+  if (!itemId) {
+    return VerbResult::badArguments("no item \"" + call.args[0] + "\" in " + narrow(name) +
+                                    " (there: " + menuItemsThere(shellMenu.menu(menuId, name), item) + ")");
+  }
   auto events = pluginInterface<IQuilloShellMenuEvents>(call.session);
   if (!events) return VerbResult::badArguments("the plug-in has no shell-menu events");
   events->onShellMenuCommandExecuted(itemId, menuId, stateOf(call.session).openSelection, nullptr);

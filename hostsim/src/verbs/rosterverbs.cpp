@@ -35,6 +35,17 @@ VerbResult setPresence(VerbCall& call, const std::shared_ptr<ondrasim::SimContac
   return VerbResult::ok();
 }
 
+// A state without a text clears the text the person showed before.
+VerbResult presence(VerbCall& call) {
+  auto person = personOf(call.session, call.args[0]);
+  if (!person) return VerbResult::badArguments("nobody has the address " + call.args[0]);
+  std::optional<int> state = presenceStateFromName(call.args[1]);
+  if (!state) return unknownState(call.args[1]);
+  const std::string text = call.args.size() > 2 ? call.args[2] : std::string();
+  if (text.empty()) person->simPresence()->setStatusText({});
+  return setPresence(call, person, *state, text);
+}
+
 VerbResult person(VerbCall& call) {
   std::optional<int> state;
   if (call.args.size() > 2 && !(state = presenceStateFromName(call.args[2]))) return unknownState(call.args[2]);
@@ -44,14 +55,6 @@ VerbResult person(VerbCall& call) {
   person->setProperty(OndraUnified::ContactPropertyTypeEnum::DisplayName, call.args[1]);
   call.print(std::string(known ? "person " : "new person ") + person->getId() + " \"" + call.args[1] + "\"");
   return state ? setPresence(call, person, *state, {}) : VerbResult::ok();
-}
-
-VerbResult presence(VerbCall& call) {
-  auto person = personOf(call.session, call.args[0]);
-  if (!person) return VerbResult::badArguments("nobody has the address " + call.args[0]);
-  std::optional<int> state = presenceStateFromName(call.args[1]);
-  if (!state) return unknownState(call.args[1]);
-  return setPresence(call, person, *state, call.args.size() > 2 ? call.args[2] : std::string());
 }
 
 // "ADDRESS to GROUP" / "ADDRESS from GROUP".
@@ -113,7 +116,9 @@ VerbResult config(VerbCall& call) {
 void registerRosterVerbs(VerbTable& table) {
   table.add({"person", "person ADDRESS NAME [STATE]", "add a person to the directory, or rename one", 2, 3, person});
   table.add({"presence", "presence ADDRESS STATE [TEXT]",
-             "change a person's presence (" + presenceStateNames() + " or the framework's number)", 2, 3, presence});
+             "change a person's presence (" + presenceStateNames() +
+                 " or the framework's number); without TEXT the status text is cleared",
+             2, 3, presence});
   table.add({"add", "add ADDRESS to GROUP", "add a person to a roster group", 3, 3,
              [](VerbCall& c) { return changeMembership(c, "to", true); }});
   table.add({"remove", "remove ADDRESS from GROUP", "remove a person from a roster group", 3, 3,

@@ -2,7 +2,8 @@
 // quotes keep an argument with spaces together (a backslash in quotes keeps the next character).
 // In a run every line is echoed as "> LINE"; an unknown verb or a bad argument prints
 // "error line N: ..." with the verb's usage and stops the run; a check that does not hold prints
-// "FAIL line N: ..." and the run goes on. In the shell the session goes on after an error. While
+// "FAIL line N: ..." and the run goes on; a run ends with "N expects held, M failed". In the
+// shell the session goes on after an error. While
 // it runs, the runner is the UI loop's idle source: a line read while a modal dialog runs acts
 // inside that dialog.
 #pragma once
@@ -84,7 +85,8 @@ class ScenarioRunner {
   std::size_t m_lineNumber = 0;
   bool m_over = false;
   bool m_error = false;
-  bool m_failed = false;
+  std::size_t m_held = 0;
+  std::size_t m_failed = 0;
   // The output of the verbs whose modal loops are running, innermost last.
   std::vector<std::string*> m_openOutputs;
 };

@@ -14,14 +14,15 @@ class ScenarioSession;
 // What a handler answers: done, bad arguments (the runner adds the verb's usage), or a failure
 // of the action itself.
 struct VerbResult {
-  // ExpectFailed: a check did not hold; the run goes on and ends with status 1.
-  enum class Status { Ok, BadArguments, Failed, ExpectFailed };
+  // ExpectHeld, ExpectFailed: a check held, or did not (the run goes on and ends with status 1).
+  enum class Status { Ok, BadArguments, Failed, ExpectHeld, ExpectFailed };
   Status status = Status::Ok;
   std::string message;
 
   static VerbResult ok() { return {}; }
   static VerbResult badArguments(std::string why) { return {Status::BadArguments, std::move(why)}; }
   static VerbResult failed(std::string why) { return {Status::Failed, std::move(why)}; }
+  static VerbResult expectHeld() { return {Status::ExpectHeld, {}}; }
   static VerbResult expectFailed(std::string why) { return {Status::ExpectFailed, std::move(why)}; }
 };
 
@@ -77,6 +78,7 @@ void registerListActionVerbs(VerbTable& table);
 void registerMigrationVerbs(VerbTable& table);
 void registerHoverVerbs(VerbTable& table);
 void registerToolbarVerbs(VerbTable& table);
+void registerHostChangeVerbs(VerbTable& table);
 void registerSearchVerbs(VerbTable& table);
 
 }  // namespace hostsim

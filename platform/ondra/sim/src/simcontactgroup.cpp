@@ -120,8 +120,10 @@ bool SimContactGroup::rename(const std::string& newName) {
   auto service = this->service();
   auto framework = m_framework.lock();
   if (!service || !framework || m_kind != GroupKind::User || newName.empty()) return false;
-  auto existing = service->getContactGroupByName(newName);
-  if (existing && existing.get() != static_cast<ContactGroup*>(this)) return false;
+  // The new name is the group's new id: no other group may have either.
+  for (auto existing : {service->getContactGroupByName(newName), service->findContactGroup(newName)}) {
+    if (existing && existing.get() != static_cast<ContactGroup*>(this)) return false;
+  }
   if (framework->takeInjectedError("renameGroup")) return false;
   std::weak_ptr<SimContactGroup> weak = weak_from_this();
   std::weak_ptr<SimContactService> weakService = service;

@@ -318,6 +318,7 @@ void SimContactService::applyRemove(const std::shared_ptr<SimContactGroup>& grou
 void SimContactService::applyRename(const std::shared_ptr<SimContactGroup>& group, const std::string& newName) {
   if (group->getName() == newName) return;
   group->setName(newName);
+  if (group->kind() == GroupKind::User) group->setId(newName);
   group->getNotifiers()->changed.notify();
 }
 

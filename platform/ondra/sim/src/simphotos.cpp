@@ -91,7 +91,11 @@ std::vector<std::uint8_t> encodeJpeg(int size, const std::vector<std::uint8_t>& 
 
 }  // namespace
 
-std::vector<std::uint8_t> SimFramework::defaultPhotoBytes() { return solidPhotoBytes(0xC8C8C8, 8); }
+const std::vector<std::uint8_t>& SimFramework::defaultPhotoBytes() {
+  // Every contact without a photo of its own gets this one: encoded once, not per contact.
+  static const std::vector<std::uint8_t> bytes = solidPhotoBytes(0xC8C8C8, 8);
+  return bytes;
+}
 
 std::vector<std::uint8_t> SimFramework::solidPhotoBytes(std::uint32_t rgb, int size, PhotoFileType format) {
   if (size <= 0 || size > 512) size = 32;

@@ -60,12 +60,6 @@ void AddContactWindowManager::PostShowAddContactWindow(std::shared_ptr<AddContac
 
 void AddContactWindowManager::ShowAddContactWindow(std::shared_ptr<AddContactWindow> dialog) {
   if (!dialog) return;
-  HWND window = dialog->GetHWND();
-  if (window && IsWindow(window)) {
-    BringWindowToTop(window);
-    return;
-  }
   std::shared_ptr<ZTContext> context = dialog->GetContext();
-  if (!context) return;
-  dialog->DoModal(context->getHubWindow(), context->getModuleInstance());
+  if (context) raiseOrRunModal(*dialog, context->getHubWindow(), context->getModuleInstance());
 }

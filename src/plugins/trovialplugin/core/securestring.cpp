@@ -4,6 +4,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <atomic>
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -34,9 +35,11 @@ struct KeyedContext {
 };
 
 // Keyed contexts kept for reuse, so that a value costs no key copy, key schedule or context
-// allocation. Each use starts by setting a fresh vector, which resets the context's state; a
-// context whose use failed is freed (OpenSSL wipes it), never returned. Decryption runs without
-// OpenSSL's padding so that no plain block is left behind in a kept context.
+// allocation. An encryption starts by setting a fresh vector, which resets the context's state;
+// a context whose use failed is freed (OpenSSL wipes it), never returned. Decryption keys an ECB
+// context without OpenSSL's padding and chains the blocks itself (a CBC block is the block's
+// decryption XOR the ciphertext block before it, the vector before the first): its kept context
+// then needs no setting up per value and never holds a plain block.
 class KeyedContextPool {
  public:
   explicit KeyedContextPool(bool encrypt) : m_encrypt(encrypt) {}
@@ -53,7 +56,13 @@ class KeyedContextPool {
   // A context keyed with the current key, or an empty one.
   KeyedContext take() {
     KeyedContext taken;
-    {
+    // The one spare context, without a lock: values are made and read one at a time on the UI
+    // thread, so this is nearly always where the context is.
+    SpareState held = SpareState::Holding;
+    if (m_spareState.compare_exchange_strong(held, SpareState::Busy, std::memory_order_acquire)) {
+      taken = std::move(m_spare);
+      m_spareState.store(SpareState::Empty, std::memory_order_release);
+    } else {
       std::lock_guard guard(m_lock);
       if (!m_free.empty()) {
         taken = std::move(m_free.back());
@@ -75,11 +84,22 @@ class KeyedContextPool {
   }
 
   void giveBack(KeyedContext context) {
+    SpareState empty = SpareState::Empty;
+    if (m_spareState.compare_exchange_strong(empty, SpareState::Busy, std::memory_order_acquire)) {
+      m_spare = std::move(context);
+      m_spareState.store(SpareState::Holding, std::memory_order_release);
+      return;
+    }
     std::lock_guard guard(m_lock);
     m_free.push_back(std::move(context));
   }
 
   void dropFree() {
+    SpareState held = SpareState::Holding;
+    if (m_spareState.compare_exchange_strong(held, SpareState::Busy, std::memory_order_acquire)) {
+      m_spare = {};
+      m_spareState.store(SpareState::Empty, std::memory_order_release);
+    }
     std::lock_guard guard(m_lock);
     m_free.clear();
   }
@@ -89,11 +109,15 @@ class KeyedContextPool {
     SecretBytes key(kSecureStringKeyLength);
     quilloutils::SecureStringUtils::copySecureStringKey(key.get());
     return SecureStringCipher::proceed(CipherStep::KeyContext) && EVP_CIPHER_CTX_reset(context) == 1 &&
-           EVP_CipherInit_ex(context, EVP_aes_256_cbc(), nullptr, key.get(), nullptr, m_encrypt ? 1 : 0) == 1 &&
+           EVP_CipherInit_ex(context, m_encrypt ? EVP_aes_256_cbc() : EVP_aes_256_ecb(), nullptr, key.get(), nullptr,
+                             m_encrypt ? 1 : 0) == 1 &&
            (m_encrypt || EVP_CIPHER_CTX_set_padding(context, 0) == 1);
   }
 
   const bool m_encrypt;
+  enum class SpareState { Empty, Holding, Busy };
+  std::atomic<SpareState> m_spareState{SpareState::Empty};
+  KeyedContext m_spare;
   std::mutex m_lock;
   std::vector<KeyedContext> m_free;
 };
@@ -263,15 +287,17 @@ void SecureString::decrypt(SecureBuffer& buffer) const {
   // Decrypted in place of the text that is handed over, its terminator included.
   SecretBytes plain(data.ciphertextLength + 1);
   int updated = 0, finished = 0;
-  const bool decrypted = SecureStringCipher::proceed(CipherStep::DecryptInit) &&
-                         EVP_DecryptInit_ex(use.get(), nullptr, nullptr, nullptr, data.iv) == 1 &&
-                         SecureStringCipher::proceed(CipherStep::DecryptUpdate) &&
-                         EVP_DecryptUpdate(use.get(), plain.get(), &updated, data.ciphertext,
-                                           static_cast<int>(data.ciphertextLength)) == 1 &&
-                         SecureStringCipher::proceed(CipherStep::DecryptFinal) &&
-                         EVP_DecryptFinal_ex(use.get(), plain.get() + updated, &finished) == 1;
+  const bool decrypted =
+      SecureStringCipher::proceed(CipherStep::DecryptInit) && SecureStringCipher::proceed(CipherStep::DecryptUpdate) &&
+      EVP_DecryptUpdate(use.get(), plain.get(), &updated, data.ciphertext, static_cast<int>(data.ciphertextLength)) ==
+          1 &&
+      updated == static_cast<int>(data.ciphertextLength) && SecureStringCipher::proceed(CipherStep::DecryptFinal) &&
+      EVP_DecryptFinal_ex(use.get(), plain.get() + updated, &finished) == 1 && finished == 0;
   if (!decrypted) return;
   use.succeeded();
+  // The CBC chain: each block XOR the ciphertext block before it, the vector before the first.
+  for (std::size_t i = 0; i < data.ciphertextLength; ++i)
+    plain.get()[i] ^= i < kBlockLength ? data.iv[i] : data.ciphertext[i - kBlockLength];
   const long length = unpaddedLength(plain.get(), static_cast<std::size_t>(updated + finished));
   if (length <= 0) return;
   plain.get()[length] = 0;

@@ -6,6 +6,7 @@
 
 #include "core/tuvimsgmap.h"
 #include "tuvi/app.h"
+#include "win32/window.h"
 
 // The markup object of each dialog class: each dialog class specialises it beside itself.
 template <class T>
@@ -63,3 +64,15 @@ class CTuviDialogImpl : public CWndMsgMap {
 
   GuardedMessageMap m_guardedMap{this, L"CTuviDialogImpl::ProcessWindowMessage"};
 };
+
+// Runs `dialog` modally under `parent` and ignores its result, or only raises its window when it
+// runs already: one dialog object has one window at a time.
+template <class Dialog>
+void raiseOrRunModal(Dialog& dialog, HWND parent, HINSTANCE module) {
+  HWND window = dialog.GetHWND();
+  if (window && IsWindow(window)) {
+    BringWindowToTop(window);
+    return;
+  }
+  dialog.DoModal(parent, module);
+}

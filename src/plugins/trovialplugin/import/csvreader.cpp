@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
@@ -41,16 +42,36 @@ constexpr std::array<bool, 256> kSpecial = [] {
   return special;
 }();
 
+// One record while it is being split: its fields' text one after another and where each ends.
+// Valid until the splitter goes on.
+class CsvFields {
+ public:
+  CsvFields(std::string_view text, const std::vector<std::uint32_t>& ends) : m_text(text), m_ends(ends) {}
+  std::size_t size() const { return m_ends.size(); }
+  std::string_view operator[](std::size_t index) const {
+    const std::uint32_t from = index == 0 ? 0 : m_ends[index - 1];
+    return m_text.substr(from, m_ends[index] - from);
+  }
+  std::string_view text() const { return m_text; }
+  const std::vector<std::uint32_t>& ends() const { return m_ends; }
+
+ private:
+  std::string_view m_text;
+  const std::vector<std::uint32_t>& m_ends;
+};
+
 // The splitter's state for one text. Plain bytes between the characters that matter are taken
-// as one run; a record's fields gather in one reused buffer and are kept with one allocation.
+// as one run; a record's fields gather in one reused buffer and each ended record goes to the
+// sink (a call with CsvFields answering whether to go on).
+template <class Sink>
 class CsvSplitter {
  public:
-  explicit CsvSplitter(std::vector<CsvRecord>& records) : m_records(records) {}
+  explicit CsvSplitter(Sink& sink) : m_sink(sink) {}
 
   void split(std::string_view text) {
     const char* at = text.data();
     const char* const end = at + text.size();
-    while (at < end) {
+    while (at < end && !m_stopped) {
       if (m_inQuotes) {
         const char* quote = static_cast<const char*>(std::memchr(at, '"', static_cast<std::size_t>(end - at)));
         const char* stop = quote ? quote : end;
@@ -76,7 +97,7 @@ class CsvSplitter {
   }
 
   void finish() {
-    if (!m_recordBlank && (!m_records.empty() || !m_ends.empty())) {
+    if (!m_stopped && !m_recordBlank && (m_recordCount > 0 || !m_ends.empty())) {
       endField();
       endRecord();
     }
@@ -143,12 +164,15 @@ class CsvSplitter {
     m_ends.push_back(static_cast<std::uint32_t>(m_text.size()));
   }
   void endRecord() {
-    m_records.emplace_back(m_text, m_ends);
+    ++m_recordCount;
+    if (!m_sink(CsvFields(m_text, m_ends))) m_stopped = true;
     m_text.clear();
     m_ends.clear();
   }
 
-  std::vector<CsvRecord>& m_records;
+  Sink& m_sink;
+  std::size_t m_recordCount = 0;
+  bool m_stopped = false;
   bool m_inQuotes = false;
   bool m_atFieldStart = true;
   bool m_recordBlank = true;
@@ -166,8 +190,8 @@ bool isAnyOf(std::string_view field, const char* const (&aliases)[N]) {
 }
 
 // Walks the header once for two kinds of column; the first matching field of each wins.
-template <std::size_t N, std::size_t M>
-void findPair(const CsvRecord& header, const char* const (&firstAliases)[N], int& first,
+template <class Record, std::size_t N, std::size_t M>
+void findPair(const Record& header, const char* const (&firstAliases)[N], int& first,
               const char* const (&secondAliases)[M], int& second) {
   for (std::size_t i = 0; i < header.size() && (first < 0 || second < 0); ++i) {
     if (first < 0 && isAnyOf(header[i], firstAliases)) first = static_cast<int>(i);
@@ -175,41 +199,14 @@ void findPair(const CsvRecord& header, const char* const (&firstAliases)[N], int
   }
 }
 
-std::string_view fieldAt(const CsvRecord& record, int column) {
+template <class Record>
+std::string_view fieldAt(const Record& record, int column) {
   return column >= 0 && static_cast<std::size_t>(column) < record.size() ? record[static_cast<std::size_t>(column)]
                                                                          : std::string_view();
 }
 
-}  // namespace
-
-ParseResult parseCsvText(const std::string& text, std::vector<CsvRecord>& records) {
-  records.clear();
-  // Every line feed outside quotes ends a record: counting them sizes the list once, so that a
-  // large file's records are not moved while it is read.
-  std::size_t lineFeeds = 0;
-  for (const char* at = text.data();
-       (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(text.data() + text.size() - at))));
-       ++at) {
-    ++lineFeeds;
-  }
-  records.reserve(lineFeeds + 1);
-  CsvSplitter splitter(records);
-  splitter.split(text);
-  splitter.finish();
-  return records.size() < 2 ? PARSE_RESULT_FAILURE : PARSE_RESULT_SUCCESS;
-}
-
-ParseResult readCsvFile(const std::wstring& path, std::vector<CsvRecord>& records) {
-  records.clear();
-  std::string bytes;
-  ParseResult read = readContactsFile(path, bytes);
-  if (read == PARSE_RESULT_FILE_TOO_LARGE) return read;
-  std::string text;
-  if (read != PARSE_RESULT_SUCCESS || !decodeCsvText(bytes, text) || text.empty()) return PARSE_RESULT_SUCCESS;
-  return parseCsvText(text, records);
-}
-
-CsvColumns findCsvColumns(const CsvRecord& header) {
+template <class Record>
+CsvColumns columnsOf(const Record& header) {
   CsvColumns columns;
   findPair(header, CsvColumnAliases::kEmail, columns.email, CsvColumnAliases::kName, columns.name);
   if (columns.email >= 0)
@@ -217,7 +214,8 @@ CsvColumns findCsvColumns(const CsvRecord& header) {
   return columns;
 }
 
-std::string buildCsvDisplayName(const CsvRecord& record, const CsvColumns& columns) {
+template <class Record>
+std::string displayNameOf(const Record& record, const CsvColumns& columns) {
   if (columns.name >= 0) return std::string(fieldAt(record, columns.name));
   std::string name(fieldAt(record, columns.firstName));
   const std::string_view last = fieldAt(record, columns.lastName);
@@ -228,38 +226,136 @@ std::string buildCsvDisplayName(const CsvRecord& record, const CsvColumns& colum
   return name;
 }
 
-void readCsvContacts(const std::vector<CsvRecord>& records, const ImportRules& rules, ImportContacts& contacts) {
-  if (records.empty()) return;
-  const CsvColumns columns = findCsvColumns(records.front());
-  if (columns.email < 0) return;
-  // Handed over in batches small enough to stay in the cache, so that a large file does not
-  // also hold a second copy of every contact.
-  constexpr std::size_t kBatch = 2048;
-  std::vector<ImportEntry> entries;
-  bool any = false;
-  auto handOver = [&](std::size_t recordsLeft) {
-    if (entries.empty()) return;
-    if (!any) {
-      contacts.addGroupName(rules.defaultGroupName);
-      contacts.reserve(entries.size() + recordsLeft);
-      any = true;
-    }
-    contacts.addContacts(std::move(entries), rules.defaultGroupName);
-    entries.clear();
-  };
-  for (std::size_t i = 1; i < records.size(); ++i) {
-    std::string address = trimAddress(fieldAt(records[i], columns.email));
-    if (!rules.acceptsAddress(address)) continue;
-    if (entries.empty()) entries.reserve(std::min(kBatch, records.size() - i));
-    entries.push_back({std::move(address), buildCsvDisplayName(records[i], columns)});
-    if (entries.size() == kBatch) handOver(records.size() - i - 1);
+// Every line feed outside quotes ends a record: their count bounds the records of a text, so that
+// what the records become can be sized once.
+std::size_t lineFeedsIn(std::string_view text) {
+  // Eight bytes a step: a byte equal to LF becomes 0, and exactly the 0 bytes get their high bit.
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+  constexpr std::uint64_t kLineFeeds = 0x0A0A0A0A0A0A0A0Aull;
+  std::size_t count = 0;
+  std::size_t at = 0;
+  for (; at + 8 <= text.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + at, 8);
+    const std::uint64_t x = word ^ kLineFeeds;
+    count += static_cast<std::size_t>(std::popcount(~(((x & kLow7) + kLow7) | x | kLow7)));
   }
-  handOver(0);
+  return count + static_cast<std::size_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(at), text.end(), '\n'));
+}
+
+// The data records' contacts, in batches small enough to stay in the cache (so that a large file
+// does not also hold a second copy of every contact), with the index sized once for the file.
+class CsvContactsSink {
+ public:
+  CsvContactsSink(const ImportRules& rules, ImportContacts& contacts, std::size_t mostRecords)
+      : m_rules(rules), m_contacts(contacts), m_mostRecords(mostRecords) {}
+
+  template <class Record>
+  bool operator()(const Record& record) {
+    ++m_records;
+    if (m_records == 1) {
+      m_columns = columnsOf(record);
+      return true;
+    }
+    // Without an e-mail column nothing is read; the second record settles the result.
+    if (m_columns.email < 0) return false;
+    std::string address = trimAddress(fieldAt(record, m_columns.email));
+    if (!m_rules.acceptsAddress(address)) return true;
+    if (m_entries.capacity() == 0) m_entries.reserve(std::min(kBatch, m_mostRecords));
+    m_entries.push_back({std::move(address), displayNameOf(record, m_columns)});
+    if (m_entries.size() == kBatch) handOver();
+    return true;
+  }
+
+  // The contacts left over; the number of records split.
+  std::size_t finish() {
+    handOver();
+    return m_records;
+  }
+
+ private:
+  static constexpr std::size_t kBatch = 2048;
+
+  void handOver() {
+    if (m_entries.empty()) return;
+    if (!m_any) {
+      m_contacts.addGroupName(m_rules.defaultGroupName);
+      m_contacts.reserve(m_mostRecords);
+      m_any = true;
+    }
+    m_contacts.addContacts(m_entries, m_rules.defaultGroupName);
+  }
+
+  const ImportRules& m_rules;
+  ImportContacts& m_contacts;
+  std::size_t m_mostRecords;
+  std::size_t m_records = 0;
+  CsvColumns m_columns;
+  std::vector<ImportEntry> m_entries;
+  bool m_any = false;
+};
+
+}  // namespace
+
+ParseResult parseCsvText(const std::string& text, std::vector<CsvRecord>& records) {
+  records.clear();
+  // Sized once, so that a large file's records are not moved while it is read.
+  records.reserve(lineFeedsIn(text) + 1);
+  auto keep = [&records](const CsvFields& fields) {
+    records.emplace_back(fields.text(), fields.ends());
+    return true;
+  };
+  CsvSplitter<decltype(keep)> splitter(keep);
+  splitter.split(text);
+  splitter.finish();
+  return records.size() < 2 ? PARSE_RESULT_FAILURE : PARSE_RESULT_SUCCESS;
+}
+
+namespace {
+
+// The decoded text of a CSV file; false with the result when there is none to split.
+bool readCsvText(const std::wstring& path, std::string& text, ParseResult& result) {
+  std::string bytes;
+  ParseResult read = readContactsFile(path, bytes);
+  result = read == PARSE_RESULT_FILE_TOO_LARGE ? read : PARSE_RESULT_SUCCESS;
+  return read == PARSE_RESULT_SUCCESS && decodeCsvText(bytes, text) && !text.empty();
+}
+
+}  // namespace
+
+ParseResult readCsvFile(const std::wstring& path, std::vector<CsvRecord>& records) {
+  records.clear();
+  std::string text;
+  ParseResult result;
+  if (!readCsvText(path, text, result)) return result;
+  return parseCsvText(text, records);
+}
+
+CsvColumns findCsvColumns(const CsvRecord& header) { return columnsOf(header); }
+
+std::string buildCsvDisplayName(const CsvRecord& record, const CsvColumns& columns) {
+  return displayNameOf(record, columns);
+}
+
+void readCsvContacts(const std::vector<CsvRecord>& records, const ImportRules& rules, ImportContacts& contacts) {
+  CsvContactsSink sink(rules, contacts, records.size());
+  for (const CsvRecord& record : records) {
+    if (!sink(record)) break;
+  }
+  sink.finish();
+}
+
+ParseResult readCsvTextContacts(const std::string& text, const ImportRules& rules, ImportContacts& contacts) {
+  CsvContactsSink sink(rules, contacts, lineFeedsIn(text) + 1);
+  CsvSplitter<CsvContactsSink> splitter(sink);
+  splitter.split(text);
+  splitter.finish();
+  return sink.finish() < 2 ? PARSE_RESULT_FAILURE : PARSE_RESULT_SUCCESS;
 }
 
 ParseResult readCsvContactsFile(const std::wstring& path, const ImportRules& rules, ImportContacts& contacts) {
-  std::vector<CsvRecord> records;
-  ParseResult result = readCsvFile(path, records);
-  if (result == PARSE_RESULT_SUCCESS) readCsvContacts(records, rules, contacts);
-  return result;
+  std::string text;
+  ParseResult result;
+  if (!readCsvText(path, text, result)) return result;
+  return readCsvTextContacts(text, rules, contacts);
 }

@@ -60,5 +60,9 @@ std::string buildCsvDisplayName(const CsvRecord& record, const CsvColumns& colum
 // The contacts of the records: the first is the header; without an e-mail column nothing is read.
 void readCsvContacts(const std::vector<CsvRecord>& records, const ImportRules& rules, ImportContacts& contacts);
 
+// The contacts of the text as readCsvContacts gives them for parseCsvText's records, each record
+// read as it is split (none is kept); parseCsvText's result.
+ParseResult readCsvTextContacts(const std::string& text, const ImportRules& rules, ImportContacts& contacts);
+
 // The whole file: readCsvFile's result, with the contacts of its records when that is 0.
 ParseResult readCsvContactsFile(const std::wstring& path, const ImportRules& rules, ImportContacts& contacts);

@@ -76,6 +76,15 @@ bool equalFolded(std::string_view a, std::string_view b) {
 
 }  // namespace
 
+void trimAddressInPlace(std::string& address) {
+  std::size_t to = address.size();
+  while (to > 0 && isBlank(address[to - 1])) --to;
+  address.resize(to);
+  std::size_t from = 0;
+  while (from < to && isBlank(address[from])) ++from;
+  address.erase(0, from);
+}
+
 std::string trimAddress(std::string_view address) {
   std::size_t from = 0, to = address.size();
   while (from < to && isBlank(address[from])) ++from;
@@ -175,12 +184,13 @@ std::uint32_t ImportContacts::groupIndex(const std::string& group) {
   return m_lastGroup;
 }
 
-void ImportContacts::addContact(const std::string& address, const std::string& displayName, const std::string& group) {
+void ImportContacts::addContact(std::string address, std::string displayName, const std::string& group) {
   growIndex(m_contacts.size() + 1);
-  addHashed(address, displayName, groupIndex(group), foldedHash(address));
+  const std::uint64_t hash = foldedHash(address);
+  addHashed(std::move(address), std::move(displayName), groupIndex(group), hash);
 }
 
-void ImportContacts::addContacts(std::vector<ImportEntry> entries, const std::string& group) {
+void ImportContacts::addContacts(std::vector<ImportEntry>& entries, const std::string& group) {
   reserve(entries.size());
   const std::uint32_t groupId = groupIndex(group);
   std::vector<std::uint64_t> hashes(entries.size());
@@ -192,6 +202,7 @@ void ImportContacts::addContacts(std::vector<ImportEntry> entries, const std::st
     if (i + kAhead < entries.size()) __builtin_prefetch(&m_slots[hashes[i + kAhead] & mask]);
     addHashed(std::move(entries[i].address), std::move(entries[i].displayName), groupId, hashes[i]);
   }
+  entries.clear();
 }
 
 void ImportContacts::addHashed(std::string address, std::string displayName, std::uint32_t group, std::uint64_t hash) {

@@ -22,6 +22,8 @@ struct ImportRules {
 
 // The address as every reader checks and keeps it: without leading and trailing white space.
 std::string trimAddress(std::string_view address);
+// The same, in place (no copy when the text is already trimmed).
+void trimAddressInPlace(std::string& address);
 
 // A contact's groups are indices into its ImportContacts' group table (groupTable()), in the
 // order of addition, each once (names compared exactly). Nearly every contact is in one group,
@@ -54,10 +56,11 @@ class ImportContacts {
   // Adds the group to the contact with this address (ignoring case), or makes a new contact with
   // this address and display name in that group. A later display name or spelling of a known
   // address is not used.
-  void addContact(const std::string& address, const std::string& displayName, const std::string& group);
-  // Each entry in order as addContact would add it, all in one group. Faster for many: the index
-  // is sized once and looked ahead into while the entries go in.
-  void addContacts(std::vector<ImportEntry> entries, const std::string& group);
+  void addContact(std::string address, std::string displayName, const std::string& group);
+  // Each entry in order as addContact would add it, all in one group, taking their texts; the list
+  // is left empty with its room, for the next batch. Faster for many: the index is sized once and
+  // looked ahead into while the entries go in.
+  void addContacts(std::vector<ImportEntry>& entries, const std::string& group);
 
   const std::vector<ImportContact>& contacts() const { return m_contacts; }
   const std::vector<std::string>& groupNames() const { return m_groupNames; }

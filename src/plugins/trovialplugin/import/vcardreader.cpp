@@ -165,7 +165,7 @@ void readVCardContacts(const std::string& text, const ImportRules& rules, Import
   }
   if (entries.empty()) return;
   contacts.addGroupName(rules.defaultGroupName);
-  contacts.addContacts(std::move(entries), rules.defaultGroupName);
+  contacts.addContacts(entries, rules.defaultGroupName);
 }
 
 ParseResult readVCardContactsFile(const std::wstring& path, const ImportRules& rules, ImportContacts& contacts) {

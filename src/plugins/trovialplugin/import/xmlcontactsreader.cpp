@@ -17,10 +17,16 @@ namespace {
 
 const xmlChar* xmlName(const char* name) { return reinterpret_cast<const xmlChar*>(name); }
 
-// One group as the document gives it: its first gname's text and its users in order.
+// One group as the document gives it: its first gname's text and where its users are in the
+// run's list of users (a group's users are one run of it, in order).
 struct GroupRead {
   std::string name;
-  std::vector<std::pair<std::string, std::string>> users;  // uname, fname
+  std::size_t firstUser = 0;
+};
+
+struct UserRead {
+  std::string address;      // uname
+  std::string displayName;  // fname
 };
 
 // What one parse collects. The reader follows the elements as libxml2 meets them and builds no
@@ -40,6 +46,8 @@ struct ParseRun {
   std::string userName;
   std::string displayName;
   std::vector<GroupRead> groups;
+  // Every user of every group, in document order; sized once from the text (below).
+  std::vector<UserRead> users;
 
   void note(std::string message) {
     while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.pop_back();
@@ -158,7 +166,7 @@ void onStartElement(void* userData, const xmlChar* localName, const xmlChar*, co
   } else if (run.depth == 2 && run.rootIsBuddyList && named(localName, "group")) {
     run.inGroup = true;
     run.groupNamed = false;
-    run.group = GroupRead{};
+    run.group = GroupRead{{}, run.users.size()};
   } else if (run.depth == 3 && run.inGroup) {
     if (named(localName, "gname") && !run.groupNamed) {
       run.groupNamed = true;
@@ -179,7 +187,7 @@ void onEndElement(void* userData, const xmlChar*, const xmlChar*, const xmlChar*
   ParseRun& run = runOf(userData);
   if (run.text && run.depth == run.textDepth) run.text = nullptr;
   if (run.depth == 3 && run.inUser) {
-    run.group.users.emplace_back(std::move(run.userName), std::move(run.displayName));
+    run.users.push_back({std::move(run.userName), std::move(run.displayName)});
     run.inUser = false;
   } else if (run.depth == 2 && run.inGroup) {
     run.groups.push_back(std::move(run.group));
@@ -198,14 +206,20 @@ void onCharacters(void* userData, const xmlChar* bytes, int length) {
 
 void ignoreCdata(void*, const xmlChar*, int) {}
 
-void addGroups(const std::vector<GroupRead>& groups, const ImportRules& rules, ImportContacts& contacts) {
-  for (const auto& group : groups) {
+// Takes the users' texts.
+void addGroups(ParseRun& run, const ImportRules& rules, ImportContacts& contacts) {
+  // The index is sized once for every user of the file, not grown (and rehashed) as they come.
+  contacts.reserve(run.users.size());
+  for (std::size_t g = 0; g < run.groups.size(); ++g) {
+    const GroupRead& group = run.groups[g];
     const std::string& groupName = group.name.empty() ? rules.defaultGroupName : group.name;
     contacts.addGroupName(groupName);
-    for (const auto& [userName, displayName] : group.users) {
-      const std::string address = trimAddress(userName);
-      if (address.empty()) continue;
-      contacts.addContact(address, displayName, groupName);
+    const std::size_t end = g + 1 < run.groups.size() ? run.groups[g + 1].firstUser : run.users.size();
+    for (std::size_t u = group.firstUser; u < end; ++u) {
+      UserRead& user = run.users[u];
+      trimAddressInPlace(user.address);
+      if (user.address.empty()) continue;
+      contacts.addContact(std::move(user.address), std::move(user.displayName), groupName);
     }
   }
 }
@@ -223,6 +237,10 @@ ParseResult readXmlContacts(const std::string& bytes, const ImportRules& rules, 
                             std::vector<std::string>* errors) {
   ParseRun run;
   run.errors = errors;
+  // A user takes at least "<user><uname>x</uname></user>": that bounds the users of the text, so
+  // their list does not move while it fills (only the part used is ever touched).
+  constexpr std::size_t kLeastUserBytes = 29;
+  run.users.reserve(bytes.size() / kLeastUserBytes);
   HandlersInstalled handlers(run);
 
   std::unique_ptr<xmlParserCtxt, ContextFree> context(xmlNewParserCtxt());
@@ -249,7 +267,7 @@ ParseResult readXmlContacts(const std::string& bytes, const ImportRules& rules, 
       xmlCtxtReadMemory(context.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, options));
   if (!doc || run.refused || !context->wellFormed || doc->intSubset || doc->extSubset) return PARSE_RESULT_FAILURE;
 
-  addGroups(run.groups, rules, contacts);
+  addGroups(run, rules, contacts);
   return PARSE_RESULT_SUCCESS;
 }
 

@@ -5,8 +5,11 @@
 #include "contactcard/contactcardcommands.h"
 #include "contactcard/contactcardcontroller.h"
 #include "contactcard/contactdetailscontroller.h"
+#include "contactlist/adddirectorygroupwindow.h"
 #include "contactlist/contactlistpanel.h"
 #include "contactlist/contacttree.h"
+#include "contactlist/createnewgroupwindow.h"
+#include "contactlist/renamegroupwindow.h"
 #include "core/bstrtext.h"
 #include "core/comboundary.h"
 #include "core/configreaders.h"
@@ -541,11 +544,19 @@ HRESULT TrovialPlugin::drawMenuItem(WPARAM wParam, LPARAM lParam) {
 
 std::shared_ptr<IContactListPanel> TrovialPlugin::getContactListPanel() { return m_contactListPanel; }
 
-// The dialogs' markup runs come with the contact-list dialogs; until then an asked-for dialog is
-// only let go.
-void TrovialPlugin::RunCreateNewGroupWindow(std::shared_ptr<CreateNewGroupWindow>) {}
-void TrovialPlugin::RunAddDirectoryGroupWindow(std::shared_ptr<AddDirectoryGroupWindow>) {}
-void TrovialPlugin::RunRenameGroupWindow(std::shared_ptr<RenameGroupWindow>) {}
+// Each runs its dialog modally over the hub window (none before the hub has loaded) with the
+// module's resources, then lets it go; without a dialog or a context nothing runs.
+template <class Dialog>
+void TrovialPlugin::runGroupDialog(const std::shared_ptr<Dialog>& dialog) {
+  if (!dialog || !m_context) return;
+  raiseOrRunModal(*dialog, m_context->getHubWindow(), m_context->getModuleInstance());
+}
+
+void TrovialPlugin::RunCreateNewGroupWindow(std::shared_ptr<CreateNewGroupWindow> dialog) { runGroupDialog(dialog); }
+void TrovialPlugin::RunAddDirectoryGroupWindow(std::shared_ptr<AddDirectoryGroupWindow> dialog) {
+  runGroupDialog(dialog);
+}
+void TrovialPlugin::RunRenameGroupWindow(std::shared_ptr<RenameGroupWindow> dialog) { runGroupDialog(dialog); }
 
 // ---- listener bodies ----------------------------------------------------------------------------
 

@@ -129,6 +129,8 @@ class TrovialPlugin : public IQuilloPlugin,
   virtual ~TrovialPlugin();
 
  private:
+  template <class Dialog>
+  void runGroupDialog(const std::shared_ptr<Dialog>& dialog);
   void DeclarePhoneModeHubItems();
   void ResetListenerHandles();
   // The log-out steps, shared by loggedOut and by destroy while still logged in.

@@ -245,6 +245,8 @@ class SimContactGroup : public OndraUnified::ContactGroup, public std::enable_sh
   bool insertMember(const std::shared_ptr<SimContact>& contact);
   bool eraseMember(const SimContact* contact);
   void setName(const std::string& name) { m_name = name; }
+  // A user group's id is its name: a rename gives it a new id.
+  void setId(const std::string& id) { m_id = id; }
 
  private:
   std::shared_ptr<SimContactService> service() const;

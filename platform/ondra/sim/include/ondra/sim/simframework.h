@@ -127,7 +127,7 @@ class SimFramework : public OndraUnified::ServiceFactory, public std::enable_sha
   int minimumAnswerSize() const { return m_minimumAnswerSize; }
 
   // The representation of the default photo (a small grey PNG).
-  static std::vector<std::uint8_t> defaultPhotoBytes();
+  static const std::vector<std::uint8_t>& defaultPhotoBytes();
   // A solid-colour square PNG (or JPEG), as the directory file's "photo" colour gives.
   static std::vector<std::uint8_t> solidPhotoBytes(
       std::uint32_t rgb, int size = 32,
