@@ -1,5 +1,6 @@
 #include "hostsim/pluginsession.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "host/pluginclassids.h"
@@ -95,6 +96,9 @@ HRESULT PluginSession::loadHub() {
 namespace {
 
 // The host's commands of its call-history tab, which the hub's search box runs by name.
+constexpr const char* kHostCommandNames[] = {"SelectCallHisotryTab", "CallHistoryDialpadCommand",
+                                             "CreateVoicemailCommand"};
+
 class HostCallHistoryCommand : public plexa::Command {
  public:
   explicit HostCallHistoryCommand(const char* name) : m_name(name) {}
@@ -107,8 +111,12 @@ class HostCallHistoryCommand : public plexa::Command {
 
 }  // namespace
 
+bool PluginSession::isHostCommand(const std::string& name) {
+  return std::find(std::begin(kHostCommandNames), std::end(kHostCommandNames), name) != std::end(kHostCommandNames);
+}
+
 void PluginSession::insertHubSearchArea() {
-  for (const char* name : {"SelectCallHisotryTab", "CallHistoryDialpadCommand", "CreateVoicemailCommand"}) {
+  for (const char* name : kHostCommandNames) {
     plexa::CommandManager::instance().addCommand(std::make_shared<HostCallHistoryCommand>(name));
   }
   Hub& hub = m_host.runtime().hub();
@@ -161,6 +169,10 @@ HRESULT PluginSession::destroy() {
 }
 
 void PluginSession::release() {
+  if (m_hubSearchInserted) {
+    for (const char* name : kHostCommandNames) plexa::CommandManager::instance().removeCommandByName(name);
+    m_hubSearchInserted = false;
+  }
   m_hubEvents.Reset();
   m_host.runtime().searchArea().setPluginSearchArea(nullptr);
   m_host.runtime().searchAreaEvents().setPluginEvents(nullptr);

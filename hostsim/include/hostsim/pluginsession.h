@@ -59,6 +59,8 @@ class PluginSession {
 
   static constexpr ULONG kHubId = 1;
   static constexpr ULONG kHubSearchAreaId = 101;
+  // The host's own commands (its call-history tab's), offered from the first hub load.
+  static bool isHostCommand(const std::string& name);
   static constexpr const wchar_t* kHubSearchAreaName = L"HubSearchArea";
   // The hub window menu's id, announced to the plug-in at hub load.
   static constexpr LONG kHubMenuId = 1000;

@@ -260,7 +260,7 @@ VerbResult areaVerb(VerbCall& call) {
   }
   HRESULT h = op->call(*plugin, id, rest);
   call.session.settle();
-  call.print(what + " -> " + hex(h));
+  call.print(what + (SUCCEEDED(h) ? " done" : " failed: " + hex(h)));
   return VerbResult::ok();
 }
 
@@ -314,7 +314,7 @@ VerbResult hostVerb(VerbCall& call) {
     settings.refusedResults.clear();
     for (std::size_t i = 1; i < call.args.size(); ++i) settings.refusedResults.push_back(wide(call.args[i]));
   } else {
-    return VerbResult::badArguments("host im on|off, host mode TEXT, host language TAG, host filter ADDRESS...");
+    return VerbResult::badArguments("no host setting \"" + what + "\" of that form");
   }
   call.print("host " + what + " set");
   return VerbResult::ok();
@@ -328,7 +328,7 @@ VerbResult frameworkVerb(VerbCall& call) {
   } else if (what == "modetext") {
     system.setModeText(call.args[1]);
   } else {
-    return VerbResult::badArguments("framework modeflag on|off, framework modetext TEXT");
+    return VerbResult::badArguments("no framework switch \"" + what + " " + call.args[1] + "\"");
   }
   call.session.settle();
   call.print("framework " + what + " set");
@@ -341,7 +341,7 @@ VerbResult keyboardVerb(VerbCall& call) {
   } else if (call.args[0] == "default") {
     win32::setKeyboardLayout(nullptr);
   } else {
-    return VerbResult::badArguments("keyboard korean|default");
+    return VerbResult::badArguments("no keyboard layout \"" + call.args[0] + "\"");
   }
   call.print("keyboard " + call.args[0]);
   return VerbResult::ok();
