@@ -47,6 +47,11 @@ TEST(ImportCommand, ImportsEachSampleThroughTheModule) {
        "group Imported Contacts (2)\n"
        "+ chidi.okafor@example.com  Chidi Okafor\n"
        "+ mei.tanaka@example.com  Mei Tanaka\n"},
+      {"contacts-agents.vcf", "  3 contacts successfully imported into Quillo.\n",
+       "group Imported Contacts (3)\n"
+       "+ rosa.santos@example.com  Rosa Santos\n"
+       "+ liam.murphy@example.com  Liam Murphy\n"
+       "+ hiro.ito@example.com  Hiro Ito\n"},
       // Two new groups created and awaited; the contact in both counts once.
       {"buddylist.xml", "  4 contacts successfully imported into Quillo.\n",
        "group Project Falcon (2)\n"

@@ -83,6 +83,10 @@ TEST(ImportDataFiles, HostSampleFiles) {
                                "contact benoit.moreau@example.com\tBeno\xC3\xAEt Moreau" + imported},
       {"contacts-v30.vcf", g + "contact chidi.okafor@example.com\tChidi Okafor" + imported +
                                "contact mei.tanaka@example.com\tMei Tanaka" + imported},
+      // Embedded agent cards in both forms stay out; an empty parameter value keeps its card.
+      {"contacts-agents.vcf", g + "contact rosa.santos@example.com\tRosa Santos" + imported +
+                                  "contact liam.murphy@example.com\tLiam Murphy" + imported +
+                                  "contact hiro.ito@example.com\tHiro Ito" + imported},
   };
   for (const auto& [name, contactsText] : expected) {
     ImportContacts contacts;

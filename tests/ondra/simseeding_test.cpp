@@ -47,6 +47,8 @@ TEST_F(SimSeeding, TheRosterHasUserGroupsADirectoryGroupAndTheGrouplessGroup) {
   EXPECT_EQ(contacts->getContactGroupByName("work"), work);
   EXPECT_EQ(ids(work->getContacts()), (std::vector<std::string>{"ada@test.example", "bob@test.example"}));
   EXPECT_EQ(group("Friends")->getName(), "Friends");  // id == name by default
+  EXPECT_EQ(group("Friends")->getListText(), "Friends (1)");
+  EXPECT_EQ(work->getListText(), "Work");  // the name, when no list text is given
   EXPECT_TRUE(group("dir-ops")->isReadOnly());
   EXPECT_FALSE(work->isReadOnly());
   auto groupless = group("");

@@ -1,7 +1,10 @@
 #include "quilloutils/fileutils.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -47,6 +50,44 @@ TEST_F(FileUtilsTest, DesktopIsTheHostSettingThenUnderHomeThenRelative) {
   EXPECT_EQ(FileUtils::getContactsFolder(), L"/home/ada/.quillo/Contacts");
   unsetenv("HOME");
   EXPECT_EQ(FileUtils::getDektopPath(), L"Desktop");
+}
+
+TEST_F(FileUtilsTest, TheTempFolderEndsInASeparatorWhereverItComesFrom) {
+  useSettings({{"TempFolder", "/tmp/test-root/Temp"}});
+  EXPECT_EQ(FileUtils::getUserTempDirectory(), L"/tmp/test-root/Temp/");
+  useSettings({{"TempFolder", "/tmp/test-root/Temp/"}});
+  EXPECT_EQ(FileUtils::getUserTempDirectory(), L"/tmp/test-root/Temp/");
+  useSettings({});
+  setenv("HOME", "/home/ada", 1);
+  EXPECT_EQ(FileUtils::getUserTempDirectory(), L"/home/ada/.quillo/Temp/");
+  unsetenv("HOME");
+  EXPECT_EQ(FileUtils::getUserTempDirectory(), L"Temp/");
+}
+
+TEST_F(FileUtilsTest, FileNamesAndSizes) {
+  struct Case {
+    const wchar_t *path, *name;
+  } names[] = {{L"/home/ada/pictures/me.png", L"me.png"},
+               {L"C:\\Users\\ada\\me.jpg", L"me.jpg"},
+               {L"me.bmp", L"me.bmp"},
+               {L"/home/ada/", L""},
+               {L"", L""}};
+  for (const auto& c : names) EXPECT_EQ(FileUtils::getFileName(c.path), c.name) << c.path;
+
+  const std::string dir = testing::TempDir() + "fileutils-size";
+  mkdir(dir.c_str(), 0700);
+  const std::string file = dir + "/five.bin";
+  std::FILE* out = std::fopen(file.c_str(), "wb");
+  ASSERT_TRUE(out);
+  std::fputs("12345", out);
+  std::fclose(out);
+  auto wide = [](const std::string& s) { return std::wstring(s.begin(), s.end()); };
+  EXPECT_EQ(FileUtils::fileSize(wide(file)), 5);
+  EXPECT_EQ(FileUtils::fileSize(wide(dir)), -1);  // a folder is no file
+  EXPECT_EQ(FileUtils::fileSize(wide(dir + "/missing.bin")), -1);
+  EXPECT_EQ(FileUtils::fileSize(L"/dev/null"), -1);
+  std::remove(file.c_str());
+  rmdir(dir.c_str());
 }
 
 TEST_F(FileUtilsTest, AvatarSizesScaleWithDpiAndNameTheirRepresentation) {

@@ -1,5 +1,7 @@
 #include "quilloutils/fileutils.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 
 #include "quilloutils/hostsettings.h"
@@ -29,6 +31,23 @@ std::string avatarIdentifier(UINT side) { return kAvatarPrefix + std::to_string(
 std::wstring FileUtils::getContactsFolder() { return userFolder("ContactsFolder", ".quillo/Contacts", L"Contacts"); }
 
 std::wstring FileUtils::getDektopPath() { return userFolder("DesktopFolder", "Desktop", L"Desktop"); }
+
+std::wstring FileUtils::getUserTempDirectory() {
+  std::wstring folder = userFolder("TempFolder", ".quillo/Temp", L"Temp");
+  if (folder.empty() || folder.back() != L'/') folder += L'/';
+  return folder;
+}
+
+std::wstring FileUtils::getFileName(const std::wstring& path) {
+  std::size_t separator = path.find_last_of(L"/\\");
+  return separator == std::wstring::npos ? path : path.substr(separator + 1);
+}
+
+long long FileUtils::fileSize(const std::wstring& path) {
+  struct stat info {};
+  if (path.empty() || ::stat(toString(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+  return static_cast<long long>(info.st_size);
+}
 
 std::string FileUtils::getSmallAvatar32Identifier() { return avatarIdentifier(32); }
 

@@ -100,6 +100,7 @@ enum class Kind {
   Dummy,
   ScrollBox,
   Animation,
+  Rich,
   Other
 };
 Kind kindFromName(const std::wstring& name);

@@ -358,16 +358,16 @@ std::wstring windowText(HWND h) {
 }
 
 Kind kindFromName(const std::wstring& name) {
-  static const std::map<std::wstring, Kind> kinds{{L"window", Kind::Window},      {L"manage", Kind::Manage},
-                                                  {L"dialog", Kind::Dialog},      {L"pushbutton", Kind::PushButton},
-                                                  {L"button", Kind::PushButton},  {L"radio", Kind::Radio},
-                                                  {L"check", Kind::Check},        {L"static", Kind::Static},
-                                                  {L"edit", Kind::Edit},          {L"tree", Kind::Tree},
-                                                  {L"combo", Kind::Combo},        {L"listbox", Kind::ListBox},
-                                                  {L"listctrl", Kind::ListCtrl},  {L"progress", Kind::Progress},
-                                                  {L"picture", Kind::Picture},    {L"splitter", Kind::Splitter},
-                                                  {L"dummy", Kind::Dummy},        {L"scrollbox", Kind::ScrollBox},
-                                                  {L"animation", Kind::Animation}};
+  static const std::map<std::wstring, Kind> kinds{{L"window", Kind::Window},       {L"manage", Kind::Manage},
+                                                  {L"dialog", Kind::Dialog},       {L"pushbutton", Kind::PushButton},
+                                                  {L"button", Kind::PushButton},   {L"radio", Kind::Radio},
+                                                  {L"check", Kind::Check},         {L"static", Kind::Static},
+                                                  {L"edit", Kind::Edit},           {L"tree", Kind::Tree},
+                                                  {L"combo", Kind::Combo},         {L"listbox", Kind::ListBox},
+                                                  {L"listctrl", Kind::ListCtrl},   {L"progress", Kind::Progress},
+                                                  {L"picture", Kind::Picture},     {L"splitter", Kind::Splitter},
+                                                  {L"dummy", Kind::Dummy},         {L"scrollbox", Kind::ScrollBox},
+                                                  {L"animation", Kind::Animation}, {L"rich", Kind::Rich}};
   auto it = kinds.find(name);
   return it == kinds.end() ? Kind::Other : it->second;
 }

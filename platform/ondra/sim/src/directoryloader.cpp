@@ -64,6 +64,7 @@ struct GroupSeed {
   std::string name;
   bool directory = false;
   std::vector<std::string> members;
+  std::string listText;  // the text lists show for it, when it differs from its name
 };
 
 struct ConfigSeed {
@@ -287,7 +288,8 @@ Seeds parse(const json& root) {
   std::set<std::string> groupIds;
   for (const auto& g : array(root, "groups")) {
     if (!g.is_object()) throw LoadError("a group must be an object");
-    GroupSeed seed{str(g, "id"), str(g, "name"), flag(g, "directory", false), strings(g, "members")};
+    GroupSeed seed{str(g, "id"), str(g, "name"), flag(g, "directory", false), strings(g, "members"),
+                   str(g, "listText")};
     if (seed.name.empty()) seed.name = seed.id;
     if (seed.id.empty()) seed.id = seed.name;
     if (seed.id.empty()) throw LoadError("a group needs a \"name\"");
@@ -412,6 +414,7 @@ bool SimFramework::loadDirectoryJson(const std::string& jsonText, std::string* e
   for (const auto& p : seeds.people) applyPerson(contacts, p);
   for (const auto& g : seeds.groups) {
     auto group = contacts.seedGroup(g.id, g.name, g.directory ? GroupKind::Directory : GroupKind::User);
+    if (!g.listText.empty()) group->setListText(g.listText);
     for (const auto& m : g.members) group->seedMember(contacts.person(m));
   }
   for (const auto& m : seeds.ungrouped) contacts.groupless()->seedMember(contacts.person(m));

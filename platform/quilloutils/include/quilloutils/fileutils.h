@@ -17,6 +17,15 @@ class FileUtils {
   // "DesktopFolder" when the host has one (tests point it under their own root), else
   // "<home>/Desktop", else the relative "Desktop". The folder is not created.
   static std::wstring getDektopPath();
+  // The user's folder for temporary files, ending in "/" so that a file name can follow: the
+  // host setting "TempFolder" when the host has one, else "<home>/.quillo/Temp/", else the
+  // relative "Temp/". The folder is not created.
+  static std::wstring getUserTempDirectory();
+
+  // The last part of a path (after its last "/" or "\\"); the whole text when it has none.
+  static std::wstring getFileName(const std::wstring& path);
+  // The size in bytes of a regular file; -1 for anything else (missing, a folder, a device).
+  static long long fileSize(const std::wstring& path);
 
   // Photo representations are named "avatar_<side>x<side>" after their pixel side.
   static std::string getSmallAvatar32Identifier();

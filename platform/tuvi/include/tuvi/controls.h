@@ -31,6 +31,8 @@ class CListItem {
   virtual ~CListItem() = default;
   // The row's window exists; the row usually subclasses it.
   virtual void OnRowWindowCreated(HTUVIWND wnd) { m_rowWnd = wnd; }
+  // The list is about to delete the row: its window still exists.
+  virtual void Uninitialize() {}
   virtual ULONG Release() { return 1; }
   HTUVIWND GetRowWindow() const { return m_rowWnd; }
   HTUVIWND GetTuviWindow() const { return m_rowWnd; }
@@ -63,6 +65,7 @@ class CListCtrl {
   // row (or inserts it at `index`) and lays the rows out. Answers the index, -1 on failure (the
   // row is then not kept).
   int InsertItem(const tagTuviListItem& record, HINSTANCE module, CListItem* row, int index = -1);
+  // Takes the row out, tells it (Uninitialize), destroys its window and releases it.
   BOOL DeleteItem(int index);
   void DeleteAllItems();
   int GetItemCount() const { return static_cast<int>(m_rows.size()); }

@@ -20,7 +20,8 @@ inline constexpr UINT LB_GETITEMHEIGHT = 0x01A1;
 inline constexpr LRESULT LB_ERR = -1;
 inline constexpr WORD LBN_SELCHANGE = 1;
 
-// Edits.
+// Edits. An edit whose style has ES_READONLY takes no typed text.
+inline constexpr DWORD ES_READONLY = 0x0800;
 inline constexpr UINT EM_GETSEL = 0x00B0;
 inline constexpr UINT EM_SETSEL = 0x00B1;
 inline constexpr UINT EM_REPLACESEL = 0x00C2;

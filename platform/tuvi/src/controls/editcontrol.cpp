@@ -95,6 +95,7 @@ class EditControl : public Control {
   }
 
   void type(HWND h, Node& n, wchar_t c) {
+    if (GetWindowLongW(h, GWL_STYLE) & ES_READONLY) return;
     std::wstring text = windowText(h);
     int len = static_cast<int>(text.size());
     int a = std::clamp(std::min(m_selStart, m_selEnd), 0, len);

@@ -43,6 +43,7 @@ BOOL CListCtrl::DeleteItem(int index) {
   CListItem* row = GetItem(index);
   if (!row) return FALSE;
   m_rows.erase(m_rows.begin() + index);
+  row->Uninitialize();
   if (HTUVIWND wnd = row->GetRowWindow()) tuviDestroyWindow(wnd);
   row->Release();
   ChangeFrame();

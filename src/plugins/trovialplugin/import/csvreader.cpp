@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
@@ -238,7 +237,10 @@ std::size_t lineFeedsIn(std::string_view text) {
     std::uint64_t word;
     std::memcpy(&word, text.data() + at, 8);
     const std::uint64_t x = word ^ kLineFeeds;
-    count += static_cast<std::size_t>(std::popcount(~(((x & kLow7) + kLow7) | x | kLow7)));
+    // The high bits as 0 or 1 per byte, summed by one multiplication into the top byte (the
+    // build targets no popcount instruction).
+    const std::uint64_t found = ~(((x & kLow7) + kLow7) | x | kLow7) >> 7;
+    count += static_cast<std::size_t>((found * 0x0101010101010101ull) >> 56);
   }
   return count + static_cast<std::size_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(at), text.end(), '\n'));
 }

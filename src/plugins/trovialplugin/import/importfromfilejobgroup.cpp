@@ -63,8 +63,7 @@ bool ImportFromFileJobGroup::StartJobFromFile(const std::wstring& path) {
   // Reporting lets the manager drop its reference; the job lives on until this call returns.
   std::shared_ptr<ImportFromFileJobGroup> keepAlive = weak_from_this().lock();
   m_filePath = path;
-  std::shared_ptr<ZTContext> context = m_context.lock();
-  IPluginRuntime* runtime = context ? context->getPluginRuntime() : nullptr;
+  IPluginRuntime* runtime = this->runtime();
   try {
     readFile();
   } catch (const std::exception& error) {
@@ -93,7 +92,7 @@ bool ImportFromFileJobGroup::StartJobFromFile(const std::wstring& path) {
     if (m_ended) break;  // the service refused a creation at once
     std::string groupName = quilloutils::toString(name);
     if (m_contactService->getContactGroupByName(groupName)) continue;
-    if (missing.empty()) watchGroupCreation(runtime);
+    if (missing.empty()) watchGroupCreation();
     // The service finds group names ignoring case: "Work" and "work" are one group to create.
     bool asked = false;
     for (const auto& m : missing) asked = asked || quilloutils::caseInsensitiveStringEquals(m, groupName);
@@ -110,8 +109,12 @@ bool ImportFromFileJobGroup::StartJobFromFile(const std::wstring& path) {
   return true;
 }
 
-void ImportFromFileJobGroup::watchGroupCreation(IPluginRuntime* runtime) {
-  m_runtime = runtime;
+IPluginRuntime* ImportFromFileJobGroup::runtime() const {
+  std::shared_ptr<ZTContext> context = m_context.lock();
+  return context ? context->getPluginRuntime() : nullptr;
+}
+
+void ImportFromFileJobGroup::watchGroupCreation() {
   std::shared_ptr<ZTContext> context = m_context.lock();
   auto system = context ? ApiWrappers::getSystemService(context) : nullptr;
   auto notifiers = system ? system->getNotifiers() : nullptr;
@@ -132,7 +135,7 @@ void ImportFromFileJobGroup::onServiceErrors(bool, const OndraUnified::SharedLis
     if (!event || event->getServiceId() != kContactServiceId) continue;
     // The service names no group in its error: while this job's creations are outstanding, its
     // error is taken as theirs, as the group dialogs take it for theirs.
-    PLEXA_LOG_DETAIL(m_runtime, kGroupsTag,
+    PLEXA_LOG_DETAIL(runtime(), kGroupsTag,
                      L"Group creation failed with error " << event->getErrorCode() << L" for file: " << m_filePath);
     fail(PARSE_RESULT_FAILURE);
     return;
@@ -141,7 +144,7 @@ void ImportFromFileJobGroup::onServiceErrors(bool, const OndraUnified::SharedLis
 
 void ImportFromFileJobGroup::onGroupWaitOver() {
   if (m_ended || !awaitingGroups()) return;
-  PLEXA_LOG_DETAIL(m_runtime, kGroupsTag,
+  PLEXA_LOG_DETAIL(runtime(), kGroupsTag,
                    L"Groups not announced within " << kGroupWaitMs << L" ms for file: " << m_filePath);
   fail(PARSE_RESULT_FAILURE);
 }
@@ -170,6 +173,9 @@ void ImportFromFileJobGroup::onGroupCreated(std::shared_ptr<IImportFromFileGroup
 
 void ImportFromFileJobGroup::finish() {
   m_ended = true;
+  // Every group came: neither the service's errors nor the time limit concern the job any more.
+  m_serviceErrors.reset();
+  m_groupWait.cancel();
   addBuddies();
   // Every contact refused is a failure, not an import of none.
   if (m_importCount == 0) {

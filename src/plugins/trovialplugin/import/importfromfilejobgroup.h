@@ -64,7 +64,9 @@ class IMPORT_CONTACTS_API ImportFromFileJobGroup : public IImportFromFileJob,
   // Ends the job as a failure with this result.
   void fail(int error);
   // Listens for the service's failure and starts the time limit, before any group is asked for.
-  void watchGroupCreation(IPluginRuntime* runtime);
+  void watchGroupCreation();
+  // The host's runtime, for log records; none once the context has ended.
+  IPluginRuntime* runtime() const;
   void onServiceErrors(bool flag, const OndraUnified::SharedList<OndraUnified::ServiceEvent>& added,
                        const OndraUnified::SharedList<OndraUnified::ServiceEvent>& removed);
   void onGroupWaitOver();
@@ -81,7 +83,6 @@ class IMPORT_CONTACTS_API ImportFromFileJobGroup : public IImportFromFileJob,
   std::vector<ImportBuddy*> m_buddies;  // owned; file order
   std::vector<std::wstring> m_groupNames;
   std::unique_ptr<ProcessContactsFile> m_reader;
-  IPluginRuntime* m_runtime = nullptr;  // for log records; from the context at the start
   OndraUnified::ScopedConnection m_serviceErrors;
   plexa::OneShotTimer m_groupWait;
   int m_error = 0;

@@ -226,7 +226,8 @@ class SimContactGroup : public OndraUnified::ContactGroup, public std::enable_sh
 
   std::string getId() const override { return m_id; }
   std::string getName() const override { return m_name; }
-  std::string getListText() const override { return m_name; }
+  // The name, unless the group was given a list text of its own.
+  std::string getListText() const override { return m_listText.empty() ? m_name : m_listText; }
   bool isReadOnly() const override { return m_kind == GroupKind::Directory; }
   OndraUnified::SharedList<OndraUnified::Contact> getContacts() const override;
   bool addContacts(const OndraUnified::SharedList<OndraUnified::Contact>& contacts) override;
@@ -245,6 +246,7 @@ class SimContactGroup : public OndraUnified::ContactGroup, public std::enable_sh
   bool insertMember(const std::shared_ptr<SimContact>& contact);
   bool eraseMember(const SimContact* contact);
   void setName(const std::string& name) { m_name = name; }
+  void setListText(const std::string& listText) { m_listText = listText; }
   // A user group's id is its name: a rename gives it a new id.
   void setId(const std::string& id) { m_id = id; }
 
@@ -254,6 +256,7 @@ class SimContactGroup : public OndraUnified::ContactGroup, public std::enable_sh
   std::weak_ptr<SimFramework> m_framework;
   std::string m_id;
   std::string m_name;
+  std::string m_listText;
   GroupKind m_kind;
   std::vector<std::shared_ptr<SimContact>> m_members;
   std::unordered_set<const SimContact*> m_memberSet;  // the same members, for contains()
