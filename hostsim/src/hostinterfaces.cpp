@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/selectioncontext.h"
+#include "ondra/contact.h"
 #include "plexa/menuitemsstruct.h"
 #include "win32/scopedbstr.h"
 
@@ -77,6 +78,10 @@ HRESULT HostToolbar::setToolbarButtonImage(ULONG toolbarId, ULONG buttonId, UINT
 }
 HRESULT HostToolbar::setToolbarButtonEnabled(ULONG toolbarId, ULONG buttonId, LONG value, BOOL enabled) {
   record(L"setToolbarButtonEnabled " + num(toolbarId) + L" " + num(buttonId) + L" " + num(enabled));
+  if (auto it = m_buttons.find(toolbarId); it != m_buttons.end()) {
+    for (Button& b : it->second)
+      if (b.id == buttonId) b.enabled = enabled != 0;
+  }
   passOn(toolbarId,
          [=](IQuilloToolbar& plugin) { plugin.setToolbarButtonEnabled(toolbarId, buttonId, value, enabled); });
   return S_OK;
@@ -111,26 +116,66 @@ HRESULT HostToolbarEvents::onToolbarContextChanged(ULONG toolbarId, BSTR name, S
   return S_OK;
 }
 
+namespace {
+
+struct HostAnswer {
+  const wchar_t* name;
+  const wchar_t* tooltip;
+  UINT picture;
+};
+constexpr HostAnswer kCall{L"CallButton", L"Call", 7001};
+constexpr HostAnswer kChat{L"ChatButton", L"Chat", 7002};
+constexpr HostAnswer kCallOptions{L"CallArrowButton", L"Call options", 7003};
+constexpr HostAnswer kMeeting{L"AddMeetingButton", L"Meet", 7004};
+
+bool isCardButtonToolbar(const std::wstring& name) {
+  return name == L"ContactCardToolbarButtons" || name == L"ContactDetailsToolbarButtons";
+}
+bool isCardStaticToolbar(const std::wstring& name) {
+  return name == L"ContactCardStaticToolbar" || name == L"ContactDetailsStaticToolbar";
+}
+
+}  // namespace
+
 void HostToolbarEvents::answerContext(ULONG toolbarId, Selection context) {
-  static constexpr struct {
-    const wchar_t* name;
-    const wchar_t* tooltip;
-    UINT picture;
-  } kAnswers[] = {{L"CallButton", L"Call", 7001}, {L"ChatButton", L"Chat", 7002}};
+  const std::wstring toolbarName = m_toolbar.pluginToolbars().at(toolbarId);
+  // The cards' button toolbars get the call-options button for a contact with several numbers;
+  // their static toolbars get the meeting button, no call or chat.
+  std::vector<HostAnswer> answers{kCall, kChat};
+  if (isCardButtonToolbar(toolbarName)) {
+    auto phones = context->GetEntry(0)->contact->getPhoneNumbers();
+    answers = {kChat, phones && phones->size() > 1 ? kCallOptions : kCall};
+  } else if (isCardStaticToolbar(toolbarName)) {
+    answers = {kMeeting};
+  }
+  const bool cardToolbar = isCardButtonToolbar(toolbarName) || isCardStaticToolbar(toolbarName);
   auto& held = m_answered[toolbarId];
-  for (const auto& answer : kAnswers) {
+  win32::ScopedBstr nameOfToolbar = win32::ScopedBstr::copyOf(toolbarName.c_str());
+  // A button of the last answer that this one lacks goes.
+  for (auto it = held.begin(); it != held.end();) {
+    const bool kept =
+        std::any_of(answers.begin(), answers.end(), [&](const HostAnswer& a) { return it->first == a.name; });
+    if (kept) {
+      ++it;
+      continue;
+    }
+    m_toolbar.removeToolbarButton(toolbarId, it->second);
+    it = held.erase(it);
+  }
+  for (const HostAnswer& answer : answers) {
     win32::ScopedBstr tooltip = win32::ScopedBstr::copyOf(answer.tooltip);
     auto known = held.find(answer.name);
-    if (known == held.end()) {
-      const ULONG buttonId = m_allocateId();
+    // The cards take a button's changes only as the button added again.
+    if (known == held.end() || cardToolbar) {
+      const ULONG buttonId = known == held.end() ? m_allocateId() : known->second;
       held[answer.name] = buttonId;
-      win32::ScopedBstr toolbarName = win32::ScopedBstr::copyOf(m_toolbar.pluginToolbars().at(toolbarId).c_str());
       win32::ScopedBstr buttonName = win32::ScopedBstr::copyOf(answer.name);
       ToolbarButtonInfo info;
       info.tooltip = win32::ScopedBstr::copyOf(answer.tooltip).release();
       info.pictureId = answer.picture;
       info.enabled = 1;
-      m_toolbar.addToolbarButton(toolbarId, toolbarName.get(), buttonId, 0, buttonName.get(), info, context, 0, 0);
+      m_toolbar.addToolbarButton(toolbarId, nameOfToolbar.get(), buttonId, 0, buttonName.get(), info, context, 0, 0);
+      if (isCardStaticToolbar(toolbarName)) m_toolbar.setToolbarButtonEnabled(toolbarId, buttonId, 0, TRUE);
     } else {
       m_toolbar.updateToolbarButton(toolbarId, known->second, tooltip.get(), answer.picture, nullptr, 0, 1, nullptr, 0,
                                     context);
@@ -138,11 +183,22 @@ void HostToolbarEvents::answerContext(ULONG toolbarId, Selection context) {
   }
 }
 
+std::wstring HostToolbarEvents::buttonAndToolbarNames(ULONG buttonId, ULONG toolbarId) const {
+  std::wstring button = L"?", toolbar = L"?";
+  if (auto it = m_toolbar.pluginToolbars().find(toolbarId); it != m_toolbar.pluginToolbars().end())
+    toolbar = it->second;
+  if (auto it = m_toolbar.buttons().find(toolbarId); it != m_toolbar.buttons().end()) {
+    for (const HostToolbar::Button& b : it->second)
+      if (b.id == buttonId) button = b.name;
+  }
+  return L" " + button + L" " + toolbar;
+}
+
 HRESULT HostToolbarEvents::onToolbarButtonClicked(ULONG buttonId, ULONG toolbarId, Selection context, LONG, LONG, LONG,
                                                   LONG, LPCWSTR, HWND) {
   BSTR source = context ? context->GetProperty(L"SourcePlugin") : nullptr;  // owned by the context
   record(L"onToolbarButtonClicked " + num(buttonId) + L" " + num(toolbarId) +
-         (source ? L" SourcePlugin=" + text(source) : L""));
+         buttonAndToolbarNames(buttonId, toolbarId) + (source ? L" SourcePlugin=" + text(source) : L""));
   return S_OK;
 }
 

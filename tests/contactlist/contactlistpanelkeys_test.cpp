@@ -24,8 +24,7 @@ constexpr WPARAM kEnter = 13, kSpace = 32, kUp = 38, kDown = 40, kDelete = 46, k
 class KeysPlugin : public StandaloneManager<AddContactWindowManager>, public IViewProfileWindowManager {
  public:
   using StandaloneManager::StandaloneManager;
-  void OpenProfileWindow(std::shared_ptr<QuilloSelectionContextStruct> selection, bool, const std::wstring&,
-                         bool create) override {
+  void OpenProfileWindow(std::shared_ptr<QuilloSelectionContextStruct> selection, bool, bool create) override {
     if (create && selection && selection->GetEntryCount() == 1) ++newContactProfiles;
   }
   std::shared_ptr<IContactListPanel> getContactListPanel() override { return nullptr; }

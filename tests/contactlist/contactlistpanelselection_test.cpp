@@ -25,9 +25,26 @@ class RecordingTabListener : public IContactCardController {
                     L" of " + std::to_wstring(context ? context->GetEntryCount() : 0));
     lastContext = std::move(context);
   }
-  void OnGroupSelected(const std::wstring& groupName) override { m_log.push_back(m_name + L" group " + groupName); }
+  void OnGroupSelected(std::wstring groupName) override { m_log.push_back(m_name + L" group " + groupName); }
   void OnTabShown() override {}
   void OnTabHidden() override {}
+  void OnContactUnhovered() override {}
+  void OnEscapePressed() override {}
+  void OnViewProfileClicked() override {}
+  void OnViewMarvistoProfileClicked() override {}
+  void OnMireloMeetingClicked() override {}
+  void OnEmailClicked() override {}
+  void OnShareClicked() override {}
+  void OnContactCardMouseLeave() override {}
+  void OnContactCardMouseMove() override {}
+  std::shared_ptr<ZTContext> getContext() const override { return nullptr; }
+  void showContactCardWindow() override {}
+  void OnCallClicked(RECT) override {}
+  void OnChatClicked(RECT) override {}
+  void OnSplitCallClicked(RECT) override {}
+  BSTR getStaticToolbarName() override { return nullptr; }
+  BSTR getToolbarName() override { return nullptr; }
+  void closeSearchOverlay() override {}
 
   std::shared_ptr<QuilloSelectionContextStruct> lastContext;
 

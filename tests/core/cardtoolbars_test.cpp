@@ -3,6 +3,7 @@
 // own view-profile and e-mail buttons, and clicks sent back to the host.
 #include <gtest/gtest.h>
 
+#include "../contactcard/recordingcardview.h"
 #include "contactcard/contactcardcontroller.h"
 #include "contactcard/contactdetailscontroller.h"
 #include "core/selectioncontextbuilders.h"
@@ -26,6 +27,9 @@ class CardToolbarsTest : public PluginTest {
     details = ContactDetailsController::getInstance();
     ASSERT_NE(card, nullptr);
     ASSERT_NE(details, nullptr);
+    // What reaches the views, not how the pane's window shows it.
+    card->setView(cardView);
+    details->setView(detailsView);
     runtime().toolbarEvents().clearCalls();
     runtime().toolbar().clearCalls();
   }
@@ -68,6 +72,8 @@ class CardToolbarsTest : public PluginTest {
   std::shared_ptr<ondrasim::SimContact> anna, bert;
   std::shared_ptr<ContactCardController> card;
   std::shared_ptr<ContactDetailsController> details;
+  std::shared_ptr<RecordingCardView> cardView = std::make_shared<RecordingCardView>();
+  std::shared_ptr<RecordingCardView> detailsView = std::make_shared<RecordingCardView>();
 };
 
 std::wstring num(ULONG value) { return std::to_wstring(value); }
@@ -134,25 +140,28 @@ TEST_F(CardToolbarsTest, HostEditsReachTheControllerWhoseToolbarHasTheId) {
   ULONG button = 500;
   for (const Case& c : cases) {
     ++button;
+    cardView->calls.clear();
+    detailsView->calls.clear();
     EXPECT_EQ(add(c.toolbarId, button, L"CallButton", false, L"Call him"), S_OK) << c.name;
     EXPECT_EQ(card->findToolbarButtonId(L"CallButton") == button, c.toCard) << c.name;
     EXPECT_EQ(details->findToolbarButtonId(L"CallButton") == button, c.toDetails) << c.name;
     auto& target = c.toCard ? static_cast<IContactCardControllerImpl&>(*card) : *details;
     if (c.toCard || c.toDetails) {
-      EXPECT_EQ(target.buttons().call, (CardToolbarButton{true, false, L"Call him"})) << c.name;
       EXPECT_EQ(plugin->setToolbarButtonEnabled(c.toolbarId, button, 0, TRUE), S_OK);
-      EXPECT_TRUE(target.buttons().call.enabled) << c.name;
       EXPECT_EQ(plugin->removeToolbarButton(c.toolbarId, button), S_OK);
-      EXPECT_FALSE(target.buttons().call.shown) << c.name;
       EXPECT_EQ(target.findToolbarButtonId(L"CallButton"), 0u) << c.name;
     }
+    const Lines reached{L"onAddOrUpdateToolbarButton CallButton 0 Call him", L"setCallButtonEnabled 1",
+                        L"removeToolbarButton CallButton"};
+    EXPECT_EQ(cardView->calls, c.toCard ? reached : Lines{}) << c.name;
+    EXPECT_EQ(detailsView->calls, c.toDetails ? reached : Lines{}) << c.name;
   }
-  EXPECT_EQ(card->buttons().describe(), L"no buttons\n");
-  EXPECT_EQ(details->buttons().describe(), L"no buttons\n");
 }
 
 TEST_F(CardToolbarsTest, TheStaticToolbarGetsTheModulesOwnTwoButtonsAndLearnsTheirIdsFromTheHost) {
   showBoth(anna);
+  cardView->calls.clear();
+  detailsView->calls.clear();
   win32::ScopedBstr staticName = win32::ScopedBstr::copyOf(L"ContactCardStaticToolbar");
   // Not yet: another name, and an excluded host toolbar, get nothing.
   EXPECT_EQ(loaded(card->staticToolbarId(), L"Transfer"), S_OK);
@@ -185,11 +194,10 @@ TEST_F(CardToolbarsTest, TheStaticToolbarGetsTheModulesOwnTwoButtonsAndLearnsThe
   EXPECT_EQ(plugin->setToolbarButtonTooltip(fixed, 61, tip.get(), 0), E_NOTIMPL);
   EXPECT_EQ(plugin->setToolbarButtonTooltip(fixed, held[0].id, tip.get(), 0), E_NOTIMPL);
   EXPECT_EQ(plugin->setToolbarButtonEnabled(fixed, 62, 0, TRUE), S_OK);
-  EXPECT_EQ(card->buttons().describe(),
-            L"ContactCardInfo disabled \"View profile\"\n"
-            L"ContactCardEmail disabled \"Email\"\n"
-            L"AddMeetingButton disabled \"Meet now\"\n"
-            L"Share enabled \"Share it\"\n");
+  EXPECT_EQ(cardView->calls, (Lines{L"setViewProfileButtonTooltip View profile", L"setEmailButtonTooltip Email",
+                                    L"setMireloMeetingButtonTooltip Meet", L"setShareButtonTooltip Share it",
+                                    L"setMireloMeetingButtonTooltip Meet now", L"setShareButtonEnabled 1"}));
+  EXPECT_TRUE(detailsView->calls.empty());
 }
 
 TEST_F(CardToolbarsTest, ButtonToolbarRulesForTheHostsButtons) {
@@ -198,16 +206,18 @@ TEST_F(CardToolbarsTest, ButtonToolbarRulesForTheHostsButtons) {
   // Chat: an enable request changes nothing; adding it again does.
   add(id, 71, L"ChatButton", false);
   plugin->setToolbarButtonEnabled(id, 71, 0, TRUE);
-  EXPECT_FALSE(card->buttons().chat.enabled);
   add(id, 71, L"ChatButton", true);
-  EXPECT_TRUE(card->buttons().chat.enabled);
-  // Any other name: no entry, so no click can reach it.
+  // Any other name reaches the view but gets no entry, so no click can reach it.
   add(id, 72, L"VideoButton");
   EXPECT_EQ(card->toolbarButtons().count(72), 0u);
-  // Removing an id without an entry leaves the map as it was.
+  // Removing an id without an entry tells the view of no name and leaves the map as it was.
   const std::size_t before = card->toolbarButtons().size();
   plugin->removeToolbarButton(id, 999);
   EXPECT_EQ(card->toolbarButtons().size(), before);
+  EXPECT_EQ(cardView->calls,
+            (Lines{L"onAddOrUpdateToolbarButton ChatButton 0 tip", L"onAddOrUpdateToolbarButton ChatButton 1 tip",
+                   L"onAddOrUpdateToolbarButton VideoButton 1 tip", L"removeToolbarButton (null)"}))
+      << "the chat button's enable request changes nothing";
   // Two entries of one name: the higher id wins.
   add(id, 80, L"CallButton");
   add(id, 75, L"CallButton");
@@ -226,9 +236,8 @@ TEST_F(CardToolbarsTest, EditsOfStaticButtonsTheHostNeverReportedChangeNothing) 
     // Button id 0: the meeting and share ids before the host reported those buttons.
     EXPECT_EQ(plugin->setToolbarButtonTooltip(c.toolbarId, 0, tip.get(), 0), E_NOTIMPL) << c.name;
     EXPECT_EQ(plugin->setToolbarButtonEnabled(c.toolbarId, 0, 0, TRUE), S_OK) << c.name;
-    EXPECT_EQ(card->buttons().describe(), L"no buttons\n") << c.name;
-    EXPECT_EQ(details->buttons().describe(), L"no buttons\n") << c.name;
-    EXPECT_FALSE(card->buttons().meeting.enabled || card->buttons().share.enabled) << c.name;
+    EXPECT_TRUE(cardView->calls.empty()) << c.name;
+    EXPECT_TRUE(detailsView->calls.empty()) << c.name;
   }
 }
 
@@ -246,12 +255,15 @@ TEST_F(CardToolbarsTest, TheMeetingButtonStaysDisabledForACustomContactOrNoConta
   for (const Case& c : cases) {
     auto controller =
         std::make_shared<ContactDetailsController>(nullptr, plugin->getContext(), host->runtime().hub().detailsArea());
+    auto view = std::make_shared<RecordingCardView>();
+    controller->setView(view);
     auto person = sim().contactService()->addPerson("meeting" + std::to_string(++n) + "@quillo.example");
     person->setCustom(c.custom);
     if (c.showContact) controller->OnContactSelected(person, one(person));
     controller->setStaticToolbarButtonTooltip(61, win32::ScopedBstr::copyOf(L"AddMeetingButton").get(), nullptr);
     controller->setStaticToolbarButtonEnabled(61, true);
-    EXPECT_EQ(controller->buttons().meeting.enabled, c.expected) << c.name;
+    EXPECT_EQ(view->calls.back(), c.expected ? L"setMireloMeetingButtonEnabled 1" : L"setMireloMeetingButtonEnabled 0")
+        << c.name;
   }
 }
 
@@ -261,7 +273,9 @@ TEST_F(CardToolbarsTest, ClicksGoBackToTheHostAsClicksOfItsButtons) {
   runtime().toolbarEvents().clearCalls();
   card->OnCallClicked(RECT{1, 2, 3, 4});
   card->OnMireloMeetingClicked();
-  EXPECT_EQ(eventCalls(), (Lines{L"onToolbarButtonClicked 0 " + num(card->staticToolbarId())}))
+  // The host names the button by what its toolbar holds: these were added past it.
+  EXPECT_EQ(eventCalls(),
+            (Lines{L"onToolbarButtonClicked 0 " + num(card->staticToolbarId()) + L" ? ContactCardStaticToolbar"}))
       << "no call button yet: no host call; the meeting click goes with id 0";
   add(id, 90, L"CallButton");
   add(id, 91, L"ChatButton");
@@ -270,8 +284,10 @@ TEST_F(CardToolbarsTest, ClicksGoBackToTheHostAsClicksOfItsButtons) {
   card->OnCallClicked(RECT{1, 2, 3, 4});
   card->OnChatClicked(RECT{});
   card->OnSplitCallClicked(RECT{});
-  EXPECT_EQ(eventCalls(), (Lines{L"onToolbarButtonClicked 90 " + num(id), L"onToolbarButtonClicked 91 " + num(id),
-                                 L"onToolbarButtonClicked 92 " + num(id)}));
+  const std::wstring names = L" ? ContactCardToolbarButtons";
+  EXPECT_EQ(eventCalls(),
+            (Lines{L"onToolbarButtonClicked 90 " + num(id) + names, L"onToolbarButtonClicked 91 " + num(id) + names,
+                   L"onToolbarButtonClicked 92 " + num(id) + names}));
 }
 
 TEST_F(CardToolbarsTest, AnAddContactClickOnTheHoverCardsToolbarsHandsOverFromTheSearch) {
@@ -334,7 +350,7 @@ TEST_F(CardToolbarsTest, TheManagersHostCalledOperationsReportCallsOffTheUiThrea
     plugin->setToolbarButtonEnabled(99999, 1, 0, TRUE);
     plugin->removeMenuItem(99999, 1);
     plugin->addContact(nullptr);
-    plugin->OpenProfileWindow(nullptr, false, L"", false);
+    plugin->OpenProfileWindow(nullptr, false, false);
   };
   calls();
   EXPECT_TRUE(violations.names.empty());

@@ -2,6 +2,7 @@
 // area, the other host events and the listeners.
 #include <gtest/gtest.h>
 
+#include "../contactcard/recordingcardview.h"
 #include "contactlist/contactlistpanel.h"
 #include "core/moduleglobals.h"
 #include "core/plugin/contactsearchshortcuts.h"
@@ -236,13 +237,15 @@ TEST_F(PluginSessionTest, TabAreaRegistration) {
     EXPECT_EQ(local.runtime().toolbar().refCount(), (panel ? 1u : 0u) + (madeDetails ? 1u : 0u)) << c.name;
     if (madeDetails) {
       EXPECT_EQ(ContactDetailsController::getInstance()->parentWindow(), details);
+      auto view = std::make_shared<RecordingCardView>();
+      ContactDetailsController::getInstance()->setView(view);
       ASSERT_EQ(p->onTabShown(p->tabId(), 0), S_OK);
       EXPECT_TRUE(panel->IsTabVisible());
-      EXPECT_TRUE(ContactDetailsController::getInstance()->isTabVisible()) << "the details follow the tab";
+      EXPECT_EQ(view->calls, (std::vector<std::wstring>{L"showPlaceholder"})) << "the details follow the tab";
       ASSERT_EQ(p->onTabHidden(p->tabId() + 1, 0), S_OK);
       EXPECT_TRUE(panel->IsTabVisible()) << "another tab's event";
       ASSERT_EQ(p->onTabHidden(p->tabId(), 0), S_OK);
-      EXPECT_FALSE(ContactDetailsController::getInstance()->isTabVisible());
+      EXPECT_EQ(view->calls.back(), L"hide");
     }
     if (madeWindow) {
       EXPECT_EQ(local.runtime().toolbarEvents().calls().back(),

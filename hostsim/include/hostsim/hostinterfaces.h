@@ -119,6 +119,8 @@ class HostToolbarEvents : public IQuilloToolbarEvents, public CallRecorder {
 
  private:
   void answerContext(ULONG toolbarId, std::shared_ptr<QuilloSelectionContextStruct> context);
+  // " BUTTON TOOLBAR" by what the toolbar holds; "?" for what it does not know.
+  std::wstring buttonAndToolbarNames(ULONG buttonId, ULONG toolbarId) const;
 
   const LoadedPlugins& m_plugins;
   HostToolbar& m_toolbar;

@@ -21,18 +21,25 @@ std::string buttonsText(const HostToolbar& toolbar, ULONG toolbarId) {
   if (held == toolbar.buttons().end() || held->second.empty()) return "no buttons";
   std::string text;
   for (const HostToolbar::Button& button : held->second)
-    text += (text.empty() ? "" : ", ") + narrow(button.name) + " \"" + narrow(button.tooltip) + "\"";
+    text += (text.empty() ? "" : ", ") + narrow(button.name) + " \"" + narrow(button.tooltip) + "\"" +
+            (button.enabled ? "" : " (disabled)");
   return text;
 }
 
 VerbResult toolbarsVerb(VerbCall& call) {
   const HostToolbar& toolbar = call.session.host().runtime().toolbar();
   if (toolbar.pluginToolbars().empty()) call.print("no plug-in toolbars");
-  for (const auto& [id, name] : toolbar.pluginToolbars()) call.print(narrow(name) + ": " + buttonsText(toolbar, id));
+  for (const auto& [id, name] : toolbar.pluginToolbars()) call.print(toolbarLine(toolbar, id));
   return VerbResult::ok();
 }
 
 }  // namespace
+
+std::string verbs::toolbarLine(const HostToolbar& toolbar, ULONG toolbarId) {
+  auto it = toolbar.pluginToolbars().find(toolbarId);
+  return narrow(it == toolbar.pluginToolbars().end() ? std::wstring() : it->second) + ": " +
+         buttonsText(toolbar, toolbarId);
+}
 
 void registerToolbarVerbs(VerbTable& table) {
   table.add({"toolbars", "toolbars",

@@ -8,7 +8,8 @@
 
 namespace hostsim {
 class ScenarioSession;
-}
+class HostToolbar;
+}  // namespace hostsim
 
 namespace hostsim::verbs {
 
@@ -17,6 +18,8 @@ namespace hostsim::verbs {
 HWND namedWindow(ScenarioSession& session, const std::string& name);
 
 std::string narrow(const std::wstring& s);
+// A plug-in toolbar's line as `toolbars` prints it: "NAME: BUTTON "TOOLTIP", ..." (toolbarverbs.cpp).
+std::string toolbarLine(const HostToolbar& toolbar, ULONG toolbarId);
 std::string hex(HRESULT h);
 bool equalsIgnoringCase(const std::string& a, const std::string& b);
 // A decimal number of at most `digits` digits (a leading "-" when `allowNegative`).

@@ -137,3 +137,9 @@ bool isValidSipUri(const std::string& uri) {
 bool isValidDigit(wchar_t ch) { return ch >= L'0' && ch <= L'9'; }
 
 }  // namespace quilloutils
+
+namespace quilloutils {
+
+std::string getJidNode(const std::string& jid) { return jid.substr(0, jid.find('@')); }
+
+}  // namespace quilloutils

@@ -167,6 +167,8 @@ struct Node {
   QXRectF editMargins{};
   UINT dpi = 0;  // 0 = the parent's (96 at the top)
   int focusState = 0;
+  // Focus rectangles show on the focused window (WM_CHANGEUISTATE cleared the hide-focus state).
+  bool focusCuesShown = false;
   LONG_PTR tag = 0;
   DWORD layout = 0;
   int frame = 0;

@@ -52,7 +52,8 @@ void paintOne(HWND h, QX::CTuviDC& dc, QXPointF origin) {
     dc.DrawText(text, r, n->font, color, n->textFormat ? n->textFormat : n->control->defaultTextFormat());
   }
   n->control->paintOver(h, *n, dc, r, origin);
-  if (n->focusState == TUVI_FOCUS_KEYBOARD && n->focusRectPic) drawPicture(dc, *n, n->focusRectPic, r);
+  const bool cue = n->focusState == TUVI_FOCUS_KEYBOARD || (n->focusCuesShown && GetFocus() == h);
+  if (cue && n->focusRectPic) drawPicture(dc, *n, n->focusRectPic, r);
 }
 
 void paintTree(HWND h, QX::CTuviDC& dc, QXPointF origin, bool withChildren) {
@@ -175,6 +176,11 @@ std::wstring kindOf(HTUVIWND wnd) {
 int focusStateOf(HTUVIWND wnd) {
   Node* n = node(wnd);
   return n ? n->focusState : 0;
+}
+
+bool focusCuesShownOf(HTUVIWND wnd) {
+  Node* n = node(wnd);
+  return n && n->focusCuesShown;
 }
 
 int pictureOf(HTUVIWND wnd) {

@@ -197,6 +197,20 @@ LRESULT toolkitProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (n->control->handle(h, *n, msg, wParam, lParam, own)) return own;
 
   switch (msg) {
+    case WM_CHANGEUISTATE: {
+      // Low word: 1 set, 2 clear; high word: 1 the hide-focus state. It reaches the descendants.
+      if ((HIWORD(wParam) & 1) && (LOWORD(wParam) == 1 || LOWORD(wParam) == 2)) {
+        const bool shown = LOWORD(wParam) == 2;
+        std::vector<HWND> pending{h};
+        while (!pending.empty()) {
+          HWND w = pending.back();
+          pending.pop_back();
+          if (Node* each = node(w)) each->focusCuesShown = shown;
+          for (HWND c : win32::childWindows(w)) pending.push_back(c);
+        }
+      }
+      return 0;
+    }
     case TUVIM_SETACCTEXT:
       n->accText = lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"";
       return TRUE;

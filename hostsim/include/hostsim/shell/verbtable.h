@@ -78,6 +78,7 @@ void registerListActionVerbs(VerbTable& table);
 void registerMigrationVerbs(VerbTable& table);
 void registerHoverVerbs(VerbTable& table);
 void registerToolbarVerbs(VerbTable& table);
+void registerDetailsVerbs(VerbTable& table);
 void registerHostChangeVerbs(VerbTable& table);
 void registerSearchVerbs(VerbTable& table);
 

@@ -28,6 +28,7 @@ struct PhoneSeed {
   int type = 0;
   std::string display;
   bool editable = false;
+  std::string uri;  // a dialling URI of its own (an entry may have only this)
 };
 
 struct PersonSeed {
@@ -84,6 +85,7 @@ struct Seeds {
   std::vector<ConfigSeed> config;
   std::vector<std::string> meetingAddresses;
   bool modeFlag = false;
+  bool uriDialling = false;
   std::string modeText;
   int maxContacts = 200;
   int contactLimit = 200;
@@ -222,7 +224,8 @@ PersonSeed parsePerson(const json& j) {
     if (!ph.is_object()) throw LoadError("a phone must be an object");
     PhoneSeed seed{str(ph, "number"), static_cast<int>(number(ph, "type", 0)), str(ph, "display"),
                    flag(ph, "editable", false)};
-    if (seed.number.empty()) throw LoadError("a phone needs a \"number\"");
+    seed.uri = str(ph, "uri");
+    if (seed.number.empty() && seed.uri.empty()) throw LoadError("a phone needs a \"number\" or a \"uri\"");
     if (seed.type < 0 || seed.type > 2) throw LoadError("a phone type is 0 (work), 1 (home) or 2 (mobile)");
     p.phones.push_back(seed);
   }
@@ -348,6 +351,7 @@ Seeds parse(const json& root) {
     const json& sys = root.at("system");
     if (!sys.is_object()) throw LoadError("\"system\" must be an object");
     s.modeFlag = flag(sys, "modeFlag", false);
+    s.uriDialling = flag(sys, "uriDialling", false);
     s.modeText = str(sys, "modeText");
     s.maxContacts = static_cast<int>(number(sys, "maxContacts", 200));
     s.contactLimit = static_cast<int>(number(sys, "contactLimit", 200));
@@ -367,8 +371,11 @@ std::shared_ptr<SimContact> applyPerson(SimContactService& contacts, const Perso
   c->setType(p.type);
   for (const auto& [type, value] : p.properties) c->update(type, value);
   std::vector<std::shared_ptr<SimPhoneNumber>> phones;
-  for (const auto& ph : p.phones)
-    phones.push_back(std::make_shared<SimPhoneNumber>(ph.number, ph.type, ph.display, ph.editable));
+  for (const auto& ph : p.phones) {
+    auto phone = std::make_shared<SimPhoneNumber>(ph.number, ph.type, ph.display, ph.editable);
+    phone->setUri(ph.uri);
+    phones.push_back(std::move(phone));
+  }
   c->setPhoneNumbers(phones);
   auto presence = c->simPresence();
   presence->seed(p.state, p.statusText, p.customText);
@@ -428,6 +435,7 @@ bool SimFramework::loadDirectoryJson(const std::string& jsonText, std::string* e
   for (const auto& c : seeds.config) m_configService->seed(c.key, c.value, c.store);
   for (const auto& a : seeds.meetingAddresses) m_telephonyService->addMeetingAddress(a);
   m_systemService->setModeFlag(seeds.modeFlag);
+  m_telephonyService->setUriDiallingEnabled(seeds.uriDialling);
   m_systemService->setModeText(seeds.modeText);
   if (seeds.locationEnabled != m_presenceService->location()->isEnabled()) {
     m_presenceService->location()->setEnabled(seeds.locationEnabled);

@@ -28,7 +28,10 @@ SimPhoneNumber::SimPhoneNumber(std::string number, int type, std::string display
       m_editable(editable),
       m_notifiers(std::make_shared<PhoneNumberNotifiers>()) {}
 
-std::string SimPhoneNumber::getUri() const { return m_number.empty() ? std::string() : "tel:" + m_number; }
+std::string SimPhoneNumber::getUri() const {
+  if (!m_uri.empty()) return m_uri;
+  return m_number.empty() ? std::string() : "tel:" + m_number;
+}
 
 void SimPhoneNumber::set(int type, const std::string& number) {
   const bool typeChanged = type != m_type;

@@ -28,4 +28,7 @@ bool isValidSipUri(const std::string& uri);
 // An ASCII digit "0" to "9" (other scripts' digits are not dialled).
 bool isValidDigit(wchar_t ch);
 
+// The node of a chat address: the text before its first "@" (the whole text without one).
+std::string getJidNode(const std::string& jid);
+
 }  // namespace quilloutils

@@ -93,6 +93,8 @@ class TuviCroppedImage {
   void setImage(const BYTE* data, std::size_t size);
   void setImage(int pictureId);
   void setDefaultAvatarImage(int pictureId);
+  // Drops the photo (bytes or picture); the default picture shows again.
+  void freeImage();
   void setInitialAndColor(const std::wstring& initials, DWORD argb);
   void setPhotoUri(const std::wstring& uri) { m_photoUri = uri; }
   void setBadge(int pictureId) { m_badge = pictureId; }
@@ -113,6 +115,8 @@ class TuviCroppedImage {
   DWORD initialsColor() const { return m_initialsColor; }
   int defaultPicture() const { return m_defaultPic; }
   int badge() const { return m_badge; }
+  int botBadge() const { return m_botBadge; }
+  int overlay() const { return m_overlay; }
   const std::vector<BYTE>& photo() const { return m_photo; }
 
  private:

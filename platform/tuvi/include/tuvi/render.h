@@ -62,6 +62,8 @@ void typeText(HTUVIWND wnd, const std::wstring& text);
 std::wstring kindOf(HTUVIWND wnd);
 int focusStateOf(HTUVIWND wnd);
 int pictureOf(HTUVIWND wnd);
+// Whether WM_CHANGEUISTATE has made the window show its focus rectangle.
+bool focusCuesShownOf(HTUVIWND wnd);
 int backgroundPictureOf(HTUVIWND wnd);
 DWORD textColorOf(HTUVIWND wnd, int controlState);
 GXFont fontOf(HTUVIWND wnd);

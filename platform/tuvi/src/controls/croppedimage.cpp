@@ -23,6 +23,12 @@ void TuviCroppedImage::setImage(int pictureId) {
   tuviInvalidateRect(m_hWnd, nullptr, TRUE);
 }
 
+void TuviCroppedImage::freeImage() {
+  m_photo.clear();
+  m_photoPic = 0;
+  tuviInvalidateRect(m_hWnd, nullptr, TRUE);
+}
+
 void TuviCroppedImage::setDefaultAvatarImage(int pictureId) {
   m_defaultPic = pictureId;
   tuviInvalidateRect(m_hWnd, nullptr, TRUE);

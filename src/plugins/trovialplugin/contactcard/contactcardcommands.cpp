@@ -42,7 +42,7 @@ void AddContact::execute(std::shared_ptr<QuilloSelectionContextStruct> selection
 }
 
 void ShowContactProfile::execute(std::shared_ptr<QuilloSelectionContextStruct> context) {
-  if (m_manager) m_manager->OpenProfileWindow(std::move(context), false, std::wstring(), false);
+  if (m_manager) m_manager->OpenProfileWindow(std::move(context), false, false);
 }
 
 void ViewMarvisto::execute(std::shared_ptr<QuilloSelectionContextStruct>) {

@@ -48,6 +48,18 @@ void ContactCardController::OnShareClicked() {
   IContactCardControllerImpl::OnShareClicked();
 }
 
+void ContactCardController::OnViewMarvistoProfileClicked() {
+  hideContactCardWindow();
+  closeSearchOverlay();
+  IContactCardControllerImpl::OnViewMarvistoProfileClicked();
+}
+
+void ContactCardController::OnEmailClicked() {
+  hideContactCardWindow();
+  closeSearchOverlay();
+  IContactCardControllerImpl::OnEmailClicked();
+}
+
 void ContactCardController::OnCallClicked(RECT buttonRect) {
   hideContactCardWindow();
   IContactCardControllerImpl::OnCallClicked(buttonRect);

@@ -50,13 +50,17 @@ class ContactCardController : public IContactCardControllerImpl,
   void OnContactHovered(std::shared_ptr<OndraUnified::Contact> contact, const RECT& rowRect, WORD unused,
                         std::shared_ptr<QuilloSelectionContextStruct> context, const RECT* anchor);
   // Unless in keyboard mode: restarts the hide timer and stops the show timer.
-  void OnContactUnhovered();
+  void OnContactUnhovered() override;
   // The keyboard way: tab-stop mode, activation on show, both timers stopped, shown at once.
   void OnAccessibilityKeyPressed(std::shared_ptr<OndraUnified::Contact> contact, const RECT& rowRect,
                                  const RECT& panelRect, std::shared_ptr<QuilloSelectionContextStruct> context,
                                  const RECT& panelRect2);
   // A pending show is cancelled; otherwise the hide timer starts again.
-  void OnContactCardMouseLeave();
+  void OnContactCardMouseLeave() override;
+  // Stops the hide timer.
+  void OnContactCardMouseMove() override { stopHideTimer(); }
+  // Hides the card.
+  void OnEscapePressed() override { hideContactCardWindow(); }
   void stopShowTimer();
   void stopHideTimer();
   void setSearchOverlayPanel(std::weak_ptr<SearchOverlayPanel> panel) { m_searchOverlayPanel = std::move(panel); }
@@ -66,6 +70,8 @@ class ContactCardController : public IContactCardControllerImpl,
   void OnViewProfileClicked() override;
   void OnMireloMeetingClicked() override;
   void OnShareClicked() override;
+  void OnViewMarvistoProfileClicked() override;
+  void OnEmailClicked() override;
   void OnCallClicked(RECT buttonRect) override;
   void OnChatClicked(RECT buttonRect) override;
 
@@ -77,14 +83,15 @@ class ContactCardController : public IContactCardControllerImpl,
   UINT hideTimerId() const { return m_hideTimer.id(); }
   void OnContactSelected(std::shared_ptr<OndraUnified::Contact>,
                          std::shared_ptr<QuilloSelectionContextStruct>) override {}
-  void OnGroupSelected(const std::wstring&) override {}
-  void OnTabShown() override {}
-  void OnTabHidden() override {}
+  void OnGroupSelected(std::wstring) override {}
+  void showContactCardWindow() override;
+
+ protected:
+  std::shared_ptr<IContactCardController> controllerSelf() override { return weak_from_this().lock(); }
 
  private:
   void TakeContact(std::shared_ptr<OndraUnified::Contact> contact,
                    std::shared_ptr<QuilloSelectionContextStruct> context, const RECT& rowRect);
-  void showContactCardWindow();
   void startShowTimer();
   void startHideTimer();
 

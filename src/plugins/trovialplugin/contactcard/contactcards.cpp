@@ -38,9 +38,11 @@ void unhoverHoverCard() {
 }
 
 void showHoverCard(const std::shared_ptr<OndraUnified::Contact>& contact, const RECT& rowRect, const RECT& treeRect,
-                   const std::shared_ptr<QuilloSelectionContextStruct>& context, const RECT& anchor, bool byKeyboard) {
+                   const std::shared_ptr<QuilloSelectionContextStruct>& context, const RECT& anchor, bool byKeyboard,
+                   std::weak_ptr<ContactListPanel> panel) {
   auto card = ContactCardController::getInstance();
   if (!card) return;
+  card->setContactListPanel(std::move(panel));
   if (byKeyboard) {
     card->OnAccessibilityKeyPressed(contact, rowRect, treeRect, context, anchor);
   } else {

@@ -3,12 +3,15 @@
 #include <new>
 #include <string_view>
 
+#include "contactlist/contactlistpanel.h"
 #include "core/bstrtext.h"
 #include "core/iviewprofilewindowmanager.h"
+#include "core/mailhelpers.h"
 #include "core/ztcontext.h"
 #include "host/pluginruntime.h"
 #include "host/selectioncontext.h"
 #include "ondra/contact.h"
+#include "plexa/commandmanager.h"
 #include "plexa/log.h"
 
 namespace {
@@ -36,6 +39,15 @@ IContactCardControllerImpl::IContactCardControllerImpl(IQuilloToolbar* toolbar, 
       m_context(context),
       m_pluginRuntime(runtimeOf(context)),
       m_ptrIViewProfileWindowManager(viewProfileManager) {}
+
+void IContactCardControllerImpl::setView(std::shared_ptr<IContactCardView> view) {
+  m_ptrContactCardView = std::move(view);
+  if (m_ptrContactCardView) m_ptrContactCardView->setController(controllerSelf());
+}
+
+HWND IContactCardControllerImpl::getContactCardWindow() const {
+  return m_ptrContactCardView ? m_ptrContactCardView->getHwnd() : nullptr;
+}
 
 BSTR IContactCardControllerImpl::assignName(win32::ScopedBstr& field, const wchar_t* text) {
   field = bstrOf(text);
@@ -155,7 +167,8 @@ void IContactCardControllerImpl::addToolbarButton(ULONG buttonId, bool enabled, 
     if (!copy) throw std::bad_alloc();
     m_toolbarButtons[buttonId] = std::move(copy);
   }
-  m_buttons.onAddOrUpdateToolbarButton(bstrText(buttonName).c_str(), enabled, tooltip);
+  if (m_ptrContactCardView)
+    m_ptrContactCardView->onAddOrUpdateToolbarButton(bstrText(buttonName).c_str(), enabled, tooltip);
 }
 
 void IContactCardControllerImpl::setStaticToolbarButtonTooltip(ULONG buttonId, BSTR buttonName, BSTR tooltip) {
@@ -209,56 +222,81 @@ void IContactCardControllerImpl::setToolbarButtonEnabled(ULONG buttonId, bool en
 void IContactCardControllerImpl::removeToolbarButton(ULONG buttonId) {
   auto it = m_toolbarButtons.find(buttonId);
   const std::wstring name = it == m_toolbarButtons.end() ? std::wstring() : bstrText(it->second.get());
-  m_buttons.removeToolbarButton(it == m_toolbarButtons.end() ? nullptr : name.c_str());
+  if (m_ptrContactCardView)
+    m_ptrContactCardView->removeToolbarButton(it == m_toolbarButtons.end() ? nullptr : name.c_str(), buttonId);
   if (it != m_toolbarButtons.end()) m_toolbarButtons.erase(it);
 }
 
 // ---- the view's setters -------------------------------------------------------------------------------
 
-namespace {
-
-void setTooltip(CardToolbarButton& button, const std::wstring& tooltip) {
-  // A tooltip comes with the host's report of the button: from then on the button shows.
-  button.shown = true;
-  button.tooltip = tooltip;
+IContactCardView* IContactCardControllerImpl::viewFor(const wchar_t* setter, bool tooltip) const {
+  if (m_ptrContactCardView) return m_ptrContactCardView.get();
+  PLEXA_LOG_DETAIL(m_pluginRuntime, (L"IContactCardControllerImpl::" + std::wstring(setter)).c_str(),
+                   L"ContactCard: ContactCardController::" + std::wstring(setter) +
+                       L"() -> m_ptrContactCardView does not exists; " +
+                       (tooltip ? L"cannot set tooltip" : L"cannot enable/disable button"));
+  return nullptr;
 }
-
-}  // namespace
 
 void IContactCardControllerImpl::setViewProfileButtonTooltip(const std::wstring& tooltip) {
-  setTooltip(m_buttons.viewProfile, tooltip);
+  if (IContactCardView* view = viewFor(L"setViewProfileButtonTooltip", true))
+    view->setViewProfileButtonTooltip(tooltip);
 }
 void IContactCardControllerImpl::setEmailButtonTooltip(const std::wstring& tooltip) {
-  setTooltip(m_buttons.email, tooltip);
+  if (IContactCardView* view = viewFor(L"setEmailButtonTooltip", true)) view->setEmailButtonTooltip(tooltip);
 }
 void IContactCardControllerImpl::setMireloMeetingButtonTooltip(const std::wstring& tooltip) {
-  setTooltip(m_buttons.meeting, tooltip);
+  if (IContactCardView* view = viewFor(L"setMireloMeetingButtonTooltip", true))
+    view->setMireloMeetingButtonTooltip(tooltip);
 }
 void IContactCardControllerImpl::setShareButtonTooltip(const std::wstring& tooltip) {
-  setTooltip(m_buttons.share, tooltip);
+  if (IContactCardView* view = viewFor(L"setShareButtonTooltip", true)) view->setShareButtonTooltip(tooltip);
 }
 
 void IContactCardControllerImpl::setMireloMeetingButtonEnabled(bool enabled) {
-  m_buttons.meeting.enabled = enabled && m_currentContact && !m_currentContact->isCustomContact();
+  if (IContactCardView* view = viewFor(L"setMireloMeetingButtonEnabled", false))
+    view->setMireloMeetingButtonEnabled(enabled && m_currentContact && !m_currentContact->isCustomContact());
 }
-void IContactCardControllerImpl::setShareButtonEnabled(bool enabled) { m_buttons.share.enabled = enabled; }
-void IContactCardControllerImpl::setCallButtonEnabled(bool enabled) { m_buttons.call.enabled = enabled; }
-void IContactCardControllerImpl::setCallSplitButtonEnabled(bool enabled) { m_buttons.callSplit.enabled = enabled; }
+void IContactCardControllerImpl::setShareButtonEnabled(bool enabled) {
+  if (IContactCardView* view = viewFor(L"setShareButtonEnabled", false)) view->setShareButtonEnabled(enabled);
+}
+void IContactCardControllerImpl::setCallButtonEnabled(bool enabled) {
+  if (IContactCardView* view = viewFor(L"setCallButtonEnabled", false)) view->setCallButtonEnabled(enabled);
+}
+// The log text names it after the host's call-options button.
+void IContactCardControllerImpl::setCallSplitButtonEnabled(bool enabled) {
+  if (IContactCardView* view = viewFor(L"setCallArrowButtonEnabled", false)) view->setCallSplitButtonEnabled(enabled);
+}
 
 // ---- clicks -------------------------------------------------------------------------------------------
 
-void IContactCardControllerImpl::OnViewProfileClicked() {
-  const wchar_t* tag = L"IContactCardControllerImpl::OnViewProfileClicked";
+std::shared_ptr<QuilloSelectionContextStruct> IContactCardControllerImpl::profileClickContext(
+    const wchar_t* tag) const {
   if (!m_ptrIViewProfileWindowManager) {
     PLEXA_LOG_DETAIL(m_pluginRuntime, tag, L"ContactCard: m_ptrIViewProfileWindowManager == nullptr");
-    return;
+    return nullptr;
   }
   std::shared_ptr<QuilloSelectionContextStruct> context = m_currentSelectionContext;
-  if (!context) {
-    PLEXA_LOG_DETAIL(m_pluginRuntime, tag, L"ContactCard: currentSelectionContext == nullptr");
-    return;
-  }
-  m_ptrIViewProfileWindowManager->OpenProfileWindow(std::move(context), false, std::wstring(), false);
+  if (!context) PLEXA_LOG_DETAIL(m_pluginRuntime, tag, L"ContactCard: currentSelectionContext == nullptr");
+  return context;
+}
+
+void IContactCardControllerImpl::OnViewProfileClicked() {
+  std::shared_ptr<QuilloSelectionContextStruct> context =
+      profileClickContext(L"IContactCardControllerImpl::OnViewProfileClicked");
+  if (context) m_ptrIViewProfileWindowManager->OpenProfileWindow(std::move(context), false, false);
+}
+
+void IContactCardControllerImpl::OnViewMarvistoProfileClicked() {
+  std::shared_ptr<QuilloSelectionContextStruct> context =
+      profileClickContext(L"IContactCardControllerImpl::OnViewMarvistoProfileClicked");
+  if (context) plexa::CommandManager::instance().runCommandByName("ViewMarvisto", context);
+}
+
+void IContactCardControllerImpl::OnEmailClicked() {
+  std::shared_ptr<QuilloSelectionContextStruct> context = m_currentSelectionContext;
+  if (!context) return;
+  sendEmailToSelection(context, m_context.lock(), m_contactListPanel.lock());
 }
 
 void IContactCardControllerImpl::clickHostButton(ULONG buttonId, ULONG toolbarId,

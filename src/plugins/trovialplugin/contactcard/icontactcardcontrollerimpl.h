@@ -13,14 +13,15 @@
 #include <memory>
 #include <string>
 
-#include "contactcard/cardtoolbarbuttons.h"
 #include "contactcard/icontactcardcontroller.h"
+#include "contactcard/icontactcardview.h"
 #include "host/toolbar.h"
 #include "win32/comptr.h"
 #include "win32/scopedbstr.h"
 #include "win32/types.h"
 
 struct IPluginRuntime;
+class ContactListPanel;
 
 class IContactCardControllerImpl : public IContactCardController {
  public:
@@ -28,7 +29,7 @@ class IContactCardControllerImpl : public IContactCardController {
                              std::shared_ptr<ZTContext> context, IViewProfileWindowManager* viewProfileManager);
   ~IContactCardControllerImpl() override = default;
 
-  std::shared_ptr<ZTContext> getContext() const { return m_context.lock(); }
+  std::shared_ptr<ZTContext> getContext() const override { return m_context.lock(); }
   std::shared_ptr<QuilloSelectionContextStruct> getSelectionContext() const { return m_currentSelectionContext; }
   void setSelectionContext(std::shared_ptr<QuilloSelectionContextStruct> context) {
     m_currentSelectionContext = std::move(context);
@@ -36,13 +37,18 @@ class IContactCardControllerImpl : public IContactCardController {
   std::shared_ptr<OndraUnified::Contact> currentContact() const { return m_currentContact; }
   IViewProfileWindowManager* viewProfileManager() const { return m_ptrIViewProfileWindowManager; }
 
-  // The names each controller gives its toolbars; each call sets the name field and yields it.
-  virtual BSTR getStaticToolbarName() = 0;
-  virtual BSTR getToolbarName() = 0;
-  // The view's window; none while the card is a model.
-  virtual HWND getContactCardWindow() const { return nullptr; }
+  // The view the setters and the host's buttons reach; the view is given this controller.
+  void setView(std::shared_ptr<IContactCardView> view);
+  const std::shared_ptr<IContactCardView>& view() const { return m_ptrContactCardView; }
+  // The view's window; null without a view.
+  HWND getContactCardWindow() const;
   // The card closes the search overlay it came from; the details pane has none.
-  virtual void closeSearchOverlay() {}
+  void closeSearchOverlay() override {}
+  void OnTabShown() override {}
+  void OnTabHidden() override {}
+  // Set by the contact list before it hands the card a hover or a keyboard open; the e-mail
+  // click gives the list the focus back through it.
+  void setContactListPanel(std::weak_ptr<ContactListPanel> panel) { m_contactListPanel = std::move(panel); }
 
   // ---- the toolbars (host ids 0 until loaded) ----
   void loadStaticToolbar();
@@ -64,7 +70,6 @@ class IContactCardControllerImpl : public IContactCardController {
   ULONG emailButtonId() const { return m_emailButtonId; }
   ULONG meetingButtonId() const { return m_meetingButtonId; }
   ULONG shareButtonId() const { return m_shareButtonId; }
-  const CardToolbarButtons& buttons() const { return m_buttons; }
 
   // ---- entry points of the toolbar manager ----
   void addViewProfileButton(ULONG toolbarId, BSTR toolbarName);
@@ -88,14 +93,18 @@ class IContactCardControllerImpl : public IContactCardController {
   void setCallSplitButtonEnabled(bool enabled);
 
   // ---- button clicks ----
-  virtual void OnViewProfileClicked();
-  virtual void OnMireloMeetingClicked();
-  virtual void OnShareClicked();
-  virtual void OnCallClicked(RECT buttonRect);
-  virtual void OnChatClicked(RECT buttonRect);
-  virtual void OnSplitCallClicked(RECT buttonRect);
+  void OnViewProfileClicked() override;
+  void OnViewMarvistoProfileClicked() override;
+  void OnMireloMeetingClicked() override;
+  void OnEmailClicked() override;
+  void OnShareClicked() override;
+  void OnCallClicked(RECT buttonRect) override;
+  void OnChatClicked(RECT buttonRect) override;
+  void OnSplitCallClicked(RECT buttonRect) override;
 
  protected:
+  // A shared reference to the controller itself, for its view; null while none holds it.
+  virtual std::shared_ptr<IContactCardController> controllerSelf() = 0;
   // A new contact to show: taken with its context, the toolbars loaded when they are not, and
   // the host told the new context.
   void showContact(std::shared_ptr<OndraUnified::Contact> contact,
@@ -115,11 +124,16 @@ class IContactCardControllerImpl : public IContactCardController {
   void clickHostButton(ULONG buttonId, ULONG toolbarId, std::shared_ptr<QuilloSelectionContextStruct> context,
                        const RECT& rect, HWND anchor);
   void clickButtonToolbar(const wchar_t* buttonName, const RECT& rect, HWND anchor, bool closesOverlay);
+  // The selection context for a view-profile click; null (logged) without a manager or context.
+  std::shared_ptr<QuilloSelectionContextStruct> profileClickContext(const wchar_t* tag) const;
+  // The view, or null after the text of the setter's missing view is logged.
+  IContactCardView* viewFor(const wchar_t* setter, bool tooltip) const;
 
   win32::ComPtr<IQuilloToolbar> m_ptrToolbar;
   win32::ComPtr<IQuilloToolbarEvents> m_ptrToolbarEvents;
   std::shared_ptr<OndraUnified::Contact> m_currentContact;
   std::shared_ptr<QuilloSelectionContextStruct> m_currentSelectionContext;
+  std::shared_ptr<IContactCardView> m_ptrContactCardView;
   std::weak_ptr<ZTContext> m_context;
 
  protected:
@@ -138,5 +152,5 @@ class IContactCardControllerImpl : public IContactCardController {
   ULONG m_toolbarId = 0;
   std::map<ULONG, win32::ScopedBstr> m_toolbarButtons;
   bool m_toolbarLoaded = false;
-  CardToolbarButtons m_buttons;
+  std::weak_ptr<ContactListPanel> m_contactListPanel;
 };

@@ -6,7 +6,7 @@
 ViewProfileWindowManager::~ViewProfileWindowManager() = default;
 
 void ViewProfileWindowManager::OpenProfileWindow(std::shared_ptr<QuilloSelectionContextStruct> /*selection*/, bool edit,
-                                                 const std::wstring& /*text*/, bool create) {
+                                                 bool create) {
   WIN32_DCHECK_UI_THREAD();
   std::shared_ptr<ZTContext> context = getContext();
   if (!context) return;

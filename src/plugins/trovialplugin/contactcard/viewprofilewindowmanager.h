@@ -17,8 +17,7 @@ class ViewProfileWindowManager : public IViewProfileWindowManager, public virtua
   ViewProfileWindowManager() = default;
   ~ViewProfileWindowManager() override;
 
-  void OpenProfileWindow(std::shared_ptr<QuilloSelectionContextStruct> selection, bool edit, const std::wstring& text,
-                         bool create) override;
+  void OpenProfileWindow(std::shared_ptr<QuilloSelectionContextStruct> selection, bool edit, bool create) override;
   // Destroys every living profile window.
   void CloseAllProfileWindows();
   std::size_t profileWindowCount() const { return m_profileWindows.size(); }

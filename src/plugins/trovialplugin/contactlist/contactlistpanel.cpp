@@ -202,7 +202,7 @@ void ContactListPanel::OnNewCustomContact() {
   auto selection = std::make_shared<QuilloSelectionContextStruct>(false);
   addContactToSelectionContext(L"", false, contact, selection);
   auto* profiles = pluginManager<IViewProfileWindowManager>(m_plugin);
-  if (selection->GetEntryCount() > 0 && profiles) profiles->OpenProfileWindow(selection, true, L"", true);
+  if (selection->GetEntryCount() > 0 && profiles) profiles->OpenProfileWindow(selection, true, true);
 }
 
 void ContactListPanel::OnTabShown() {

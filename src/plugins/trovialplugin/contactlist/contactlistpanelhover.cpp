@@ -162,7 +162,7 @@ void ContactListPanel::ShowContactCardForItem(QX::CViewItem* row, bool byKeyboar
   if (tree) tuviGetClientRect(tree, &client);
   const RECT treeRect = onScreen(tree, client);
   ContactCards::showHoverCard(contactRow->GetContact(), rowRect, treeRect, m_hoverContext, CardAnchorRect(row),
-                              byKeyboard);
+                              byKeyboard, weak_from_this());
 }
 
 RECT ContactListPanel::CardAnchorRect(QX::CViewItem* row) const {

@@ -11,9 +11,9 @@ class IContactListPanel;
 class IViewProfileWindowManager {
  public:
   virtual ~IViewProfileWindowManager() = default;
-  // Opens or raises the profile window of the selection's contact. `text` is not read.
-  virtual void OpenProfileWindow(std::shared_ptr<QuilloSelectionContextStruct> selection, bool edit,
-                                 const std::wstring& text, bool create) = 0;
+  // Opens or raises the profile window of the selection's first contact; a selection without an
+  // entry opens nothing.
+  virtual void OpenProfileWindow(std::shared_ptr<QuilloSelectionContextStruct> selection, bool edit, bool create) = 0;
   // The list panel; empty when there is none.
   virtual std::shared_ptr<IContactListPanel> getContactListPanel() = 0;
 };

@@ -99,20 +99,20 @@ struct ShellMenuManager::Commands {
   static void newCustomContact(ShellMenuManager& self, const CommandCall& call) {
     auto service = ApiWrappers::getContactService(call.context);
     if (auto contact = service ? service->createCustomContact() : nullptr)
-      self.openProfileForContact(contact, true, call.text, true);
+      self.openProfileForContact(contact, true, true);
   }
 
   static void addAsCustomContact(ShellMenuManager& self, const CommandCall& call) {
     auto service = ApiWrappers::getContactService(call.context);
     if (!service || !call.selection || call.selection->entries.empty()) return;
     if (auto contact = service->createCustomContactFromContact(call.selection->entries.front()->contact))
-      self.openProfileForContact(contact, true, call.text, true);
+      self.openProfileForContact(contact, true, true);
   }
 
   static void ownProfile(ShellMenuManager& self, const CommandCall& call) {
     auto service = ApiWrappers::getContactService(call.context);
     if (auto own = service ? service->getSelfContact() : nullptr)
-      self.openProfileForContact(own, self.command(MenuCommand::EditMyProfile).matches(call.itemId), call.text, false);
+      self.openProfileForContact(own, self.command(MenuCommand::EditMyProfile).matches(call.itemId), false);
   }
 
   static void compactView(ShellMenuManager& self, const CommandCall& call) {
@@ -160,11 +160,11 @@ struct ShellMenuManager::Commands {
   }
 
   static void viewProfile(ShellMenuManager& self, const CommandCall& call) {
-    if (auto* manager = profiles(self)) manager->OpenProfileWindow(call.selection, false, call.text, false);
+    if (auto* manager = profiles(self)) manager->OpenProfileWindow(call.selection, false, false);
   }
 
   static void editProfile(ShellMenuManager& self, const CommandCall& call) {
-    if (auto* manager = profiles(self)) manager->OpenProfileWindow(call.selection, true, call.text, false);
+    if (auto* manager = profiles(self)) manager->OpenProfileWindow(call.selection, true, false);
     self.refreshItem(call.hostMenu, call.menuId, MenuCommand::EditProfile,
                      self.command(MenuCommand::EditProfile).label.get(), false);
   }
@@ -265,12 +265,12 @@ void ShellMenuManager::showAddContactWindow(std::shared_ptr<QuilloSelectionConte
 }
 
 void ShellMenuManager::openProfileForContact(const std::shared_ptr<OndraUnified::Contact>& contact, bool edit,
-                                             const std::wstring& text, bool create) {
+                                             bool create) {
   auto* profiles = pluginManager<IViewProfileWindowManager>(static_cast<ZTContextGetter*>(this));
   if (!profiles) return;
   auto selection = std::make_shared<QuilloSelectionContextStruct>(false);
   addContactToSelectionContext(L"", false, contact, selection);
-  if (selection->GetEntryCount() > 0) profiles->OpenProfileWindow(selection, edit, text, create);
+  if (selection->GetEntryCount() > 0) profiles->OpenProfileWindow(selection, edit, create);
 }
 
 void ShellMenuManager::executeAlertOnAvailable(const std::shared_ptr<QuilloSelectionContextStruct>& selection) {

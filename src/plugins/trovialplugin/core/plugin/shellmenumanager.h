@@ -139,8 +139,7 @@ class ShellMenuManager : public plexa::IMenuCommandHandler,
   struct Commands;
   void executeCommand(const CommandCall& call);
   void refreshItem(IQuilloShellMenu* hostMenu, LONG menuId, MenuCommand which, BSTR label, bool checked);
-  void openProfileForContact(const std::shared_ptr<OndraUnified::Contact>& contact, bool edit, const std::wstring& text,
-                             bool create);
+  void openProfileForContact(const std::shared_ptr<OndraUnified::Contact>& contact, bool edit, bool create);
   void showAddContactWindow(std::shared_ptr<QuilloSelectionContextStruct> selection,
                             const std::shared_ptr<ContactListPanel>& panel);
   void executeAlertOnAvailable(const std::shared_ptr<QuilloSelectionContextStruct>& selection);

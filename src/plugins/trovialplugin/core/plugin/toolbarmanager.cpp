@@ -282,7 +282,7 @@ HRESULT ToolbarManager::onToolbarContextChanged(ULONG toolbarId, BSTR toolbarNam
 
 HRESULT ToolbarManager::onToolbarButtonClicked(ULONG buttonId, ULONG toolbarId,
                                                std::shared_ptr<QuilloSelectionContextStruct> context, LONG, LONG, LONG,
-                                               LONG, LPCWSTR text, HWND) {
+                                               LONG, LPCWSTR, HWND) {
   return guardedUiCall(runtimeOf(getContext()), L"ToolbarManager::onToolbarButtonClicked", [&]() -> HRESULT {
     if (buttonId != kAddContactButtonId) return S_OK;
     std::shared_ptr<ZTContext> ztContext = getContext();
@@ -319,8 +319,7 @@ HRESULT ToolbarManager::onToolbarButtonClicked(ULONG buttonId, ULONG toolbarId,
       auto selection = std::make_shared<QuilloSelectionContextStruct>(false);
       addContactToSelectionContext(L"", false, custom, selection);
       auto* profiles = pluginManager<IViewProfileWindowManager>(static_cast<ZTContextGetter*>(this));
-      if (selection->GetEntryCount() > 0 && profiles)
-        profiles->OpenProfileWindow(selection, true, text ? std::wstring(text) : std::wstring(), true);
+      if (selection->GetEntryCount() > 0 && profiles) profiles->OpenProfileWindow(selection, true, true);
     }
     return S_OK;
   });

@@ -31,9 +31,12 @@ class SimPhoneNumber : public OndraUnified::PhoneNumber {
   void set(int type, const std::string& number);
   void setDisplayNumber(const std::string& displayNumber);
   void setEditable(bool editable) { m_editable = editable; }
+  // A dialling URI of its own; without one the URI is "tel:" and the number.
+  void setUri(const std::string& uri) { m_uri = uri; }
 
  private:
   std::string m_number;
+  std::string m_uri;
   int m_type;
   std::string m_displayNumber;
   bool m_editable;

@@ -11,11 +11,17 @@ namespace ondrasim {
 class SimTelephonyService : public OndraUnified::TelephonyService {
  public:
   bool isMeetingAddress(const std::string& text) const override;
+  bool isUriDiallingEnabled() const override { return m_uriDialling; }
   void addMeetingAddress(const std::string& address) { m_meetingAddresses.push_back(address); }
-  void clear() { m_meetingAddresses.clear(); }
+  void setUriDiallingEnabled(bool enabled) { m_uriDialling = enabled; }
+  void clear() {
+    m_meetingAddresses.clear();
+    m_uriDialling = false;
+  }
 
  private:
   std::vector<std::string> m_meetingAddresses;
+  bool m_uriDialling = false;
 };
 
 }  // namespace ondrasim
