@@ -74,7 +74,7 @@ RosterEntries rosterEntries(OndraUnified::ContactService& contacts) {
   return entries;
 }
 
-std::string describeRoster(OndraUnified::ContactService& contacts, const RosterEntries& before) {
+std::string describeRoster(OndraUnified::ContactService& contacts, const RosterEntries* before) {
   std::string out;
   auto groups = contacts.getContactGroups();
   if (!groups) return out;
@@ -88,7 +88,7 @@ std::string describeRoster(OndraUnified::ContactService& contacts, const RosterE
     if (!members) continue;
     for (const auto& contact : *members) {
       if (!contact) continue;
-      bool added = !before.empty() && !before.count({group->getId(), contact->getId()});
+      bool added = before && !before->count({group->getId(), contact->getId()});
       out += (added ? "+ " : "  ") + printableText(contact->getId()) + "  " + printableText(contact->getDisplayName()) +
              "\n";
     }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "contactcard/contactdetailsviewimpl.h"
 #include "core/bstrtext.h"
 #include "core/selectioncontextbuilders.h"
@@ -163,6 +165,33 @@ TEST_F(DetailsControllerTest, TheTabHidesAndShowsThePaneWithItsContactHandedOver
   EXPECT_EQ(contextChanges(), 0u) << "the host hears of no new context";
   controller->OnContactSelected(anna, selection({anna}));
   EXPECT_TRUE(takeViewCalls().empty()) << "the contact is still the one shown";
+}
+
+// A pane showing the placeholder keeps it across a hidden and shown tab, though the stored
+// context is still the last single contact's.
+TEST_F(DetailsControllerTest, ThePlaceholderStaysAfterTheTabIsHiddenAndShown) {
+  struct Case {
+    const char* what;
+    std::function<void()> clear;
+  };
+  const Case cases[] = {
+      {"two contacts",
+       [&] {
+         controller->OnContactSelected(anna, selection({anna, bert}));
+       }},
+      {"no contact", [&] { controller->OnContactSelected(nullptr, selection({})); }},
+      // The entry's group id names no group the contact is in.
+      {"its group's header", [&] { controller->OnGroupSelected(L"friends"); }},
+  };
+  for (const Case& c : cases) {
+    controller->OnContactSelected(anna, selection({anna}));
+    c.clear();
+    ASSERT_EQ(controller->currentContact(), nullptr) << c.what;
+    controller->OnTabHidden();
+    takeViewCalls();
+    controller->OnTabShown();
+    EXPECT_EQ(takeViewCalls(), Lines{L"showPlaceholder"}) << c.what;
+  }
 }
 
 TEST_F(DetailsControllerTest, ThePaneStaysLiveAfterTheTabIsHiddenAndShown) {

@@ -47,11 +47,12 @@ TEST(ImportCommand, ImportsEachSampleThroughTheModule) {
        "group Imported Contacts (2)\n"
        "+ chidi.okafor@example.com  Chidi Okafor\n"
        "+ mei.tanaka@example.com  Mei Tanaka\n"},
-      {"contacts-agents.vcf", "  3 contacts successfully imported into Quillo.\n",
-       "group Imported Contacts (3)\n"
+      {"contacts-agents.vcf", "  4 contacts successfully imported into Quillo.\n",
+       "group Imported Contacts (4)\n"
        "+ rosa.santos@example.com  Rosa Santos\n"
        "+ liam.murphy@example.com  Liam Murphy\n"
-       "+ hiro.ito@example.com  Hiro Ito\n"},
+       "+ hiro.ito@example.com  Hiro Ito\n"
+       "+ maya.novak@example.com  Maya Novak\n"},
       // Two new groups created and awaited; the contact in both counts once.
       {"buddylist.xml", "  4 contacts successfully imported into Quillo.\n",
        "group Project Falcon (2)\n"

@@ -112,11 +112,15 @@ TEST(Program, AMissingOrMalformedDirectoryIsAClearErrorWithStatus2) {
   // A directory of the user's own replaces the built-in one.
   const std::string own = e2e::writeTempFile(
       "own.json", "{\"self\": {\"id\": \"me@example.com\", \"displayName\": \"Solo User\"}, \"people\": []}");
-  e2e::HostRun run = runHost({"--directory", own, "shell"}, "signin\nroster\n");
+  e2e::HostRun run = runHost({"--directory", own, "shell"}, "signin\nroster\nimport contacts.csv\n");
   std::filesystem::remove(own);
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_TRUE(has(run.output, "signed in as Solo User")) << run.output;
   EXPECT_FALSE(has(run.output, "group Team")) << run.output;
+  // Into a roster that was empty, every member the import brought is marked as added.
+  EXPECT_TRUE(has(run.output, "the roster is empty\n")) << run.output;
+  EXPECT_TRUE(has(run.output, "group Imported Contacts (3)\n+ ")) << run.output;
+  EXPECT_FALSE(has(run.output, "group Imported Contacts (3)\n  ")) << run.output;
 }
 
 // bin/ and lib/ copied elsewhere and run from another folder, with the original build hidden: the

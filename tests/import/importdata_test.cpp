@@ -83,10 +83,12 @@ TEST(ImportDataFiles, HostSampleFiles) {
                                "contact benoit.moreau@example.com\tBeno\xC3\xAEt Moreau" + imported},
       {"contacts-v30.vcf", g + "contact chidi.okafor@example.com\tChidi Okafor" + imported +
                                "contact mei.tanaka@example.com\tMei Tanaka" + imported},
-      // Embedded agent cards in both forms stay out; an empty parameter value keeps its card.
+      // Embedded agent cards in both 2.1 forms stay out, a 3.0 agent's card in its value is text;
+      // an empty parameter value keeps its card.
       {"contacts-agents.vcf", g + "contact rosa.santos@example.com\tRosa Santos" + imported +
                                   "contact liam.murphy@example.com\tLiam Murphy" + imported +
-                                  "contact hiro.ito@example.com\tHiro Ito" + imported},
+                                  "contact hiro.ito@example.com\tHiro Ito" + imported +
+                                  "contact maya.novak@example.com\tMaya Novak" + imported},
   };
   for (const auto& [name, contactsText] : expected) {
     ImportContacts contacts;

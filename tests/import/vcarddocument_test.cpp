@@ -93,11 +93,14 @@ TEST(VCardModel, EmbeddedAgentCardSkippedInEitherForm) {
       "END:VCARD\nEMAIL:outer@x.org\nEND:VCARD\n");
   ASSERT_TRUE(deep);
   EXPECT_EQ(getPropertyValue(*deep, "EMAIL", 0), "outer@x.org");
-  // An AGENT value that only mentions a card is text.
-  auto text = parse("BEGIN:VCARD\nAGENT:see BEGIN:VCARD\nEMAIL:a@x.org\nEND:VCARD\n");
-  ASSERT_TRUE(text);
-  EXPECT_EQ(getPropertyValue(*text, "AGENT", 0), "see BEGIN:VCARD");
-  EXPECT_EQ(getPropertyValue(*text, "EMAIL", 0), "a@x.org");
+  // An AGENT value that only mentions a card is text, and so is a 3.0 agent's whole card written
+  // into the value with escaped line breaks: the outer card's properties after it are kept.
+  for (const std::string value : {"see BEGIN:VCARD", "BEGIN:VCARD\\nFN:Susan\\nEMAIL:s@x.org\\nEND:VCARD\\n"}) {
+    auto text = parse("BEGIN:VCARD\nAGENT:" + value + "\nEMAIL:a@x.org\nEND:VCARD\n");
+    ASSERT_TRUE(text) << value;
+    EXPECT_EQ(getPropertyValue(*text, "AGENT", 0), value) << value;
+    EXPECT_EQ(getPropertyValue(*text, "EMAIL", 0), "a@x.org") << value;
+  }
 }
 
 TEST(VCardModel, EmptyParameterValueIsEmptyText) {
@@ -227,6 +230,11 @@ TEST(VCardSplit, MarkersCountAtALineStartOrAsAnAgentValue) {
     const std::string card = "BEGIN:VCARD\n" + value + "\nEND:VCARD\n";
     EXPECT_EQ(splitVCards(card + card), (std::vector<std::string>{card, card})) << value;
   }
+  // A 3.0 agent's card written into the value opens nothing: a stray END further on does not
+  // pull the next card into this one.
+  const std::string inlineAgent = "BEGIN:VCARD\nAGENT:BEGIN:VCARD\\nFN:In\\nEND:VCARD\\n\nEND:VCARD\n";
+  const std::string next = "BEGIN:VCARD\nFN:B\nEND:VCARD\n";
+  EXPECT_EQ(splitVCards(inlineAgent + next + "END:VCARD\n"), (std::vector<std::string>{inlineAgent, next}));
 }
 
 // After a quoted-printable value's soft line break (a line ending in "=") the next line is a
@@ -297,6 +305,11 @@ TEST(VCardContacts, WholeCards) {
        "BEGIN:VCARD\r\nFN:Outer\r\nAGENT:BEGIN:VCARD\r\nEMAIL:inner@x.org\r\nEND:VCARD\r\nEND:VCARD\r\n" +
            card("FN:Next\r\nEMAIL:next@x.org\r\n"),
        g + "contact next@x.org\tNext\tImported Contacts\n"},
+      {"a 3.0 agent's card in its value leaves the outer address",
+       card("FN:Outer\r\nAGENT:BEGIN:VCARD\\nFN:In\\nEMAIL\\;INTERNET:in@x.org\\nEND:VCARD\\n\r\nEMAIL:outer@x."
+            "org\r\n") +
+           card("FN:Next\r\nEMAIL:next@x.org\r\n"),
+       g + "contact outer@x.org\tOuter\tImported Contacts\ncontact next@x.org\tNext\tImported Contacts\n"},
       {"empty parameter value keeps the card", card("EMAIL;X-LABEL=:a@x.org\r\nFN;LANGUAGE=;X-A=:Ann\r\n"),
        g + "contact a@x.org\tAnn\tImported Contacts\n"},
       {"bad photo keeps the contact",

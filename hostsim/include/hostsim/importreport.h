@@ -30,9 +30,10 @@ using RosterEntries = std::set<std::pair<std::string, std::string>>;
 RosterEntries rosterEntries(OndraUnified::ContactService& contacts);
 
 // One line per roster group ("group NAME (N)"), then one per member ("  ADDRESS  DISPLAY NAME",
-// or "+ ADDRESS  DISPLAY NAME" for a member not in `before`), in the service's order; contacts
-// without a group are listed as "(no group)". Names and addresses are printableText.
-std::string describeRoster(OndraUnified::ContactService& contacts, const RosterEntries& before = {});
+// or "+ ADDRESS  DISPLAY NAME" for a member not in `before` when it is given, even empty), in the
+// service's order; contacts without a group are listed as "(no group)". Names and addresses are
+// printableText.
+std::string describeRoster(OndraUnified::ContactService& contacts, const RosterEntries* before = nullptr);
 
 enum class ImportOutcome {
   Imported,     // the module's result prompt was not an error

@@ -23,7 +23,7 @@ ImportOutcome importContacts(ScenarioSession& session, const std::string& path, 
   ImportOutcome outcome = importOutcome(prompts, shownBefore);
   if (outcome == ImportOutcome::NoPrompt) out += "no result prompt (the import is still waiting for its groups)\n";
   if (outcome == ImportOutcome::ErrorPrompt) out += "the import failed: the module showed an error prompt\n";
-  out += describeRoster(*contacts, before);
+  out += describeRoster(*contacts, &before);
   return outcome;
 }
 

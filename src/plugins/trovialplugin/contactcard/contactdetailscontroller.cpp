@@ -123,7 +123,9 @@ void ContactDetailsController::showContent() {
 void ContactDetailsController::showContactCardWindow() {
   if (!view()) return;
   std::shared_ptr<QuilloSelectionContextStruct> context = getSelectionContext();
-  if (context && !holdsOneEntry(context)) {
+  // A placeholder leaves the last single contact's context stored: without a contact the
+  // placeholder stays, not that contact's stale content.
+  if (!currentContact() || (context && !holdsOneEntry(context))) {
     view()->showPlaceholder();
     return;
   }

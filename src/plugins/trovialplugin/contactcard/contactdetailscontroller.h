@@ -45,7 +45,8 @@ class ContactDetailsController : public IContactCardControllerImpl,
   void OnGroupSelected(std::wstring groupName) override;
   void OnTabShown() override;
   void OnTabHidden() override;
-  // The content (or, for a selection of other than one entry, the placeholder) shows.
+  // The content shows; without a contact, or for a selection of other than one entry, the
+  // placeholder.
   void showContactCardWindow() override;
   // The view lets its contact go; the window stays.
   void hideContactCardWindow() override;

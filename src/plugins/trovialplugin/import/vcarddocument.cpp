@@ -165,9 +165,11 @@ void VCardProperty::appendValue(const char* bytes, int length) {
 
 bool VCardProperty::takeEmbeddedCardStart() {
   constexpr std::string_view kBegin = "BEGIN:VCARD";
-  if (m_key != "AGENT" || m_pendingValue.size() < kBegin.size() ||
-      upper(std::string_view(m_pendingValue).substr(0, kBegin.size())) != kBegin)
-    return false;
+  // Only the marker itself: a 3.0 agent writes its whole card into the value ("BEGIN:VCARD\nFN:..."
+  // with escaped line breaks), which is text and closes nothing later.
+  std::string_view value = m_pendingValue;
+  while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+  if (m_key != "AGENT" || value.size() != kBegin.size() || upper(value) != kBegin) return false;
   m_pendingValue.clear();
   return true;
 }

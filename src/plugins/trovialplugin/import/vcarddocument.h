@@ -33,8 +33,8 @@ class VCardProperty {
   const std::vector<std::string>* parameter(std::string_view name) const;
   const std::vector<std::vector<std::string>>& components() const { return m_components; }
   bool isBase64() const { return m_base64; }
-  // At the end of an AGENT value that opens an embedded card ("BEGIN:VCARD" and what follows):
-  // drops that value and answers true.
+  // At the end of an AGENT value that opens an embedded card (the value is "BEGIN:VCARD"): drops
+  // that value and answers true.
   bool takeEmbeddedCardStart();
 
  private:

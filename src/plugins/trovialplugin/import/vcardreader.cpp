@@ -75,8 +75,8 @@ bool continuesQuotedPrintable(const std::string& lowered, std::size_t lineStart)
   return goesOn;
 }
 
-// A marker counts at the start of a logical line, or as the whole start of an "AGENT" value (an
-// embedded card on the agent's own line); in any other value it is text. A line after a
+// A marker counts at the start of a logical line, or as the whole of an "AGENT" value (an
+// embedded card that starts on the agent's own line); in any other value it is text. A line after a
 // quoted-printable soft line break starts a property of its own for the lexer, so an END there
 // closes the card; a BEGIN there opens none, as the lexer opens none inside a card.
 bool isMarkerAt(const std::string& lowered, std::string_view word, std::size_t at) {
@@ -88,7 +88,10 @@ bool isMarkerAt(const std::string& lowered, std::string_view word, std::size_t a
   const std::string_view line = std::string_view(lowered).substr(lineStart, at - 1 - lineStart);
   std::string_view name = line.substr(0, line.find(';'));
   if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos) name.remove_prefix(dot + 1);
-  return name == "agent";
+  if (name != "agent") return false;
+  // The marker is the whole value: a 3.0 agent's card written into the value is text.
+  const std::size_t after = lowered.find_first_not_of(" \t", at + word.size());
+  return after == std::string::npos || lowered[after] == '\r' || lowered[after] == '\n';
 }
 
 // The next counted `word` (lower case) from `from` in `lowered`; npos when there is none.
