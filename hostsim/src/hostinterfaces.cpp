@@ -286,66 +286,94 @@ HRESULT HostShellMenuEvents::onShellMenuCommandExecuted(LONG itemId, LONG menuId
   return S_OK;
 }
 
-HRESULT HostSearchAreaEvents::onSearchSelectionChanged(ULONG areaId, std::shared_ptr<QuilloSelectionContextStruct>) {
-  record(L"onSearchSelectionChanged " + num(areaId));
-  return S_OK;
+bool HostResultFilter::isResultAllowed(std::shared_ptr<QuilloSelectionContextStruct> selection) {
+  for (std::size_t i = 0; selection && i < selection->GetEntryCount(); ++i) {
+    BSTR address = selection->GetEntry(i)->address;
+    std::wstring text = address ? std::wstring(address, SysStringLen(address)) : std::wstring();
+    if (std::find(m_refused.begin(), m_refused.end(), text) != m_refused.end()) return false;
+  }
+  return true;
 }
-HRESULT HostSearchAreaEvents::onSearchItemActivated(ULONG areaId, std::shared_ptr<QuilloSelectionContextStruct>) {
-  record(L"onSearchItemActivated " + num(areaId));
-  return S_OK;
+
+std::wstring HostSearchAreaEvents::describe(const std::shared_ptr<QuilloSelectionContextStruct>& selection) {
+  if (!selection) return L"no selection";
+  std::wstring out = num(static_cast<long long>(selection->GetEntryCount())) + L" entries";
+  for (const auto& [key, value] : selection->properties) out += L" " + text(key.get()) + L"=" + text(value.get());
+  for (std::size_t i = 0; i < selection->GetEntryCount(); ++i) {
+    for (const auto& [key, value] : selection->GetEntry(i)->secureAttributes) {
+      out += L" " + text(key.get()) + L"=<secure>";
+    }
+  }
+  return out;
+}
+
+HRESULT HostSearchAreaEvents::onSearchSelectionChanged(ULONG areaId,
+                                                       std::shared_ptr<QuilloSelectionContextStruct> selection) {
+  record(L"onSearchSelectionChanged " + num(areaId) + L" " + describe(selection));
+  return m_plugin ? m_plugin->onSearchSelectionChanged(areaId, std::move(selection)) : S_OK;
+}
+HRESULT HostSearchAreaEvents::onSearchItemActivated(ULONG areaId,
+                                                    std::shared_ptr<QuilloSelectionContextStruct> selection) {
+  record(L"onSearchItemActivated " + num(areaId) + L" " + describe(selection));
+  return m_plugin ? m_plugin->onSearchItemActivated(areaId, std::move(selection)) : S_OK;
 }
 HRESULT HostSearchAreaEvents::onSearchBoxFocusChanged(ULONG areaId, BOOL focused) {
   record(L"onSearchBoxFocusChanged " + num(areaId) + L" " + num(focused));
-  return S_OK;
+  return m_plugin ? m_plugin->onSearchBoxFocusChanged(areaId, focused) : S_OK;
 }
 HRESULT HostSearchAreaEvents::onSearchOverlayVisibilityChanged(ULONG areaId, BOOL visible) {
   record(L"onSearchOverlayVisibilityChanged " + num(areaId) + L" " + num(visible));
-  return S_OK;
+  return m_plugin ? m_plugin->onSearchOverlayVisibilityChanged(areaId, visible) : S_OK;
 }
 HRESULT HostSearchAreaEvents::onSearchBoxEscape(ULONG areaId) {
   record(L"onSearchBoxEscape " + num(areaId));
-  return S_OK;
+  return m_plugin ? m_plugin->onSearchBoxEscape(areaId) : S_OK;
 }
 HRESULT HostSearchAreaEvents::onSearchBoxStateChanged(ULONG areaId, BOOL flag) {
   record(L"onSearchBoxStateChanged " + num(areaId) + L" " + num(flag));
-  return S_OK;
+  return m_plugin ? m_plugin->onSearchBoxStateChanged(areaId, flag) : S_OK;
 }
-HRESULT HostSearchAreaEvents::onSearchItemsInserted(ULONG areaId, std::shared_ptr<QuilloSelectionContextStruct>) {
-  record(L"onSearchItemsInserted " + num(areaId));
-  return S_OK;
+HRESULT HostSearchAreaEvents::onSearchItemsInserted(ULONG areaId,
+                                                    std::shared_ptr<QuilloSelectionContextStruct> selection) {
+  record(L"onSearchItemsInserted " + num(areaId) + L" " + describe(selection));
+  return m_plugin ? m_plugin->onSearchItemsInserted(areaId, std::move(selection)) : S_OK;
 }
-HRESULT HostSearchAreaEvents::onPreActionEnter(ULONG areaId, std::shared_ptr<QuilloSelectionContextStruct>) {
-  record(L"onPreActionEnter " + num(areaId));
-  return S_OK;
+HRESULT HostSearchAreaEvents::onPreActionEnter(ULONG areaId, std::shared_ptr<QuilloSelectionContextStruct> selection) {
+  record(L"onPreActionEnter " + num(areaId) + L" " + describe(selection));
+  return m_plugin ? m_plugin->onPreActionEnter(areaId, std::move(selection)) : S_OK;
 }
 HRESULT HostSearchAreaEvents::onSearchBoxInserted(ULONG areaId, BSTR areaName, BSTR scopeText) {
   record(L"onSearchBoxInserted " + num(areaId) + L" " + text(areaName) + L" " + text(scopeText));
-  return S_OK;
+  return m_plugin ? m_plugin->onSearchBoxInserted(areaId, areaName, scopeText) : S_OK;
 }
 HRESULT HostSearchAreaEvents::onSearchBoxRemoved(ULONG areaId) {
   record(L"onSearchBoxRemoved " + num(areaId));
-  return S_OK;
+  return m_plugin ? m_plugin->onSearchBoxRemoved(areaId) : S_OK;
 }
-HRESULT HostSearchAreaEvents::onSearchCustomButtonClicked(ULONG areaId, LONG buttonId, SharedSecureText) {
+HRESULT HostSearchAreaEvents::onSearchCustomButtonClicked(ULONG areaId, LONG buttonId, SharedSecureText secure) {
   record(L"onSearchCustomButtonClicked " + num(areaId) + L" " + num(buttonId));
-  return S_OK;
+  return m_plugin ? m_plugin->onSearchCustomButtonClicked(areaId, buttonId, std::move(secure)) : S_OK;
 }
-HRESULT HostSearchAreaEvents::onSearchTextChanged(ULONG areaId, SharedSecureText) {
+HRESULT HostSearchAreaEvents::onSearchTextChanged(ULONG areaId, SharedSecureText secure) {
   record(L"onSearchTextChanged " + num(areaId));
-  return S_OK;
+  return m_plugin ? m_plugin->onSearchTextChanged(areaId, std::move(secure)) : S_OK;
 }
-HRESULT HostSearchAreaEvents::onSearchCallButtonClicked(ULONG areaId, SharedSecureText) {
+HRESULT HostSearchAreaEvents::onSearchCallButtonClicked(ULONG areaId, SharedSecureText secure) {
   record(L"onSearchCallButtonClicked " + num(areaId));
-  return S_OK;
+  return m_plugin ? m_plugin->onSearchCallButtonClicked(areaId, std::move(secure)) : S_OK;
 }
-HRESULT HostSearchAreaEvents::onSearchBoxKeyDown(ULONG areaId, UINT key, LPARAM) {
+HRESULT HostSearchAreaEvents::onSearchBoxKeyDown(ULONG areaId, UINT key, LPARAM flags) {
   record(L"onSearchBoxKeyDown " + num(areaId) + L" " + num(key));
-  return S_OK;
+  return m_plugin ? m_plugin->onSearchBoxKeyDown(areaId, key, flags) : S_OK;
 }
 
 std::shared_ptr<QuilloSelectionContextStruct> HostSearchArea::populated(ULONG areaId) const {
   auto it = m_populated.find(areaId);
   return it == m_populated.end() ? nullptr : it->second;
+}
+
+void HostSearchArea::forgetAreaWindow(ULONG areaId) {
+  std::erase_if(m_areaWindows, [areaId](const AreaWindow& w) { return w.id == areaId; });
 }
 
 bool HostSearchArea::hasBox(ULONG areaId) const {
@@ -357,6 +385,8 @@ HRESULT HostSearchArea::InsertSearchBox(ULONG areaId, HWND parent, BSTR areaName
                                         BOOL alternateSearch) {
   record(L"InsertSearchBox " + num(areaId) + L" " + text(areaName) + L" " + num(areaType));
   if (!hasBox(areaId)) m_boxes.push_back(areaId);
+  forgetAreaWindow(areaId);
+  m_areaWindows.push_back({areaId, text(areaName), parent});
   if (!m_plugin) return S_OK;
   return m_plugin->InsertSearchBox(areaId, parent, areaName, promptText, areaType, focus, std::move(filter), scopeText,
                                    owner, alternateSearch);
@@ -366,6 +396,7 @@ HRESULT HostSearchArea::RemoveSearchBox(ULONG areaId) {
   record(L"RemoveSearchBox " + num(areaId));
   m_boxes.erase(std::remove(m_boxes.begin(), m_boxes.end(), areaId), m_boxes.end());
   m_populated.erase(areaId);
+  forgetAreaWindow(areaId);
   return m_plugin ? m_plugin->RemoveSearchBox(areaId) : S_OK;
 }
 

@@ -80,6 +80,20 @@ HWND Hub::detailsArea() {
   return m_detailsArea;
 }
 
+HWND Hub::hubSearchArea() {
+  if (m_hubSearchArea && IsWindow(m_hubSearchArea)) return m_hubSearchArea;
+  m_hubSearchArea = makeWindow(hubWindow(), L"QuilloHubSearchArea", {0, 0, 300, 34});
+  m_spaceButton = makeWindow(hubWindow(), L"QuilloSpaceButton", {300, 0, 334, 34});
+  win32::WindowCreateInfo control;
+  control.parent = hubWindow();
+  control.className = L"QuilloHubSearchControl";
+  control.style = WS_VISIBLE | WS_CHILD;
+  control.rect = {340, 0, 372, 34};
+  control.id = kHubSearchControlId;
+  win32::createWindow(control);
+  return m_hubSearchArea;
+}
+
 HWND Hub::openHubWindow() const { return m_hubWindow && IsWindow(m_hubWindow) ? m_hubWindow : nullptr; }
 
 HWND Hub::openTabArea(ULONG tabId) const {
@@ -95,6 +109,8 @@ void Hub::destroyWindows() {
   if (m_hubWindow && IsWindow(m_hubWindow)) DestroyWindow(m_hubWindow);
   m_hubWindow = nullptr;
   m_detailsArea = nullptr;
+  m_hubSearchArea = nullptr;
+  m_spaceButton = nullptr;
   m_tabAreas.clear();
 }
 

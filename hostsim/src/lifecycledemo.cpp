@@ -27,7 +27,9 @@ void say(bool ok, const char* done, const char* failed) { std::printf("%s\n", ok
 
 void printCommands() {
   std::string names;
-  for (const auto& name : plexa::CommandManager::instance().commandNames()) names += " " + name;
+  for (const auto& name : plexa::CommandManager::instance().commandNames()) {
+    if (!PluginSession::isHostCommand(name)) names += " " + name;
+  }
   std::printf("  Host commands of the plug-in:%s.\n", names.empty() ? " none" : names.c_str());
 }
 

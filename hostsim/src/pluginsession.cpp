@@ -1,11 +1,14 @@
 #include "hostsim/pluginsession.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "host/pluginclassids.h"
 #include "host/selectioncontext.h"
 #include "host/shellmenu.h"
+#include "hostsim/hostinterfaces.h"
 #include "peltocoreutils/threadutils.h"
+#include "plexa/command.h"
 #include "plexa/commandmanager.h"
 #include "tuvi/app.h"
 #include "win32/scopedbstr.h"
@@ -54,6 +57,7 @@ HRESULT PluginSession::create() {
     m_searchArea = m_plugin.As<IQuilloSearchArea>();
     m_searchAreaEvents = m_plugin.As<IQuilloSearchAreaEvents>();
     m_host.runtime().searchArea().setPluginSearchArea(m_searchArea.Get());
+    m_host.runtime().searchAreaEvents().setPluginEvents(m_searchAreaEvents.Get());
     m_host.runtime().loadedPlugins().add(m_plugin.Get());
   }
   return step("CreateInstance", h);
@@ -82,7 +86,48 @@ HRESULT PluginSession::loadHub() {
     win32::ScopedBstr name = win32::ScopedBstr::copyOf(L"HubWindowMenu");
     menus->onShellMenuCreated(kHubMenuId, name.get(), std::make_shared<QuilloSelectionContextStruct>(false));
   }
+  if (!m_hubSearchInserted) {
+    m_hubSearchInserted = true;
+    insertHubSearchArea();
+  }
   return hr;
+}
+
+namespace {
+
+// The host's commands of its call-history tab, which the hub's search box runs by name.
+constexpr const char* kHostCommandNames[] = {"SelectCallHisotryTab", "CallHistoryDialpadCommand",
+                                             "CreateVoicemailCommand"};
+
+class HostCallHistoryCommand : public plexa::Command {
+ public:
+  explicit HostCallHistoryCommand(const char* name) : m_name(name) {}
+  void execute(std::shared_ptr<QuilloSelectionContextStruct>) override {}
+  std::string getName() const override { return m_name; }
+
+ private:
+  const char* m_name;
+};
+
+}  // namespace
+
+bool PluginSession::isHostCommand(const std::string& name) {
+  return std::find(std::begin(kHostCommandNames), std::end(kHostCommandNames), name) != std::end(kHostCommandNames);
+}
+
+void PluginSession::insertHubSearchArea() {
+  for (const char* name : kHostCommandNames) {
+    plexa::CommandManager::instance().addCommand(std::make_shared<HostCallHistoryCommand>(name));
+  }
+  Hub& hub = m_host.runtime().hub();
+  HWND area = hub.hubSearchArea();
+  win32::ScopedBstr name = win32::ScopedBstr::copyOf(kHubSearchAreaName);
+  win32::ScopedBstr prompt = win32::ScopedBstr::copyOf(L"Search contacts");
+  auto filter = std::make_shared<HostResultFilter>(m_host.runtime().settings().refusedResults);
+  m_hubSearchFilter = filter;
+  step("InsertSearchBox " + std::to_string(kHubSearchAreaId),
+       m_host.runtime().searchArea().InsertSearchBox(kHubSearchAreaId, area, name.get(), prompt.get(), 0, FALSE, filter,
+                                                     nullptr, hub.hubWindow(), FALSE));
 }
 
 HRESULT PluginSession::registerTabAreas() {
@@ -124,8 +169,13 @@ HRESULT PluginSession::destroy() {
 }
 
 void PluginSession::release() {
+  if (m_hubSearchInserted) {
+    for (const char* name : kHostCommandNames) plexa::CommandManager::instance().removeCommandByName(name);
+    m_hubSearchInserted = false;
+  }
   m_hubEvents.Reset();
   m_host.runtime().searchArea().setPluginSearchArea(nullptr);
+  m_host.runtime().searchAreaEvents().setPluginEvents(nullptr);
   m_host.runtime().loadedPlugins().remove(m_plugin.Get());
   m_searchArea.Reset();
   m_searchAreaEvents.Reset();

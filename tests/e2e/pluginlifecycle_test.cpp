@@ -65,7 +65,13 @@ TEST_F(PluginLifeCycleTest, FromLoadToUnload) {
   EXPECT_EQ(session.hideTab(L"ContactList"), S_OK);
 
   ASSERT_EQ(session.signOut(), S_OK);
-  EXPECT_TRUE(commands.commandNames().empty());
+  // The hub's search box (and with it its six commands) lives on until the plug-in ends; the
+  // host's call-history commands stay the host's.
+  for (const std::string& name : commands.commandNames()) {
+    EXPECT_TRUE(name == "SeachHubWindow" || name.find("Standard") == 0 || name == "SelectCallHisotryTab" ||
+                name == "CallHistoryDialpadCommand" || name == "CreateVoicemailCommand")
+        << name;
+  }
   EXPECT_EQ(hub.findTab(L"ContactList"), nullptr);
 
   ASSERT_EQ(session.destroy(), S_OK);

@@ -1,6 +1,8 @@
 // The other asynchronous answers: directory groups, voicemail contacts, conversations, migration.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "simtestfixture.h"
 
 namespace {
@@ -115,6 +117,97 @@ TEST_F(SimSearches, MigrationIsCheckedAndReportsItsProgressLater) {
   contacts->startContactMigration();
   runUntilIdle();
   EXPECT_EQ(migration->log, (std::vector<int>{100, 50, 1100}));
+}
+
+}  // namespace
+
+namespace {
+
+using State = ondrasim::SimFramework::SearchRecord::State;
+
+struct FoundContacts : OndraUnified::ContactSearchCompletionCallback {
+  std::vector<std::size_t> pages;
+  void OnContactSearchResultsAdded(int, const OndraUnified::SharedList<OndraUnified::Contact>& contacts, bool, bool,
+                                   int) override {
+    pages.push_back(contacts ? contacts->size() : 0);
+  }
+};
+
+TEST_F(SimSearches, EverySearchIsLoggedWithWhatBecameOfItsAnswer) {
+  auto found = std::make_shared<FoundContacts>();
+  contacts->addContactSearchCompletionCallback(found);
+  contacts->searchContacts(0, "a", 20);
+  contacts->searchContacts(0, "ad", 20);  // drops the undelivered answer for "a"
+  sim->injectError("searchContacts", {});
+  contacts->searchContacts(0, "x", 20);
+  contacts->searchDirectoryGroups("fin", 5);
+  sim->voicemailService()->searchVoicemailContacts("zz", 5);
+  ASSERT_EQ(sim->searchLog().size(), 5u);
+  EXPECT_EQ(sim->searchLog()[0].state, State::Pending);
+  runUntilIdle();
+  struct Expected {
+    const char* operation;
+    const char* query;
+    State state;
+  } expected[] = {{"contacts", "a", State::Dropped},
+                  {"contacts", "ad", State::Delivered},
+                  {"contacts", "x", State::Failed},
+                  {"directorygroups", "fin", State::Delivered},
+                  {"voicemail", "zz", State::Delivered}};
+  for (std::size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(sim->searchLog()[i].operation, expected[i].operation);
+    EXPECT_EQ(sim->searchLog()[i].query, expected[i].query);
+    EXPECT_EQ(sim->searchLog()[i].state, expected[i].state) << i;
+  }
+  EXPECT_EQ(found->pages.size(), 1u) << "only the newest answer of the kind arrives";
+  EXPECT_EQ(sim->searchLog()[1].results, static_cast<int>(found->pages.front()));
+  EXPECT_EQ(sim->searchLog()[3].results, 1);
+}
+
+TEST_F(SimSearches, TheMinimumAnswerSizeWidensSmallPages) {
+  auto found = std::make_shared<FoundContacts>();
+  contacts->addContactSearchCompletionCallback(found);
+  contacts->searchContacts(0, "test.example", 1);
+  runUntilIdle();
+  sim->setMinimumAnswerSize(3);
+  contacts->searchContacts(0, "test.example", 1);
+  runUntilIdle();
+  ASSERT_EQ(found->pages.size(), 2u);
+  EXPECT_EQ(found->pages[0], 1u);
+  EXPECT_EQ(found->pages[1], 3u);
+}
+
+TEST_F(SimSearches, PatternCharactersMatchOnlyThemselves) {
+  auto found = std::make_shared<FoundContacts>();
+  contacts->addContactSearchCompletionCallback(found);
+  for (const char* query : {"*", "%", "_", "?", "(", "[", "\\", ".*", "a%"}) {
+    found->pages.clear();
+    contacts->searchContacts(0, query, 20);
+    runUntilIdle();
+    ASSERT_EQ(found->pages.size(), 1u) << query;
+    EXPECT_EQ(found->pages.front(), 0u) << query;
+  }
+  person("ada@test.example")->update(OndraUnified::ContactPropertyTypeEnum::DisplayName, "Ada (50%)");
+  found->pages.clear();
+  contacts->searchContacts(0, "(50%", 20);
+  runUntilIdle();
+  EXPECT_EQ(found->pages, (std::vector<std::size_t>{1}));
+}
+
+TEST_F(SimSearches, ContactKindsFollowTheRosterAndTheDirectoryFile) {
+  auto ada = person("ada@test.example");
+  EXPECT_TRUE(ada->isInContactList());
+  EXPECT_FALSE(ada->isDirectoryContact());
+  auto outside = contacts->addPerson("new@test.example");
+  EXPECT_TRUE(outside->isDirectoryContact());
+  EXPECT_FALSE(outside->isRecentContact());
+  const std::string path = testing::TempDir() + "/kinds_directory.json";
+  std::ofstream(path)
+      << R"({"people": [{"id": "r@x.example", "recent": true}, {"id": "b@x.example", "addressBook": true}]})";
+  std::string error;
+  ASSERT_TRUE(sim->loadDirectoryFile(path, &error)) << error;
+  EXPECT_TRUE(contacts->person("r@x.example")->isRecentContact());
+  EXPECT_TRUE(contacts->person("b@x.example")->isAddressBookContact());
 }
 
 }  // namespace

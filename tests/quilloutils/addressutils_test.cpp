@@ -42,3 +42,28 @@ TEST(JidTest, RefusesWhatIsNotAnAddress) {
 }
 
 }  // namespace
+
+TEST(SipUriTest, NeedsTheSchemeAndAHost) {
+  struct Case {
+    const char* uri;
+    bool valid;
+  } cases[] = {
+      {"sip:anna@quillo.example", true},
+      {"SIPS:anna@quillo.example", true},
+      {"sip:quillo.example", true},
+      {"sip:5550101@pbx;user=phone", true},
+      {"anna@quillo.example", false},
+      {"sip:", false},
+      {"sip:anna@", false},
+      {"sip:an na@quillo.example", false},
+      {"sip:<a>@quillo.example", false},
+      {"sip:anna@quillo.example;a b", false},
+      {"tel:5550101", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(quilloutils::isValidSipUri(c.uri), c.valid) << c.uri;
+}
+
+TEST(DigitTest, OnlyAsciiDigitsAreDialled) {
+  for (wchar_t d = L'0'; d <= L'9'; ++d) EXPECT_TRUE(quilloutils::isValidDigit(d));
+  for (wchar_t other : {L'a', L'(', L'+', L' ', L'\u0661', L'\uFF11'}) EXPECT_FALSE(quilloutils::isValidDigit(other));
+}

@@ -108,3 +108,18 @@ TEST(StringUtilsTest, EscapeCharacterPutsTheEscapeBeforeEachOne) {
 }
 
 }  // namespace
+
+TEST(WhiteSpaceTest, FollowsTheUnicodeTables) {
+  for (wchar_t blank : {L' ', L'\t', L'\n', L'\u00A0', L'\u2003', L'\u3000'}) {
+    EXPECT_TRUE(quilloutils::isWhiteSpace(blank)) << static_cast<int>(blank);
+  }
+  for (wchar_t other : {L'a', L'_', L'\u200B', L'0'}) EXPECT_FALSE(quilloutils::isWhiteSpace(other));
+}
+
+TEST(RightToLeftTest, TheLanguageSubtagDecides) {
+  for (const wchar_t* tag : {L"ar-SA", L"he", L"HE-il", L"fa_IR", L"ur", L"ckb"}) {
+    EXPECT_TRUE(quilloutils::isRightToLeftLanguage(tag)) << tag;
+  }
+  for (const wchar_t* tag : {L"en-US", L"", L"sv", L"hr", L"arn"})
+    EXPECT_FALSE(quilloutils::isRightToLeftLanguage(tag));
+}

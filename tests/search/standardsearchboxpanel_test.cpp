@@ -110,11 +110,32 @@ TEST_F(StandardBoxTest, EnterCallsOrOpensTheResultAsTheStateDecides) {
     bool handedToOverlay;
     bool cleared;
   } cases[] = {
-      {"calls on, no result", true, true, false, false, {L"onSearchItemActivated 101"}, false, true},
-      {"calls on, overlay without a contact row", true, true, true, false, {L"onSearchItemActivated 101"}, false, true},
+      {"calls on, no result",
+       true,
+       true,
+       false,
+       false,
+       {L"onSearchItemActivated 101 1 entries PhoneNumber=<secure>"},
+       false,
+       true},
+      {"calls on, overlay without a contact row",
+       true,
+       true,
+       true,
+       false,
+       {L"onSearchItemActivated 101 1 entries PhoneNumber=<secure>"},
+       false,
+       true},
       {"calls off", false, true, true, false, {}, true, true},
       {"no events interface", true, false, true, false, {}, true, true},
-      {"call with edit", true, true, true, true, {L"onSearchItemActivated 101"}, false, true},
+      {"call with edit",
+       true,
+       true,
+       true,
+       true,
+       {L"onSearchItemActivated 101 1 entries PhoneNumber=<secure>"},
+       false,
+       true},
   };
   for (const auto& c : cases) {
     runtime.setInterfaceAvailable(IID_IQuilloSearchAreaEvents, c.events);
@@ -154,7 +175,8 @@ TEST_F(StandardBoxTest, ACallByEnterCarriesTheTypedNumberEvenWhenEmpty) {
     BOOL handled = FALSE;
     box->OnKeyDown(WM_KEYDOWN, VK_RETURN, 0, handled);
     EXPECT_FALSE(handled);
-    ASSERT_EQ(eventsNamed({L"onSearchItemActivated"}), (Events{L"onSearchItemActivated 101"}));
+    ASSERT_EQ(eventsNamed({L"onSearchItemActivated"}),
+              (Events{L"onSearchItemActivated 101 1 entries PhoneNumber=<secure>"}));
   }
 }
 
@@ -363,7 +385,7 @@ TEST_F(StandardBoxTest, AnActivatedResultIsReportedAtOnceAndTheBoxResetsOnALater
   type(L"anna");
   runtime.searchAreaEvents().clearCalls();
   box->ActivateSelection(std::make_shared<QuilloSelectionContextStruct>());
-  EXPECT_EQ(hostEvents(), (Events{L"onSearchItemActivated 101"}));
+  EXPECT_EQ(hostEvents(), (Events{L"onSearchItemActivated 101 0 entries"}));
   EXPECT_EQ(CTuviWindow(tuviFromHwnd(edit())).GetWindowText(), L"anna");
   std::weak_ptr<StandardSearchBoxPanel> weak = box;
   box.reset();

@@ -1,10 +1,13 @@
 #include "tuvi/controls.h"
 
+#include <algorithm>
+
 #include "tuvi/gx.h"
 #include "tuvi/messages.h"
 #include "tuvifixture.h"
 #include "win32/dialog.h"
 #include "win32/gdi.h"
+#include "win32/hooks.h"
 
 namespace {
 
@@ -36,6 +39,45 @@ TEST_F(ControlsTest, EditsLimitTextAndReportEveryChange) {
   for (WPARAM w : map.commands())
     if (w == MAKEWPARAM(114, EN_CHANGE)) ++changes;
   EXPECT_EQ(changes, 6);  // set, d, e, back, x, set (the typed f and g did not fit)
+}
+
+// A map that keeps the forwarded key-downs of one key.
+class KeepingMap : public QX::ITuviMessageMap {
+ public:
+  BOOL ProcessWindowMessage(HTUVIWND, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT&, DWORD) override {
+    if (msg != TUVIM_CHILDMESSAGE) return FALSE;
+    const auto* forwarded = reinterpret_cast<const MSG*>(lParam);
+    offered.push_back(forwarded->message);
+    if (forwarded->message == WM_KEYDOWN && forwarded->wParam == kept) *reinterpret_cast<BOOL*>(wParam) = TRUE;
+    return TRUE;
+  }
+  void SetTuviWindow(HTUVIWND) override {}
+  WPARAM kept = 0;
+  std::vector<UINT> offered;
+};
+
+TEST_F(ControlsTest, EditsOfferKeysToTheirAncestorsAndTurnEnterIntoTheDefaultCommand) {
+  HTUVIWND edit = item(114);
+  KeepingMap keeper;
+  keeper.kept = VK_DELETE;
+  ASSERT_TRUE(tuviSubclassWindow(panel, &keeper));
+  tuvi::typeText(edit, L"ab");
+  tuviSendMessage(edit, EM_SETSEL, 0, 0);
+  tuvi::keyPress(edit, VK_DELETE);  // kept by the ancestor: the edit leaves it
+  EXPECT_EQ(text(edit), L"ab");
+  keeper.kept = 0;
+  tuvi::keyPress(edit, VK_DELETE);
+  EXPECT_EQ(text(edit), L"b");
+  EXPECT_EQ(std::count(keeper.offered.begin(), keeper.offered.end(), WM_CHAR), 2);
+  map.seen.clear();
+  tuvi::keyPress(edit, VK_RETURN);
+  EXPECT_EQ(map.commands(), (std::vector<WPARAM>{MAKEWPARAM(IDOK, 0)}));
+  QXRectF margins{1, 2, 3, 4};
+  tuviSendMessage(edit, TUVIM_SETEDITMARGINS, 0, reinterpret_cast<LPARAM>(&margins));
+  QXRectF read{};
+  tuviSendMessage(edit, TUVIM_SETEDITMARGINS, TUVI_EDITMARGINS_GET, reinterpret_cast<LPARAM>(&read));
+  EXPECT_EQ(read.right, 3);
+  tuviUnsubclassWindow(panel, &keeper);
 }
 
 TEST_F(ControlsTest, ButtonsClickOnlyWhileEnabled) {

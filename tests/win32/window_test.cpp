@@ -1,6 +1,8 @@
 #include "win32/window.h"
 
+#include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "uiloopfixture.h"
@@ -247,3 +249,14 @@ TEST_F(WindowRegistryTest, HookInstallCanBeMadeToFail) {
 }
 
 }  // namespace
+
+TEST(KeyboardLayout, IsSetPerThreadAndDefaultsToEnglish) {
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(GetKeyboardLayout(0)) & 0xFFFF, 0x0409u);
+  win32::setKeyboardLayout(reinterpret_cast<HKL>(static_cast<std::uintptr_t>(0x04120412)));
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(GetKeyboardLayout(0)) & 0x3FF, 0x12u);
+  std::uintptr_t other = 0;
+  std::thread([&] { other = reinterpret_cast<std::uintptr_t>(GetKeyboardLayout(0)); }).join();
+  EXPECT_EQ(other & 0xFFFF, 0x0409u) << "another thread keeps its own";
+  win32::setKeyboardLayout(nullptr);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(GetKeyboardLayout(0)) & 0xFFFF, 0x0409u);
+}

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/resultfilter.h"
 #include "host/searcharea.h"
 #include "host/shellmenu.h"
 #include "host/toolbar.h"
@@ -196,8 +197,22 @@ class HostShellMenuEvents : public IQuilloShellMenuEvents, public CallRecorder {
   std::function<void(LONG)> m_filled;
 };
 
+// The host's filter of one search area's results: refuses the listed addresses.
+class HostResultFilter : public ResultFilter {
+ public:
+  explicit HostResultFilter(std::vector<std::wstring> refused) : m_refused(std::move(refused)) {}
+  bool isResultAllowed(std::shared_ptr<QuilloSelectionContextStruct> selection) override;
+
+ private:
+  std::vector<std::wstring> m_refused;
+};
+
+// The host's own search-area events: records each event the boxes raise and, within the call,
+// passes it on to the plug-in's events (as the host does for every area), while one is set.
 class HostSearchAreaEvents : public IQuilloSearchAreaEvents, public CallRecorder {
  public:
+  // Not counted: the session sets it after creating the plug-in and clears it before release.
+  void setPluginEvents(IQuilloSearchAreaEvents* plugin) { m_plugin = plugin; }
   HRESULT QueryInterface(REFIID riid, void** out) override {
     return win32::InterfaceTable<IQuilloSearchAreaEvents>::answer(*this, riid, out);
   }
@@ -220,6 +235,13 @@ class HostSearchAreaEvents : public IQuilloSearchAreaEvents, public CallRecorder
   HRESULT reservedSearchEvent2() override { return S_OK; }
   HRESULT reservedSearchEvent3() override { return S_OK; }
   HRESULT onSearchBoxKeyDown(ULONG areaId, UINT key, LPARAM) override;
+
+  // A selection as the records show it: "N entries" and its properties as KEY=VALUE, an entry's
+  // secure attributes as KEY=<secure>.
+  static std::wstring describe(const std::shared_ptr<QuilloSelectionContextStruct>& selection);
+
+ private:
+  IQuilloSearchAreaEvents* m_plugin = nullptr;
 };
 
 // The host's search-area side: records every call and passes InsertSearchBox and
@@ -237,6 +259,14 @@ class HostSearchArea : public IQuilloSearchArea, public CallRecorder {
   // The selection last put into each area's box (populateSearchBox), or none.
   std::shared_ptr<QuilloSelectionContextStruct> populated(ULONG areaId) const;
   bool hasBox(ULONG areaId) const;
+  // The windows the host made its search areas in (the hub's and those scenarios open).
+  struct AreaWindow {
+    ULONG id = 0;
+    std::wstring name;
+    HWND parent = nullptr;
+  };
+  const std::vector<AreaWindow>& areaWindows() const { return m_areaWindows; }
+  void forgetAreaWindow(ULONG areaId);
 
   HRESULT InsertSearchBox(ULONG areaId, HWND parent, BSTR areaName, BSTR promptText, LONG areaType, BOOL focus,
                           std::shared_ptr<ResultFilter> filter, BSTR scopeText, HWND owner,
@@ -260,6 +290,7 @@ class HostSearchArea : public IQuilloSearchArea, public CallRecorder {
   IQuilloSearchArea* m_plugin = nullptr;
   std::map<ULONG, std::shared_ptr<QuilloSelectionContextStruct>> m_populated;
   std::vector<ULONG> m_boxes;
+  std::vector<AreaWindow> m_areaWindows;
 };
 
 }  // namespace hostsim

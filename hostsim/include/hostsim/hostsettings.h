@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace hostsim {
 
@@ -18,6 +19,8 @@ struct HostSettings {
   std::string logFilePath;
   // Echo records to stdout as well (the interactive shell).
   bool echoLog = false;
+  // Addresses the host's search result filter refuses (the hub's search area's filter).
+  std::vector<std::wstring> refusedResults;
 };
 
 }  // namespace hostsim

@@ -8,6 +8,7 @@
 
 #include "host/hub.h"
 #include "hostsim/comobject.h"
+#include "win32/window.h"
 
 namespace hostsim {
 
@@ -41,6 +42,11 @@ class Hub : public IQuilloHub {
   HWND hubWindow();
   HWND tabArea(ULONG tabId);
   HWND detailsArea();
+  // The search area at the hub's top, made once with the host's space button after it and the
+  // hub's control 22338 (shown): the window the hub's search box goes into.
+  static constexpr int kHubSearchControlId = 22338;
+  HWND hubSearchArea();
+  HWND spaceButton() const { return m_spaceButton && IsWindow(m_spaceButton) ? m_spaceButton : nullptr; }
   void destroyWindows();
   // The same windows when they are open now, else null (none is made).
   HWND openHubWindow() const;
@@ -56,6 +62,8 @@ class Hub : public IQuilloHub {
   std::vector<std::wstring> m_calls;
   HWND m_hubWindow = nullptr;
   HWND m_detailsArea = nullptr;
+  HWND m_hubSearchArea = nullptr;
+  HWND m_spaceButton = nullptr;
   std::vector<std::pair<ULONG, HWND>> m_tabAreas;
 };
 

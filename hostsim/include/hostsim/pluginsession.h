@@ -51,12 +51,17 @@ class PluginSession {
   IQuilloHubEvents* hubEvents() const { return m_hubEvents.Get(); }
   // The plug-in's search-area events, to which the host passes every area's events.
   IQuilloSearchAreaEvents* searchAreaEvents() const { return m_searchAreaEvents.Get(); }
+  IQuilloSearchArea* searchArea() const { return m_searchArea.Get(); }
   const ModuleLoader& loader() const { return m_loader; }
   ULONG hubId() const { return kHubId; }
   // One line per step: "initPlugin -> 0x00000000".
   const std::vector<std::string>& steps() const { return m_steps; }
 
   static constexpr ULONG kHubId = 1;
+  static constexpr ULONG kHubSearchAreaId = 101;
+  // The host's own commands (its call-history tab's), offered from the first hub load.
+  static bool isHostCommand(const std::string& name);
+  static constexpr const wchar_t* kHubSearchAreaName = L"HubSearchArea";
   // The hub window menu's id, announced to the plug-in at hub load.
   static constexpr LONG kHubMenuId = 1000;
 
@@ -71,6 +76,10 @@ class PluginSession {
   win32::ComPtr<IQuilloSearchArea> m_searchArea;
   win32::ComPtr<IQuilloSearchAreaEvents> m_searchAreaEvents;
   std::vector<std::string> m_steps;
+  // The hub's search area is inserted at the first hub load; the host keeps its filter.
+  void insertHubSearchArea();
+  bool m_hubSearchInserted = false;
+  std::shared_ptr<ResultFilter> m_hubSearchFilter;
 };
 
 }  // namespace hostsim

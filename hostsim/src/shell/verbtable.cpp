@@ -24,7 +24,7 @@ const VerbTable& VerbTable::standard() {
     for (auto registerVerbs :
          {registerSessionVerbs, registerRosterVerbs, registerWindowVerbs, registerListVerbs, registerListActionVerbs,
           registerMenuVerbs, registerMigrationVerbs, registerHoverVerbs, registerToolbarVerbs, registerHostChangeVerbs,
-          registerDetailsVerbs, registerImportVerbs, registerFaultVerbs, registerCheckVerbs}) {
+          registerDetailsVerbs, registerImportVerbs, registerFaultVerbs, registerCheckVerbs, registerSearchVerbs}) {
       registerVerbs(t);
     }
     return t;

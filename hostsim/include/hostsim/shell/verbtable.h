@@ -80,5 +80,6 @@ void registerHoverVerbs(VerbTable& table);
 void registerToolbarVerbs(VerbTable& table);
 void registerDetailsVerbs(VerbTable& table);
 void registerHostChangeVerbs(VerbTable& table);
+void registerSearchVerbs(VerbTable& table);
 
 }  // namespace hostsim

@@ -1,0 +1,146 @@
+// The hub's search box: a 10-character query typed key by key into the real box (markup, edit,
+// debounce on the manual clock, the framework sim's contact search), keys 50 and 400 ms apart,
+// counting the searches that reach the service and timing the UI-thread work per key; one
+// keystroke at growing text lengths; and a contact completion of 21 and 500 contacts turned
+// into rows with their change subscriptions and photo listeners.
+// Goals: one search per pause, not per key; the work per key does not grow with the text; the
+// cost per completed contact stays flat.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "../tests/search/recordingoverlay.h"
+#include "core/moduleglobals.h"
+#include "core/tuviresources.h"
+#include "core/ztcontext.h"
+#include "ondra/sim/simcontact.h"
+#include "ondra/sim/simframework.h"
+#include "ondra/sim/simservices.h"
+#include "search/standardsearchboxpanel.h"
+#include "tuvi/app.h"
+#include "tuvi/render.h"
+#include "win32/uiloop.h"
+#include "win32/window.h"
+
+namespace {
+
+HINSTANCE module() { return trovialModule().GetResourceInstance(); }
+
+// The hub's box in a host window over a sim directory of `people` people named "Person N".
+struct BoxHarness {
+  explicit BoxHarness(int people) {
+    win32::UiLoop::instance().setClock(std::make_shared<win32::ManualClock>());
+    registerTuviResources(module());
+    QX::CTuviApp::GetCurrentSession()->LoadResource(module(), L"TUVIRES.XML", L"");
+    win32::WindowCreateInfo info;
+    info.className = L"hub";
+    info.style = WS_VISIBLE;
+    info.rect = {0, 0, 312, 40};
+    host = win32::createWindow(info);
+    sim = ondrasim::SimFramework::create();
+    sim->signIn();
+    sim->configService()->seed(L"PresenceServerType", L"0");
+    for (int i = 0; i < people; ++i) {
+      auto person = sim->contactService()->addPerson("person" + std::to_string(i) + "@example.com");
+      person->update(OndraUnified::ContactPropertyTypeEnum::DisplayName, "Person " + std::to_string(i));
+    }
+    context = std::make_shared<ZTContextImpl>(sim.get(), nullptr, module());
+    context->setLoggedIn(true);
+    box =
+        std::make_shared<StandardSearchBoxPanel>(context, 101, L"HubSearchArea", 0, L"Search contacts", nullptr, false);
+    box->Initialize(nullptr, host);
+    overlay = std::make_shared<RecordingOverlay>();
+    box->SetOverlayWindow(overlay);
+    box->RegisterForServiceEvents();
+    edit = tuviGetDlgItem(*box, StandardSearchBoxPanel::kEditId);
+    SetFocus(tuviGetHWND(edit));
+  }
+  ~BoxHarness() {
+    box->UnregisterForServiceEvents();
+    box->Destroy();
+    box.reset();
+    win32::UiLoop::instance().runUntilIdle();
+    DestroyWindow(host);
+    context.reset();
+    sim.reset();
+  }
+  void key(wchar_t c) { tuvi::typeText(edit, std::wstring(1, c)); }
+  void clear() {
+    tuviSetWindowText(edit, L"");
+    overlay->calls.clear();
+  }
+  std::size_t searches() const { return sim->searchLog().size(); }
+
+  HWND host = nullptr;
+  std::shared_ptr<ondrasim::SimFramework> sim;
+  std::shared_ptr<ZTContext> context;
+  std::shared_ptr<StandardSearchBoxPanel> box;
+  std::shared_ptr<RecordingOverlay> overlay;
+  HTUVIWND edit = nullptr;
+};
+
+// Ten keys `gap` ms apart, then the pause: the searches asked per query, the time per key.
+void BM_TypeQueryKeyByKey(benchmark::State& state) {
+  const auto gap = static_cast<std::int64_t>(state.range(0));
+  BoxHarness harness(50);
+  const std::wstring query = L"person 123";
+  std::size_t searched = 0;
+  std::size_t queries = 0;
+  for (auto _ : state) {
+    const std::size_t before = harness.searches();
+    for (wchar_t c : query) {
+      harness.key(c);
+      win32::UiLoop::instance().advance(gap);
+    }
+    win32::UiLoop::instance().advance(400);
+    state.PauseTiming();
+    searched += harness.searches() - before;
+    ++queries;
+    harness.clear();
+    win32::UiLoop::instance().advance(400);
+    state.ResumeTiming();
+  }
+  state.counters["searches_per_query"] = static_cast<double>(searched) / static_cast<double>(queries);
+  state.counters["per_key"] = benchmark::Counter(static_cast<double>(queries * query.size()),
+                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TypeQueryKeyByKey)->Arg(50)->Arg(400)->Unit(benchmark::kMicrosecond);
+
+// One key added to (and taken from) a text of N characters: the debounce restarts, no search.
+void BM_KeystrokeAtLength(benchmark::State& state) {
+  BoxHarness harness(50);
+  harness.clear();
+  for (int i = 0; i < state.range(0); ++i) harness.key(L'a' + static_cast<wchar_t>(i % 26));
+  for (auto _ : state) {
+    harness.key(L'z');
+    tuvi::keyPress(harness.edit, VK_BACK);
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_KeystrokeAtLength)->Arg(8)->Arg(32)->Arg(126)->Complexity();
+
+// A completion of N contacts into rows, subscriptions and photo listeners.
+void BM_CompletionRows(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  BoxHarness harness(count);
+  harness.key(L'p');
+  auto contacts = OndraUnified::makeList<OndraUnified::Contact>();
+  for (int i = 0; i < count; ++i) {
+    contacts->push_back(harness.sim->contactService()->person("person" + std::to_string(i) + "@example.com"));
+  }
+  for (auto _ : state) {
+    harness.box->OnContactSearchResultsAdded(0, contacts, true, false, count);
+    state.PauseTiming();
+    if (harness.overlay->kept.size() != static_cast<std::size_t>(count)) state.SkipWithError("rows lost");
+    harness.box->ClearContactSubscriptions();
+    harness.overlay->ClearSearchResults();
+    harness.overlay->calls.clear();
+    state.ResumeTiming();
+  }
+  state.SetComplexityN(count);
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_CompletionRows)->Arg(21)->Arg(500)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
