@@ -5,11 +5,14 @@
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <utility>
+#include <vector>
 
 #include "import/contactsfile.h"
 
@@ -83,12 +86,20 @@ void onGenericError(void* userData, const char* format, ...) {
 }
 
 // The loader is process-wide: other threads' parses reach it while an import runs. Only the
-// import's own parser (this thread's) loads nothing; every other goes to the loader before ours.
-thread_local xmlParserCtxtPtr t_importParser = nullptr;
+// imports' own parsers load nothing; every other goes to the loader before ours. The parsers are
+// kept in a locked list rather than in thread-local storage: the module can be unloaded while
+// threads that ran an import live on, and their thread-local blocks would point into it.
+std::mutex s_importParsersLock;
+std::vector<xmlParserCtxtPtr> s_importParsers;
 std::atomic<xmlExternalEntityLoader> s_otherLoader{nullptr};
 
+bool isImportParser(xmlParserCtxtPtr context) {
+  std::lock_guard<std::mutex> lock(s_importParsersLock);
+  return std::find(s_importParsers.begin(), s_importParsers.end(), context) != s_importParsers.end();
+}
+
 xmlParserInputPtr loadNothing(const char* url, const char* id, xmlParserCtxtPtr context) {
-  if (!context || context != t_importParser) {
+  if (!context || !isImportParser(context)) {
     xmlExternalEntityLoader other = s_otherLoader.load();
     return other ? other(url, id, context) : nullptr;
   }
@@ -97,13 +108,22 @@ xmlParserInputPtr loadNothing(const char* url, const char* id, xmlParserCtxtPtr 
   return nullptr;
 }
 
-// Marks the import's parser as this thread's for the loader, while it parses.
+// Marks the import's parser for the loader, while it parses.
 class ImportParserMark {
  public:
-  explicit ImportParserMark(xmlParserCtxtPtr context) { t_importParser = context; }
-  ~ImportParserMark() { t_importParser = nullptr; }
+  explicit ImportParserMark(xmlParserCtxtPtr context) : m_context(context) {
+    std::lock_guard<std::mutex> lock(s_importParsersLock);
+    s_importParsers.push_back(context);
+  }
+  ~ImportParserMark() {
+    std::lock_guard<std::mutex> lock(s_importParsersLock);
+    s_importParsers.erase(std::find(s_importParsers.begin(), s_importParsers.end(), m_context));
+  }
   ImportParserMark(const ImportParserMark&) = delete;
   ImportParserMark& operator=(const ImportParserMark&) = delete;
+
+ private:
+  xmlParserCtxtPtr m_context;
 };
 
 // Any DOCTYPE ends the parse: the format has no use for one, and internal entities could expand
