@@ -131,6 +131,19 @@ TEST_F(ListSelectionTest, TheSelectionReachesTheTabListeners) {
   }
 }
 
+// Signing out empties the list and with it the selection: the listeners hear that no contact is
+// selected, once; a sign-out with nothing selected tells them nothing.
+TEST_F(ListSelectionTest, SigningOutTellsTheListenersTheSelectionIsGone) {
+  selectOnly({L"team/anna@quillo.example"});
+  panel->OnSelectionChanged();
+  log.clear();
+  panel->Logout();
+  EXPECT_EQ(log, (std::vector<std::wstring>{L"first contact none of 0", L"second contact none of 0"}));
+  log.clear();
+  panel->Logout();
+  EXPECT_TRUE(log.empty());
+}
+
 TEST_F(ListSelectionTest, AFinishedActionTellsTheSelectionAgain) {
   selectOnly({L"team/bert@quillo.example"});
   log.clear();

@@ -1,4 +1,5 @@
 // ContactListPanel: log-in, log-out and the registries of framework connections.
+#include "contactcard/icontactcardcontroller.h"
 #include "contactlist/contactlistpanel.h"
 #include "contactlist/icontacttree.h"
 #include "core/configreaders.h"
@@ -78,7 +79,13 @@ void ContactListPanel::Logout() {
   }
   ClearHoverState();
   if (m_tree) m_tree->ResetContent();
+  // The rows are gone with the selection: a pane that follows it must not keep the last session's
+  // contact.
+  const bool hadSelection = !m_selectedRows.empty();
   RefreshSelectedRows();
+  if (hadSelection) {
+    for (const auto& listener : m_tabListeners) listener->OnContactSelected(nullptr, nullptr);
+  }
   RemoveAllListeners();
   m_pendingInsertions.clear();
   g_toolbarContactMap.clear();
