@@ -65,9 +65,8 @@ void BM_SecureStringRetrieve(benchmark::State& state) {
   }
 }
 
-void BM_SecureStringRetrieve_Reference(benchmark::State& state) {
-  unsigned char iv[16] = {};
-  std::vector<unsigned char> cipher(kSecret.size() + 32), plain(kSecret.size() + 32);
+// The secret encrypted once under the bench's key, as the retrieve references start from.
+int encryptSecret(const unsigned char* iv, std::vector<unsigned char>& cipher) {
   int length = 0, finished = 0;
   EVP_CIPHER_CTX* setup = EVP_CIPHER_CTX_new();
   EVP_EncryptInit_ex(setup, EVP_aes_256_cbc(), nullptr, kKey, iv);
@@ -75,7 +74,13 @@ void BM_SecureStringRetrieve_Reference(benchmark::State& state) {
                     static_cast<int>(kSecret.size()));
   EVP_EncryptFinal_ex(setup, cipher.data() + length, &finished);
   EVP_CIPHER_CTX_free(setup);
-  const int cipherLength = length + finished;
+  return length + finished;
+}
+
+void BM_SecureStringRetrieve_Reference(benchmark::State& state) {
+  unsigned char iv[16] = {};
+  std::vector<unsigned char> cipher(kSecret.size() + 32), plain(kSecret.size() + 32);
+  const int cipherLength = encryptSecret(iv, cipher);
   EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
   EVP_DecryptInit_ex(context, EVP_aes_256_cbc(), nullptr, kKey, nullptr);
   for (auto _ : state) {
@@ -91,14 +96,7 @@ void BM_SecureStringRetrieve_Reference(benchmark::State& state) {
 void BM_SecureStringRetrieve_Reference_fresh(benchmark::State& state) {
   unsigned char iv[16] = {};
   std::vector<unsigned char> cipher(kSecret.size() + 32), plain(kSecret.size() + 32);
-  int length = 0, finished = 0;
-  EVP_CIPHER_CTX* setup = EVP_CIPHER_CTX_new();
-  EVP_EncryptInit_ex(setup, EVP_aes_256_cbc(), nullptr, kKey, iv);
-  EVP_EncryptUpdate(setup, cipher.data(), &length, reinterpret_cast<const unsigned char*>(kSecret.data()),
-                    static_cast<int>(kSecret.size()));
-  EVP_EncryptFinal_ex(setup, cipher.data() + length, &finished);
-  EVP_CIPHER_CTX_free(setup);
-  const int cipherLength = length + finished;
+  const int cipherLength = encryptSecret(iv, cipher);
   for (auto _ : state) {
     EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
     int updated = 0, last = 0;

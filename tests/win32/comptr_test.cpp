@@ -4,14 +4,16 @@
 
 #include <utility>
 
+#include "idlestream.h"
+
 namespace {
 
 using win32::ComPtr;
 
 // A stream-like object that counts its references and answers IUnknown and IStream only by
 // id; every other slot fails.
-struct CountedStream final : IStream {
-  ULONG refs = 1;
+struct CountedStream final : IdleStream {
+  CountedStream() { refs = 1; }
   int queries = 0;
   HRESULT QueryInterface(REFIID riid, void** out) override {
     ++queries;
@@ -24,19 +26,6 @@ struct CountedStream final : IStream {
     *out = nullptr;
     return E_NOINTERFACE;
   }
-  ULONG AddRef() override { return ++refs; }
-  ULONG Release() override { return --refs; }
-  HRESULT Read(void*, ULONG, ULONG*) override { return E_NOTIMPL; }
-  HRESULT Write(const void*, ULONG, ULONG*) override { return E_NOTIMPL; }
-  HRESULT Seek(LARGE_INTEGER, DWORD, ULARGE_INTEGER*) override { return E_NOTIMPL; }
-  HRESULT SetSize(ULARGE_INTEGER) override { return E_NOTIMPL; }
-  HRESULT CopyTo(IStream*, ULARGE_INTEGER, ULARGE_INTEGER*, ULARGE_INTEGER*) override { return E_NOTIMPL; }
-  HRESULT Commit(DWORD) override { return E_NOTIMPL; }
-  HRESULT Revert() override { return E_NOTIMPL; }
-  HRESULT LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return E_NOTIMPL; }
-  HRESULT UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return E_NOTIMPL; }
-  HRESULT Stat(STATSTG*, DWORD) override { return E_NOTIMPL; }
-  HRESULT Clone(IStream**) override { return E_NOTIMPL; }
 };
 
 TEST(ComPtrTest, HoldsOneReferenceAndReleasesItOnScopeEndResetAndAssignment) {
