@@ -1,6 +1,7 @@
 #include "win32/debug.h"
 
 #include <cstdio>
+#include <cwchar>
 #include <mutex>
 #include <string>
 
@@ -23,7 +24,9 @@ void OutputDebugStringW(LPCWSTR text) {
   if (o.capture) {
     o.lines.emplace_back(text);
   } else {
-    std::fprintf(stderr, "%ls", text);
+    // A debugger shows each string as a line of its own, whether or not it ends in one.
+    const std::size_t length = std::wcslen(text);
+    std::fprintf(stderr, length > 0 && text[length - 1] == L'\n' ? "%ls" : "%ls\n", text);
   }
 }
 
