@@ -265,27 +265,33 @@ class TwoListBox : public StubSearchBox {
 
 class SearchAreaPanelSetUpTest : public SearchBoxTest {
  protected:
+  void SetUp() override {
+    SearchBoxTest::SetUp();
+    owned = std::make_unique<MenuRecordingManager>(context);
+  }
   void TearDown() override {
-    manager.DestroyAllSearchBoxes();
+    owned->DestroyAllSearchBoxes();
+    owned.reset();
     SearchBoxTest::TearDown();
   }
-  MenuRecordingManager manager{context};
+  std::unique_ptr<MenuRecordingManager> owned;
+  MenuRecordingManager& manager() { return *owned; }
 };
 
 TEST_F(SearchAreaPanelSetUpTest, TheOverlaysOneListIsRegisteredOnceAndUnregisteredOnce) {
   win32::ScopedBstr area = win32::ScopedBstr::copyOf(L"HubSearchArea");
   win32::ScopedBstr prompt = win32::ScopedBstr::copyOf(L"Search");
-  manager.InsertSearchBox(5, host, area.get(), prompt.get(), 0, FALSE, nullptr, nullptr, nullptr, FALSE);
-  auto panel = manager.GetSearchBoxes().at(0)->GetSearchOverlayPanel();
+  manager().InsertSearchBox(5, host, area.get(), prompt.get(), 0, FALSE, nullptr, nullptr, nullptr, FALSE);
+  auto panel = manager().GetSearchBoxes().at(0)->GetSearchOverlayPanel();
   ASSERT_NE(panel, nullptr);
-  ASSERT_EQ(manager.registered.size(), 1u) << "one list, one menu registration";
-  EXPECT_NE(manager.registered[0].first, 0);
-  EXPECT_EQ(manager.registered[0].first, panel->GetPopupMenuId());
-  EXPECT_EQ(manager.registered[0].second, L"HubSearchArea");
-  EXPECT_EQ(panel->GetPlugin(), static_cast<ZTContextGetter*>(&manager));
+  ASSERT_EQ(manager().registered.size(), 1u) << "one list, one menu registration";
+  EXPECT_NE(manager().registered[0].first, 0);
+  EXPECT_EQ(manager().registered[0].first, panel->GetPopupMenuId());
+  EXPECT_EQ(manager().registered[0].second, L"HubSearchArea");
+  EXPECT_EQ(panel->GetPlugin(), static_cast<ZTContextGetter*>(&manager()));
 
-  manager.RemoveSearchBox(5);
-  EXPECT_EQ(manager.unregistered, (std::vector<LONG>{manager.registered[0].first}));
+  manager().RemoveSearchBox(5);
+  EXPECT_EQ(manager().unregistered, (std::vector<LONG>{manager().registered[0].first}));
   EXPECT_EQ(panel->GetPlugin(), nullptr);
   EXPECT_EQ(panel->GetPluginRuntime(), nullptr);
 }
@@ -293,12 +299,12 @@ TEST_F(SearchAreaPanelSetUpTest, TheOverlaysOneListIsRegisteredOnceAndUnregister
 TEST_F(SearchAreaPanelSetUpTest, EveryDistinctListIsUnregisteredAndDetached) {
   auto people = std::make_shared<ContactTreePanel>(nullptr, context);
   auto bots = std::make_shared<ContactTreePanel>(nullptr, context);
-  people->CreatePopupMenuHost(&manager, 71, L"People");
-  bots->CreatePopupMenuHost(&manager, 72, L"Bots");
-  people->SetPlugin(&runtime, &manager);
-  bots->SetPlugin(&runtime, &manager);
-  manager.DestroySearchBox(std::make_shared<TwoListBox>(people, bots));
-  EXPECT_EQ(manager.unregistered, (std::vector<LONG>{71, 72}));
+  people->CreatePopupMenuHost(&manager(), 71, L"People");
+  bots->CreatePopupMenuHost(&manager(), 72, L"Bots");
+  people->SetPlugin(&runtime, &manager());
+  bots->SetPlugin(&runtime, &manager());
+  manager().DestroySearchBox(std::make_shared<TwoListBox>(people, bots));
+  EXPECT_EQ(manager().unregistered, (std::vector<LONG>{71, 72}));
   EXPECT_EQ(people->GetPlugin(), nullptr);
   EXPECT_EQ(bots->GetPlugin(), nullptr);
 }
