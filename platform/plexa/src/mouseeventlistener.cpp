@@ -27,7 +27,8 @@ void MouseEventListener::raiseButtonEvent(UINT message, POINT screenPoint, HWND 
   const std::vector<MouseEventListener*> snapshot = listeners();
   for (MouseEventListener* listener : snapshot) {
     if (std::find(listeners().begin(), listeners().end(), listener) == listeners().end()) continue;
-    if (auto callback = listener->m_callback.lock()) callback->OnOutsideMouseEvent(message, screenPoint, windowUnderPoint);
+    if (auto callback = listener->m_callback.lock())
+      callback->OnOutsideMouseEvent(message, screenPoint, windowUnderPoint);
   }
 }
 

@@ -53,7 +53,9 @@ std::shared_ptr<OverlayWindow> OverlayWindow::CreateForBox(const std::shared_ptr
   return overlay;
 }
 
-CTuviWindow OverlayWindow::Control(int id) const { return CTuviWindow(m_tuviWnd ? tuviGetDlgItem(m_tuviWnd, id) : nullptr); }
+CTuviWindow OverlayWindow::Control(int id) const {
+  return CTuviWindow(m_tuviWnd ? tuviGetDlgItem(m_tuviWnd, id) : nullptr);
+}
 
 BOOL OverlayWindow::ProcessWindowMessage(HTUVIWND, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result,
                                          DWORD mapId) {

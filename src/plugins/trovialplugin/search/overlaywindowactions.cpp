@@ -2,8 +2,8 @@
 // a meeting at a typed meeting address; the keyboard focus the box moves through the rows and
 // their buttons; and what each button does.
 #include "core/configreaders.h"
-#include "core/servicefactorywrapper.h"
 #include "core/serviceaccessors.h"
+#include "core/servicefactorywrapper.h"
 #include "host/selectioncontext.h"
 #include "ondra/contactservice.h"
 #include "ondra/conversation.h"
@@ -68,7 +68,8 @@ void OverlayWindow::UpdateActionRows(const std::wstring& text) {
     }
   }
   if (m_context) {
-    m_rowLabel.SetWindowText(m_context->loadWString(kind == AddressKind::PhoneNumber ? kCallLabel : kContactLabel).c_str());
+    m_rowLabel.SetWindowText(
+        m_context->loadWString(kind == AddressKind::PhoneNumber ? kCallLabel : kContactLabel).c_str());
   }
   m_rowLabel.ShowWindow(TRUE);
   m_typedAddress.SetWindowText(text.c_str());
@@ -126,7 +127,9 @@ void OverlayWindow::SetFocusedActionRow(int row) {
     SetButtonFocusLook(buttons[static_cast<std::size_t>(m_focusedButton)], false);
   }
   m_focusedButton = -1;
-  const CTuviWindow previous = m_focusedRow == kCallRow ? m_callRow : m_focusedRow == kMeetingRow ? m_meetingRow : CTuviWindow();
+  const CTuviWindow previous = m_focusedRow == kCallRow      ? m_callRow
+                               : m_focusedRow == kMeetingRow ? m_meetingRow
+                                                             : CTuviWindow();
   previous.SetFocusRectPic(0);
   previous.SetFocusState(0);
   m_focusedRow = row;

@@ -22,12 +22,12 @@ void OverlayWindow::AddCustomButton(LONG buttonId, LONG text, LONG hint, LONG sk
                        messageText(m_context, name));
 }
 
-void OverlayWindow::AddCustomButtonTexts(LONG buttonId, const std::wstring& text, const std::wstring& hint,
-                                         bool skip, const std::wstring& name) {
+void OverlayWindow::AddCustomButtonTexts(LONG buttonId, const std::wstring& text, const std::wstring& hint, bool skip,
+                                         const std::wstring& name) {
   if (skip) return;
   if (auto system = ApiWrappers::getSystemService(m_context); system && system->getModeFlag()) return;
-  const bool chatRoom = CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, name.c_str(), -1, kChatRoomButtonName,
-                                       -1) == CSTR_EQUAL;
+  const bool chatRoom =
+      CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, name.c_str(), -1, kChatRoomButtonName, -1) == CSTR_EQUAL;
   CTuviWindow& button = chatRoom ? m_customButton2 : m_customButton1;
   (chatRoom ? m_customButton2Id : m_customButton1Id) = buttonId;
   button.ShowWindow(TRUE);
@@ -36,7 +36,8 @@ void OverlayWindow::AddCustomButtonTexts(LONG buttonId, const std::wstring& text
 }
 
 void OverlayWindow::RemoveCustomButton(LONG buttonId) {
-  for (auto [button, id] : {std::pair{&m_customButton1, &m_customButton1Id}, std::pair{&m_customButton2, &m_customButton2Id}}) {
+  for (auto [button, id] :
+       {std::pair{&m_customButton1, &m_customButton1Id}, std::pair{&m_customButton2, &m_customButton2Id}}) {
     if (*id != buttonId) continue;
     *id = 0;
     button->ShowWindow(FALSE);
@@ -49,8 +50,8 @@ void OverlayWindow::OnCustomButtonClicked(int controlId) {
   if (auto box = m_ownerBox.lock()) {
     const LONG buttonId = controlId == kCustomButton1Id ? m_customButton1Id : m_customButton2Id;
     if (m_searchAreaEvents) {
-      m_searchAreaEvents->onSearchCustomButtonClicked(box->GetAreaId(), buttonId,
-                                                      std::make_shared<const ondra::SecureString>(box->GetSearchText()));
+      m_searchAreaEvents->onSearchCustomButtonClicked(
+          box->GetAreaId(), buttonId, std::make_shared<const ondra::SecureString>(box->GetSearchText()));
     }
     box->ClearSearchBox();
   }

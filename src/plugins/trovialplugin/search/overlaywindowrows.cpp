@@ -90,8 +90,7 @@ int OverlayWindow::CreateGroupHeadersCalculateDisplayHeight(const BuddyItemRecor
 }
 
 void OverlayWindow::AddRows(const BuddyItemRecords& records, bool directoryGroups) {
-  const std::string avatarId =
-      quilloutils::FileUtils::getDpiAppropriateAvatarIdentifier(GetDpi(), kAvatarSizeClass);
+  const std::string avatarId = quilloutils::FileUtils::getDpiAppropriateAvatarIdentifier(GetDpi(), kAvatarSizeClass);
   const UINT avatarSize = quilloutils::FileUtils::getImageSizeFromRepresentation(avatarId);
   plexa::AvatarCache* cache = plexa::AvatarCache::instance();
   for (const auto& record : records) {
@@ -229,7 +228,8 @@ void OverlayWindow::PlayNoResultsSound(bool voicemail) {
   if (box) {
     std::string text = quilloutils::SecureStringUtils::getUnsecureString(box->GetSearchText());
     ondra::SecureStringEraseGuard erase(text);
-    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const bool ascii =
+        std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     const bool phoneNumber = quilloutils::isValidPhoneNumber(text);
     // A number typed into the standard box is about to be called, not searched for.
     quiet = voicemail ? phoneNumber : box->IsStandardBox() && ascii && phoneNumber;
