@@ -114,7 +114,8 @@ TEST_F(OverlayWindowTest, ShowingListensAndHidingUndoesItAll) {
 TEST_F(OverlayWindowTest, HidingClearsTheBoxsSubscriptions) {
   makeOverlay();
   // The box's rows of a search: subscriptions for their changes.
-  sim->contactService()->addPerson("anna@quillo.example")
+  sim->contactService()
+      ->addPerson("anna@quillo.example")
       ->update(OndraUnified::ContactPropertyTypeEnum::DisplayName, "Anna");
   type(L"anna");
   advance(400);

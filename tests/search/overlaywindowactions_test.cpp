@@ -193,7 +193,10 @@ TEST_F(OverlayActionsTest, FocusMovesThroughRowsAndButtons) {
       {"call button cycling",
        L"+4685550199",
        false,
-       {{Move::Next, true, 1, -1}, {Move::Button, true, 1, 0}, {Move::Button, true, 1, -1}, {Move::Button, true, 1, 0}}},
+       {{Move::Next, true, 1, -1},
+        {Move::Button, true, 1, 0},
+        {Move::Button, true, 1, -1},
+        {Move::Button, true, 1, 0}}},
       {"add, chat and call",
        L"anna@quillo.example",
        false,
@@ -418,8 +421,7 @@ TEST_F(OverlayActionsTest, ClicksElsewhereClose) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ContactCardController::s_instance =
-        c.card ? std::make_shared<ContactCardController>(nullptr, context) : nullptr;
+    ContactCardController::s_instance = c.card ? std::make_shared<ContactCardController>(nullptr, context) : nullptr;
     ow->DisplayWindow(TRUE);
     HWND window = std::string(c.name) == "the overlay itself" ? ow->m_hWnd : c.window;
     plexa::MouseEventListener::raiseButtonEvent(c.message, c.point, window);
@@ -463,8 +465,7 @@ TEST_F(OverlayActionsTest, SoundsAndReadingsFollowTheResults) {
     const auto rows = records(c.results, L"Contacts and recents", quilloutils::toString(std::wstring(c.text)));
     c.voicemail ? ow->AddVoicemailBuddiesToList(rows) : ow->AddBuddiesToList(rows, false);
     EXPECT_EQ(sounds(), c.sounds);
-    EXPECT_EQ(tuvi::announcements().back(),
-              c.results ? L"Searching result is populated" : L"No results found.");
+    EXPECT_EQ(tuvi::announcements().back(), c.results ? L"Searching result is populated" : L"No results found.");
   }
 }
 
