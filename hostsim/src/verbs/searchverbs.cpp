@@ -406,6 +406,8 @@ void wrapCommand(VerbTable& table) {
 
 }  // namespace
 
+HWND verbs::searchBoxEdit(ScenarioSession& session, const std::string& name) { return searchEditNamed(session, name); }
+
 void registerSearchVerbs(VerbTable& table) {
   wrapForSearchBox(table, "type", 0, [](VerbCall& call, HWND edit) {
     SetFocus(edit);
