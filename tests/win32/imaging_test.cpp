@@ -221,6 +221,17 @@ TEST_F(ImagingTest, StreamErrorsAndEndsAreHonoured) {
   EXPECT_EQ(pixelsOf(bitmap), kFourByTwo);
 }
 
+TEST_F(ImagingTest, DecodesFromMemoryWithinTheLimit) {
+  Bytes png = encodePng(4, 2, rgba(kFourByTwo));
+  CWicBitmap bitmap;
+  ASSERT_EQ(bitmap.createFromMemory(png.data(), png.size()), S_OK);
+  EXPECT_EQ(pixelsOf(bitmap), kFourByTwo);
+  EXPECT_EQ(bitmap.createFromMemory(nullptr, 1), E_POINTER);
+  EXPECT_EQ(bitmap.createFromMemory(nullptr, 0), WINCODEC_ERR_COMPONENTNOTFOUND);
+  png.resize(CWicBitmap::kMaxSourceBytes + 1);
+  EXPECT_EQ(bitmap.createFromMemory(png.data(), png.size()), WINCODEC_ERR_IMAGESIZEOUTOFRANGE);
+}
+
 TEST_F(ImagingTest, LoadsFilesByWidePathAndRefusesMissingOnes) {
   // The folder name is not ASCII: the wide path reaches the file system as UTF-8.
   std::string base = testing::TempDir();  // ASCII

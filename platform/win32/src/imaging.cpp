@@ -140,6 +140,12 @@ HRESULT CWicBitmap::createFromStream(IStream* stream) {
   return decode(bytes);
 }
 
+HRESULT CWicBitmap::createFromMemory(const std::uint8_t* data, std::size_t size) {
+  if (!data && size) return E_POINTER;
+  if (size > kMaxSourceBytes) return WINCODEC_ERR_IMAGESIZEOUTOFRANGE;
+  return decode(std::vector<std::uint8_t>(data, data + size));
+}
+
 HRESULT CWicBitmap::createFromFile(const std::wstring& path) {
   const std::string name = toUtf8(path);
   // Checked before opening (a pipe would wait for its writer) and again on what was opened.

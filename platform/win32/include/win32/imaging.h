@@ -41,6 +41,8 @@ class CWicBitmap {
 
   // Reads the stream from its current position to its end and decodes what it read.
   HRESULT createFromStream(IStream* stream);
+  // Decodes `size` bytes at `data` (refused over kMaxSourceBytes).
+  HRESULT createFromMemory(const std::uint8_t* data, std::size_t size);
   // Reads the whole file (wide path) and decodes it. Only a regular file is read (E_ACCESSDENIED
   // for a folder, a device or a pipe, which is never left waiting on); one the system reports as
   // larger than kMaxSourceBytes is refused before any byte is read. E_FAIL when it cannot be
