@@ -61,6 +61,9 @@ LRESULT SearchOverlayPanel::OnListKeyDown(UINT msg, WPARAM key, LPARAM lParam, B
       if (m_tree) m_tree->HandleKeyDown(msg, key, lParam, treeHandled);
       const CTVItem after = GetSelectedTreeItem();
       if (treeHandled && before.m_pItem != after.m_pItem) break;
+      // The tree leaves Up towards an item without item data to the toolkit's own handling,
+      // which keys handed over from the box never reach: the previous row is selected here.
+      if (SelectPreviousItem()) break;
       // The top row: up to the action rows above the list, else back to the box.
       if (overlay && overlay->FocusLastActionRow()) {
         ClearSelection();
