@@ -238,7 +238,7 @@ VerbResult sounds(VerbCall& call) {
 }
 
 VerbResult toolbar(VerbCall& call) {
-  auto on = call.args[0] == "unhandled" ? onOff(call.args[1]) : std::nullopt;
+  auto on = call.args.size() == 2 ? onOff(call.args[1]) : std::nullopt;
   if (!on) return VerbResult::badArguments("toolbar unhandled on|off");
   call.session.host().runtime().toolbarEvents().setAnswerNotHandled(*on);
   call.print(std::string("toolbar clicks ") + (*on ? "not handled" : "handled") + " by the host");
@@ -265,8 +265,16 @@ void registerOverlayVerbs(VerbTable& table) {
   table.add({"screenreader", "screenreader on|off", "say whether a screen reader runs (windows ask when made)", 1, 1,
              screenReader});
   table.add({"sounds", "sounds", "print the system sounds played since the last sounds", 0, 0, sounds});
-  table.add({"toolbar", "toolbar unhandled on|off",
-             "let the host answer plug-in toolbar clicks with \"ActionNotHandled\", or handle them", 2, 2, toolbar});
+  // `toolbar unhandled on|off` joins the host toolbar verb.
+  if (const Verb* base = table.find("toolbar")) {
+    Verb wrapped = *base;
+    wrapped.usage += " | toolbar unhandled on|off";
+    wrapped.help += "; or let the host answer plug-in toolbar clicks with \"ActionNotHandled\" (or handle them)";
+    wrapped.handler = [handler = base->handler](VerbCall& call) {
+      return call.args[0] == "unhandled" ? toolbar(call) : handler(call);
+    };
+    table.add(std::move(wrapped));
+  }
 }
 
 }  // namespace hostsim
