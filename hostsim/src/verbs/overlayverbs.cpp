@@ -108,7 +108,8 @@ VerbResult renderOverlay(VerbCall& call, const std::function<VerbResult(VerbCall
   call.print("overlay " + std::to_string(rect.right - rect.left) + "x" + std::to_string(rect.bottom - rect.top) +
              " at " + std::to_string(rect.left) + "," + std::to_string(rect.top));
   if (shown(item(overlay, 8036))) {
-    printActionRow(call, overlay, 8043, textOf(item(overlay, 8031)), 8037, {{8038, "add"}, {8039, "chat"}, {8040, "call"}});
+    printActionRow(call, overlay, 8043, textOf(item(overlay, 8031)), 8037,
+                   {{8038, "add"}, {8039, "chat"}, {8040, "call"}});
     printActionRow(call, overlay, 4427, "Meeting", 4429, {{4433, "join"}});
   }
   if (shown(item(overlay, 3333))) call.print(textOf(item(overlay, 3333)));
