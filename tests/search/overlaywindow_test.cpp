@@ -20,21 +20,26 @@ struct HeightCase {
 
 TEST_F(OverlayWindowTest, HeightsFollowRowsHeadersFooterAndButtonsAtEachDpi) {
   const HeightCase cases[] = {
-      // 10 rows counted at most: 10 x 32 + 24 + 56 - 30 (no custom button) = 370 -> 372.
-      {"15 records", 96, 15, 0, 0, 0, false, 370, 372, false},
-      {"20 records, no footer yet", 96, 20, 0, 0, 0, false, 370, 372, false},
-      {"25 records add the footer", 96, 25, 0, 0, 0, false, 403, 404, true},
-      {"a custom button keeps its bar", 96, 15, 0, 0, 0, true, 400, 404, false},
-      {"two headers", 96, 3, 2, 0, 0, false, 234, 236, false},
-      {"Federated records get no header", 96, 0, 0, 3, 0, false, 122, 124, false},
+      // The list's rows are 48 high: 3 x 48 + 24 = 168, + 56 = 224, - 30 (no custom button) = 194;
+      // the window 196, the next multiple of 4 above.
+      {"3 records", 96, 3, 0, 0, 0, false, 194, 196, false},
+      // 10 rows counted at most: 10 x 48 + 24 + 56 - 30 = 530 -> 532.
+      {"15 records", 96, 15, 0, 0, 0, false, 530, 532, false},
+      {"20 records, no footer yet", 96, 20, 0, 0, 0, false, 530, 532, false},
+      {"25 records add the footer", 96, 25, 0, 0, 0, false, 563, 564, true},
+      {"a custom button keeps its bar", 96, 15, 0, 0, 0, true, 560, 564, false},
+      {"two headers", 96, 3, 2, 0, 0, false, 314, 316, false},
+      {"Federated records get no header", 96, 0, 0, 3, 0, false, 170, 172, false},
       {"no results", 96, 0, 0, 0, 0, false, 50, 52, false},
       {"no results with a custom button", 96, 0, 0, 0, 0, true, 80, 84, false},
-      {"30 voicemail records: 20 rows, the footer", 96, 0, 0, 0, 30, false, 403, 404, true},
-      // 370 x 1.25 = 462.5 rounds to 463, then the next multiple of 4.
-      {"15 records at 120", 120, 15, 0, 0, 0, false, 370, 464, false},
+      {"30 voicemail records: 20 rows, the footer", 96, 0, 0, 0, 30, false, 563, 564, true},
+      // 194 x 1.25 = 242.5 rounds to 243, then the next multiple of 4.
+      {"3 records at 120", 120, 3, 0, 0, 0, false, 194, 244, false},
+      {"15 records at 120", 120, 15, 0, 0, 0, false, 530, 664, false},
       {"no results at 120", 120, 0, 0, 0, 0, false, 50, 64, false},
       {"no results with a custom button at 120", 120, 0, 0, 0, 0, true, 80, 104, false},
   };
+
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     makeOverlay();
@@ -48,7 +53,7 @@ TEST_F(OverlayWindowTest, HeightsFollowRowsHeadersFooterAndButtonsAtEachDpi) {
     } else {
       ow->AddBuddiesToList(rows, false);
     }
-    ASSERT_FALSE(ow->GetPanel()->IsLargeRowLayout());
+    ASSERT_TRUE(ow->GetPanel()->IsLargeRowLayout());
     EXPECT_EQ(ow->GetContentHeight(), c.content);
     EXPECT_EQ(windowHeight(), c.window);
     EXPECT_EQ(shown(OverlayWindow::kRefineId), c.refine);
@@ -146,7 +151,7 @@ TEST_F(OverlayWindowTest, BatchesOfOneSearchAccumulateUntilCleared) {
   ow->AddBuddies(0, second, true, false);
   EXPECT_EQ(second.size(), 3u) << "later batches are copied";
   EXPECT_EQ(ow->KeptRecordCount(), 5u);
-  EXPECT_EQ(ow->GetContentHeight(), 5 * 32 + 24 + 56 - 30);
+  EXPECT_EQ(ow->GetContentHeight(), 5 * 48 + 24 + 56 - 30);
   ow->ClearSearchResults();
   EXPECT_EQ(ow->KeptRecordCount(), 0u);
 }

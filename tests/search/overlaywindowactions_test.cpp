@@ -39,6 +39,13 @@ class OverlayActionsTest : public OverlayWindowTest {
     box->UpdateSearchText();
     typeText(text);
   }
+  // A new overlay with `text` typed, the telephony service knowing it as a meeting address or not.
+  void freshWith(const std::wstring& text, bool meeting) {
+    sim->telephonyService()->clear();
+    if (meeting) sim->telephonyService()->addMeetingAddress(quilloutils::toString(text));
+    ow.reset();
+    typedIntoHub(text);
+  }
   std::wstring rowLabel() { return control(OverlayWindow::kRowLabelId).GetWindowText(); }
 };
 
@@ -69,10 +76,7 @@ TEST_F(OverlayActionsTest, TheRowsFollowTheTypedText) {
     SCOPED_TRACE(c.name);
     runtime.settings().productMode = c.mode;
     runtime.settings().imSupported = c.im;
-    sim->telephonyService()->clear();
-    if (c.meeting) sim->telephonyService()->addMeetingAddress(quilloutils::toString(std::wstring(c.text)));
-    ow.reset();
-    typedIntoHub(c.text);
+    freshWith(c.text, c.meeting);
     EXPECT_EQ(shown(OverlayWindow::kActionContainerId), c.rows);
     if (!c.rows) {
       EXPECT_EQ(control(OverlayWindow::kTypedAddressId).GetWindowText(), L"");
@@ -209,10 +213,7 @@ TEST_F(OverlayActionsTest, FocusMovesThroughRowsAndButtons) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    sim->telephonyService()->clear();
-    if (c.meeting) sim->telephonyService()->addMeetingAddress(quilloutils::toString(std::wstring(c.text)));
-    ow.reset();
-    typedIntoHub(c.text);
+    freshWith(c.text, c.meeting);
     runSteps(*ow, c.steps);
   }
 }
@@ -248,10 +249,7 @@ TEST_F(OverlayActionsTest, ExecutingTheFocusedActionRunsItsCommand) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    sim->telephonyService()->clear();
-    if (c.meeting) sim->telephonyService()->addMeetingAddress(quilloutils::toString(std::wstring(c.text)));
-    ow.reset();
-    typedIntoHub(c.text);
+    freshWith(c.text, c.meeting);
     ow->DisplayWindow(TRUE);
     c.meeting ? ow->FocusLastActionRow() : ow->FocusNextActionRow();
     for (int i = 0; i < c.buttonPresses; ++i) ow->FocusNextActionButton();

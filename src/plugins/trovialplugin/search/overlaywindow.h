@@ -148,6 +148,9 @@ class OverlayWindow : public CTuviDialogImpl<OverlayWindow>,
   void OnCommand(WORD id);
 
   // Rows (overlaywindowrows.cpp).
+  // The common start of a rebuild (false: nothing to add) and its end.
+  bool BeginRows(const BuddyItemRecords& records, bool voicemail);
+  void FinishRows(std::size_t recordCount);
   void KeepSelection();
   void RestoreSelection();
   int CreateGroupHeadersCalculateDisplayHeight(const BuddyItemRecords& records);

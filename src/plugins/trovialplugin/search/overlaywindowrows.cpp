@@ -125,25 +125,34 @@ void OverlayWindow::AddBuddies(int, BuddyItemRecords& records, bool, bool) {
   AddBuddiesToList(m_records, false);
 }
 
-void OverlayWindow::AddBuddiesToList(const BuddyItemRecords& records, bool directoryGroups) {
-  PLEXA_LOG_DETAIL(GetPluginRuntime(), kTag, L"OverlayWindow - AddBuddiesToList()");
-  if (!m_panel) return;
+bool OverlayWindow::BeginRows(const BuddyItemRecords& records, bool voicemail) {
+  if (!m_panel) return false;
   KeepSelection();
   m_listHeight = 0;
-  std::shared_ptr<SearchBoxPanel> box = m_ownerBox.lock();
-  if (box) m_panel->ResetContent();
+  if (!m_ownerBox.expired()) m_panel->ResetContent();
   if (records.empty()) {
-    ShowNoResultsFound(false);
-    return;
+    ShowNoResultsFound(voicemail);
+    return false;
   }
   m_listHeight = CreateGroupHeadersCalculateDisplayHeight(records);
   m_contentHeight = m_listHeight + kContentMargin;
-  AddRows(records, directoryGroups);
-  ShowFooter(records.size());
+  return true;
+}
+
+void OverlayWindow::FinishRows(std::size_t recordCount) {
+  ShowFooter(recordCount);
+  // No row is preselected while the box may place calls: Enter would open it instead.
   if (!m_screenReader) {
-    if (box && !box->IsCallButtonAllowed()) RestoreSelection();
+    if (auto box = m_ownerBox.lock(); box && !box->IsCallButtonAllowed()) RestoreSelection();
   }
   AnnounceResults();
+}
+
+void OverlayWindow::AddBuddiesToList(const BuddyItemRecords& records, bool directoryGroups) {
+  PLEXA_LOG_DETAIL(GetPluginRuntime(), kTag, L"OverlayWindow - AddBuddiesToList()");
+  if (!BeginRows(records, false)) return;
+  AddRows(records, directoryGroups);
+  FinishRows(records.size());
 }
 
 void OverlayWindow::AddDirectoryGroupItems(const BuddyItemRecords& records) {
@@ -155,17 +164,7 @@ void OverlayWindow::AddVoicemailBuddies(const BuddyItemRecords& records) { AddVo
 
 void OverlayWindow::AddVoicemailBuddiesToList(const BuddyItemRecords& records) {
   PLEXA_LOG_DETAIL(GetPluginRuntime(), kTag, L"OverlayWindow - AddVoicemailBuddiesToList()");
-  if (!m_panel) return;
-  KeepSelection();
-  m_listHeight = 0;
-  std::shared_ptr<SearchBoxPanel> box = m_ownerBox.lock();
-  if (box) m_panel->ResetContent();
-  if (records.empty()) {
-    ShowNoResultsFound(true);
-    return;
-  }
-  m_listHeight = CreateGroupHeadersCalculateDisplayHeight(records);
-  m_contentHeight = m_listHeight + kContentMargin;
+  if (!BeginRows(records, true)) return;
   PLEXA_LOG_DETAIL(GetPluginRuntime(), kTag, L"OverlayWindow, inserting voicemail Buddies");
   const std::size_t shown = std::min<std::size_t>(records.size(), kMaxVoicemailRows);
   for (std::size_t i = 0; i < shown; ++i) {
@@ -174,11 +173,7 @@ void OverlayWindow::AddVoicemailBuddiesToList(const BuddyItemRecords& records) {
       m_panel->AddVoicemailContactItem(record->voicemailContact, record->sectionId, 0, record, record->sectionId);
     }
   }
-  ShowFooter(records.size());
-  if (!m_screenReader) {
-    if (box && !box->IsCallButtonAllowed()) RestoreSelection();
-  }
-  AnnounceResults();
+  FinishRows(records.size());
 }
 
 void OverlayWindow::ShowFooter(std::size_t recordCount) {
