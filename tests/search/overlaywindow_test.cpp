@@ -156,4 +156,37 @@ TEST_F(OverlayWindowTest, BatchesOfOneSearchAccumulateUntilCleared) {
   EXPECT_EQ(ow->KeptRecordCount(), 0u);
 }
 
+TEST_F(OverlayWindowTest, TheUsersRowIsKeptAcrossBatchesAndANewSearchSelectsTheFirst) {
+  makeOverlay();
+  auto panel = ow->GetPanel();
+  auto selectedAddress = [&] {
+    ContactViewItem* row = panel->GetSelectedItem();
+    return row ? row->GetJid() : std::wstring(L"none");
+  };
+  BuddyItemRecords first = records(3);
+  const BuddyItemRecords shown = first;
+  ow->ResetSearchState();
+  ow->AddBuddies(0, first, false, true);
+  EXPECT_EQ(selectedAddress(), L"p0@quillo.example") << "a new search selects its first row";
+  panel->SelectContactItem(L"Contacts and recents", shown[2]->contact);
+  ASSERT_EQ(selectedAddress(), L"p2@quillo.example");
+  BuddyItemRecords second = records(2, L"Contacts and recents", "q");
+  ow->AddBuddies(0, second, true, false);
+  EXPECT_EQ(selectedAddress(), L"p2@quillo.example") << "a later batch keeps the user's row";
+
+  ow->ResetSearchState();
+  ow->ClearSearchResults();
+  BuddyItemRecords next = records(2, L"Contacts and recents", "r");
+  ow->AddBuddies(0, next, true, false);
+  EXPECT_EQ(selectedAddress(), L"r0@quillo.example") << "after ResetSearchState the first row again";
+
+  // While the box may place calls no row is preselected: Enter calls the typed number.
+  box->AllowCallButton();
+  ow->ResetSearchState();
+  ow->ClearSearchResults();
+  BuddyItemRecords calling = records(2, L"Contacts and recents", "s");
+  ow->AddBuddies(0, calling, true, false);
+  EXPECT_EQ(selectedAddress(), L"none");
+}
+
 }  // namespace
