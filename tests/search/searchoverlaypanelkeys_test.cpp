@@ -110,6 +110,20 @@ TEST_F(OverlayKeysTest, APickHandsTheBoxTheSelectedRow) {
   EXPECT_EQ(std::wstring(box->picks.front()->GetEntry(0)->jid), L"bob@quillo.example");
 }
 
+TEST_F(OverlayKeysTest, APickThatClearsTheResultsLeavesTheGoneRowsAlone) {
+  // The box clears the results inside the pick: Enter and a double click must not read the
+  // picked row afterwards.
+  box->onActivate = [&] { panel->ResetContent(); };
+  selectRow(L"Bob Baker");
+  EXPECT_TRUE(press(VK_RETURN));
+  EXPECT_EQ(panel->GetItemCount(), 0);
+  ContactViewItem* ann = row("ann2@quillo.example", "Ann Again");
+  panel->SelectFirstItem();
+  panel->OnMouseEvent(kTreeMouseDoubleClick, 100, 30, kSubItemName, ann);
+  EXPECT_EQ(box->picks.size(), 2u);
+  EXPECT_EQ(panel->GetItemCount(), 0);
+}
+
 TEST_F(OverlayKeysTest, WithoutAnOverlayTheTopRowGivesTheFocusBack) {
   panel->SetOverlayWindow(nullptr);
   overlay->actionRows = 2;

@@ -123,6 +123,8 @@ TEST_F(OverlayMouseTest, HeadersAndDirectoryGroupsHideTheCardAndLeavingARowStart
   ASSERT_TRUE(card->isShown());
   QX::CViewItem* header = root()->GetChild()->GetViewItem();
   panel->OnMouseEvent(kTreeMouseHover, 10, 5, 1, header);
+  EXPECT_EQ(panel->GetHoveredItem(), nullptr) << "the row's hover toolbar goes";
+  EXPECT_EQ(panel->GetHoverContext()->GetEntryCount(), 0u);
   EXPECT_FALSE(card->isShown());
   EXPECT_EQ(card->showTimerId(), 0u);
   EXPECT_EQ(card->hideTimerId(), 0u);
