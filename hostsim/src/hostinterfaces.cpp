@@ -171,7 +171,7 @@ void HostToolbarEvents::answerContext(ULONG toolbarId, Selection context) {
       held[answer.name] = buttonId;
       win32::ScopedBstr buttonName = win32::ScopedBstr::copyOf(answer.name);
       ToolbarButtonInfo info;
-      info.tooltip = win32::ScopedBstr::copyOf(answer.tooltip).release();
+      info.tooltip = win32::ScopedBstr::copyOf(answer.tooltip).release();  // the info frees it
       info.pictureId = answer.picture;
       info.enabled = 1;
       m_toolbar.addToolbarButton(toolbarId, nameOfToolbar.get(), buttonId, 0, buttonName.get(), info, context, 0, 0);

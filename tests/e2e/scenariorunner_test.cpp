@@ -11,6 +11,7 @@
 #include "hostprogram.h"
 #include "plexa/commandmanager.h"
 #include "win32/messages.h"
+#include "win32/oleauto.h"
 #include "win32/uiloop.h"
 #include "win32/window.h"
 
@@ -238,6 +239,38 @@ TEST(ScenarioRunner, TheMenuAndToolbarVerbsKeepNoReferenceOfThePlugIn) {
     EXPECT_EQ(plugin.canUnloadNow(), S_OK) << out;
   }
   win32::UiLoop::instance().reset();
+}
+
+// A button the host adds holds its tooltip until the button goes, and nothing of it outlasts the
+// host's end.
+TEST(ScenarioRunner, AHostButtonsTooltipGoesWithTheButtonAndAtTheHostsEnd) {
+  win32::UiLoop::instance().reset();
+  plexa::CommandManager::instance().reset();
+  const long atStart = win32::liveBstrCount();
+  {
+    hostsim::ScenarioSession session;
+    hostsim::SessionOptions options;
+    options.directoryJson = hostsim::SimHost::embeddedDirectoryJson();
+    std::string error;
+    ASSERT_TRUE(session.start(options, error)) << error;
+    std::string out;
+    auto run = [&](const char* script) {
+      ScenarioRunner runner(session, hostsim::VerbTable::standard(), ScenarioRunner::Mode::Run,
+                            [&](const std::string& s) { out += s; });
+      hostsim::LinesSource lines = hostsim::LinesSource::fromText(script);
+      EXPECT_EQ(runner.run(lines), 0) << out;
+      return win32::liveBstrCount();
+    };
+    const long shown = run("signin\nshow Contacts\nselect \"Hiro Ito\"");
+    const long added =
+        run("hostbutton add ContactDetailsToolbarButtons XButton \"A tip\"\n"
+            "hostbutton add ContactDetailsToolbarButtons XButton \"Another tip\"");
+    const long removed = run("hostbutton remove ContactDetailsToolbarButtons XButton");
+    EXPECT_EQ(removed, shown) << "added " << added - shown << "\n" << out;
+    run("hostbutton add ContactDetailsToolbarButtons YButton \"Kept till the end\"");
+  }
+  win32::UiLoop::instance().reset();
+  EXPECT_EQ(win32::liveBstrCount(), atStart);
 }
 
 TEST(ScenarioRunner, AFailingExpectIsReportedAndTheRunGoesOn) {
