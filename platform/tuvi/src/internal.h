@@ -234,6 +234,8 @@ std::wstring windowText(HWND h);
 
 // Sends a notification to the window's parent chain: WM_COMMAND(MAKEWPARAM(id, code), hwnd).
 void notifyParent(HWND hwnd, WORD code);
+// The pointer moved onto `hwnd`: the push button it was on before loses its highlighted state.
+void notePointerOver(HWND hwnd);
 void logError(const std::wstring& text);
 
 // ---- tree model ------------------------------------------------------------------------------

@@ -192,6 +192,7 @@ LRESULT toolkitProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
   Node* n = keep.get();
   if (!n) return DefWindowProcW(h, msg, wParam, lParam);
   if (msg >= WM_MOUSEMOVE && msg <= WM_MOUSEWHEEL) QX::CTuviApp::instance().recordMouse(h, msg, wParam, lParam, 0);
+  if (msg == WM_MOUSEMOVE) notePointerOver(h);
 
   LRESULT own = 0;
   if (n->control->handle(h, *n, msg, wParam, lParam, own)) return own;
