@@ -24,7 +24,8 @@ const VerbTable& VerbTable::standard() {
     for (auto registerVerbs :
          {registerSessionVerbs, registerRosterVerbs, registerWindowVerbs, registerListVerbs, registerListActionVerbs,
           registerMenuVerbs, registerMigrationVerbs, registerHoverVerbs, registerToolbarVerbs, registerHostChangeVerbs,
-          registerDetailsVerbs, registerImportVerbs, registerFaultVerbs, registerCheckVerbs, registerSearchVerbs}) {
+          registerDetailsVerbs, registerImportVerbs, registerFaultVerbs, registerCheckVerbs, registerSearchVerbs,
+          registerProfileVerbs}) {
       registerVerbs(t);
     }
     return t;

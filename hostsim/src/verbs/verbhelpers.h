@@ -18,6 +18,8 @@ namespace hostsim::verbs {
 HWND namedWindow(ScenarioSession& session, const std::string& name);
 
 std::string narrow(const std::wstring& s);
+// The newest open profile window; null with none (profileverbs.cpp).
+HWND newestProfileWindow();
 // A plug-in toolbar's line as `toolbars` prints it: "NAME: BUTTON "TOOLTIP", ..." (toolbarverbs.cpp).
 std::string toolbarLine(const HostToolbar& toolbar, ULONG toolbarId);
 std::string hex(HRESULT h);
