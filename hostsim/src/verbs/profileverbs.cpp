@@ -340,12 +340,14 @@ VerbResult contact(VerbCall& call) {
   call.print("email=" + person->getEmailAddress());
   call.print("company=" + person->getCompany());
   static const char* const kTypes[] = {"work", "home", "mobile"};
-  for (const auto& number : *person->getPhoneNumbers()) {
+  const auto numbers = person->getPhoneNumbers();
+  for (const auto& number : *numbers) {
     const int type = number->getType();
     call.print(std::string("phone=") + (type >= 0 && type < 3 ? kTypes[type] : "other") + ":" + number->getNumber());
   }
   std::string groups;
-  for (const auto& g : *service->getContactGroups()) {
+  const auto allGroups = service->getContactGroups();
+  for (const auto& g : *allGroups) {
     auto members = g->getContacts();
     if (!members) continue;
     if (std::any_of(members->begin(), members->end(), [&](const auto& c) { return c && c->getId() == person->getId(); }))

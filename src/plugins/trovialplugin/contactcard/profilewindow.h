@@ -152,6 +152,7 @@ class ProfileWindow : public CTuviDialogImpl<ProfileWindow>,
                        ProfileTabItem* tabRow = nullptr, int tabIndex = 0);
   void AddLocationRows(const OndraUnified::Location& location, ProfileTabItem* tabRow);
   void AddPhoneItems(OndraUnified::SharedList<OndraUnified::PhoneNumber> list);
+  void RememberShownNumber(const std::shared_ptr<OndraUnified::PhoneNumber>& number);
   void RebuildPhoneItems();
   void OnPhoneNumbersChanged();
   bool IsPhoneEditingOn() const;
@@ -173,6 +174,8 @@ class ProfileWindow : public CTuviDialogImpl<ProfileWindow>,
   CTuviWindow m_changeAvatarButton, m_editButton, m_saveButton, m_createButton, m_cancelButton;
   std::unique_ptr<ProfileItemPanel> m_panel;
   OndraUnified::SharedList<OndraUnified::PhoneNumber> m_phoneNumbers;
+  // The number and type of each phone row as it was made.
+  std::vector<std::pair<std::string, int>> m_shownPhoneValues;
   int m_createMode = 0;
   bool m_serverTypeFlag = false;
   int m_filledItems = 0;

@@ -91,6 +91,8 @@ LRESULT ProfileWindow::OnCreateProfile() {
     m_panel->markMissingGroup();
     return 0;
   }
+  // The window closes with the commit: the contact's changes no longer reach its rows.
+  m_phoneListener.reset();
   m_panel->dropEmptyPhoneNumbers();
   ShowErrorBars({});
   if (!m_pendingPicturePath.empty() && m_contact) {
@@ -111,6 +113,7 @@ LRESULT ProfileWindow::OnSaveProfile() {
   std::vector<int> codes;
   m_panel->getErrorCodes(codes);
   if (!codes.empty()) return 0;
+  m_phoneListener.reset();
   m_panel->dropEmptyPhoneNumbers();
   CommitProfileChanges();
   return 0;

@@ -173,8 +173,14 @@ OndraUnified::SharedList<OndraUnified::PhoneNumber> ProfileWindow::OrderPhoneNum
   return ordered;
 }
 
+void ProfileWindow::RememberShownNumber(const std::shared_ptr<OndraUnified::PhoneNumber>& number) {
+  if (number) m_shownPhoneValues.emplace_back(number->getNumber(), number->getType());
+}
+
 void ProfileWindow::AddPhoneItems(OndraUnified::SharedList<OndraUnified::PhoneNumber> list) {
+  m_shownPhoneValues.clear();
   if (!m_panel || !list) return;
+  for (const auto& number : *list) RememberShownNumber(number);
   if (IsEditState() && IsPhoneEditingOn()) list = OrderPhoneNumbers(list);
   for (const auto& number : *list)
     m_panel->addPhoneItem(weak_from_this(), number, &ProfileItem::CallLink,
@@ -182,9 +188,11 @@ void ProfileWindow::AddPhoneItems(OndraUnified::SharedList<OndraUnified::PhoneNu
 }
 
 void ProfileWindow::AddEmptyPhoneItem() {
-  if (!IsPhoneEditingOn() || !m_contact || !m_panel) return;
+  // Only into an edit: outside one the number would go straight into the user's contact.
+  if (!IsPhoneEditingOn() || !m_contact || !m_panel || !m_contact->isEditing()) return;
   auto number = m_contact->addPhoneNumber("", OndraUnified::PhoneNumberTypeEnum::Work);
   if (!number) return;
+  RememberShownNumber(number);
   m_panel->addPhoneItem(weak_from_this(), number, &ProfileItem::CallLink,
                         std::make_shared<CustomContacNumberValidator>(m_contact));
 }
@@ -206,9 +214,10 @@ void ProfileWindow::OnPhoneNumbersChanged() {
   if (!current) return;
   for (const auto& number : *current) {
     if (!number) continue;
-    const bool shown = m_phoneNumbers && std::any_of(m_phoneNumbers->begin(), m_phoneNumbers->end(), [&](const auto& s) {
-                         return s && s->getNumber() == number->getNumber() && s->getType() == number->getType();
-                       });
+    // Against the values as they were shown: the framework may change a shown number in place.
+    const bool shown = std::any_of(m_shownPhoneValues.begin(), m_shownPhoneValues.end(), [&](const auto& s) {
+      return s.first == number->getNumber() && s.second == number->getType();
+    });
     if (!shown) {
       RebuildPhoneItems();
       return;
