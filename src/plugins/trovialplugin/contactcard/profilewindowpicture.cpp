@@ -3,7 +3,6 @@
 // for Create or Save to upload. A picture is kept for upload only when it decoded and, where it
 // had to shrink, was resized and saved: anything else could send a file no limit was checked on.
 #include "contactcard/profilewindow.h"
-#include "contactcard/profilewindowpicturesave.h"
 #include "core/serviceaccessors.h"
 #include "ondra/contact.h"
 #include "ondra/contactservice.h"
@@ -17,13 +16,19 @@
 namespace {
 
 constexpr UINT kAvatarSizeClass = 100;
+
+// The photo at the avatar size of the window's DPI.
+void showPhoto(QX::TuviCroppedImage& image, const OndraUnified::ContactPhoto& photo, UINT dpi) {
+  image.setImage(photo.getData().data(), photo.getDataSize(), photo.getFileType(),
+                 static_cast<int>(quilloutils::FileUtils::getDpiAppropriateAvatarSize(dpi, kAvatarSizeClass)));
+}
 constexpr wchar_t kPictureFilter[] = L"Picture Files (*.jpg;*.png;*.bmp;)\0*.jpg;*.png;*.bmp;\0\0";
 
 }  // namespace
 
 ProfileWindow::PictureLimits ProfileWindow::PictureLimitsFor(bool customOrServerType, bool modeFlag) {
-  if (customOrServerType) return {128, 22000, 1};
-  return {modeFlag ? 150 : 512, -1, 0};
+  if (customOrServerType) return {128, 22000, PHOTOFORMAT_JPEG};
+  return {modeFlag ? 150 : 512, -1, PHOTOFORMAT_PNG};
 }
 
 void ProfileWindow::ShowInitialPicture() {
@@ -33,10 +38,10 @@ void ProfileWindow::ShowInitialPicture() {
   if (photo->isPlaceholder()) {
     ShowInitialsAvatar();
     if (m_contact && m_contact->getId().empty() && m_contact->getInitials().empty())
-      m_avatarImage->setImage(photo->getData().data(), photo->getDataSize());
+      m_avatarImage->setImage(photo->getData().data(), photo->getDataSize(), photo->getFileType(), 0);
     return;
   }
-  m_avatarImage->setImage(photo->getData().data(), photo->getDataSize());
+  showPhoto(*m_avatarImage, *photo, Dpi());
 }
 
 void ProfileWindow::ShowInitialsAvatar() {
@@ -66,7 +71,7 @@ void ProfileWindow::OnContactPhotoRetrieved(const std::shared_ptr<OndraUnified::
     ShowInitialsAvatar();
     return;
   }
-  m_avatarImage->setImage(photo->getData().data(), photo->getDataSize());
+  showPhoto(*m_avatarImage, *photo, Dpi());
 }
 
 void ProfileWindow::OnContactPhotoEvent(const std::shared_ptr<OndraUnified::Contact>& contact) {
@@ -122,7 +127,7 @@ std::string ProfileWindow::resizePhoto(int largestSide, long long largestFile, i
   const UINT side = static_cast<UINT>(largestSide);
   const std::wstring copy =
       quilloutils::FileUtils::getUserTempDirectory() + quilloutils::FileUtils::getFileName(widePath);
-  if (FAILED(bitmap->resize(side, side)) || FAILED(saveShrunkPicture(*bitmap, copy, format))) {
+  if (FAILED(bitmap->resize(side, side)) || FAILED(bitmap->saveToFile(copy, format))) {
     PLEXA_LOG_DETAIL(GetPluginRuntime(), L"ProfileWindow::resizePhoto", L"ProfileWindow::resizePhoto resize photo failed!");
     return {};
   }
