@@ -206,3 +206,16 @@ TEST_F(ProfileRowsTest, SaveOfflineCommitsTheTextAndHoldsThePictureBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ProfileRowsTest, EditingShowsTheContactsValues) {
+  auto contact = custom("values@quillo.example");
+  contact->update(P::Company, "Acme");
+  auto window = open(contact, true);
+  ASSERT_TRUE(window);
+  EXPECT_EQ(rowLabelled(*window, L"Company:")->GetValue(), L"Acme");
+  EXPECT_EQ(rowLabelled(*window, L"Display name:")->GetValue(), L"Custom");
+}
+
+}  // namespace

@@ -12,6 +12,7 @@
 
 #include "host/selectioncontext.h"
 #include "hostsim/pluginruntime.h"
+#include "hostsim/programfiles.h"
 #include "hostsim/shell/scenariosession.h"
 #include "hostsim/shell/verbtable.h"
 #include "hostsim/simhost.h"
@@ -20,6 +21,7 @@
 #include "ondra/sim/simcontactservice.h"
 #include "ondra/sim/simservices.h"
 #include "plexa/trindle.h"
+#include "plexa/windowutils.h"
 #include "quilloutils/stringutils.h"
 #include "quilloutils/systemutils.h"
 #include "tuvi/messages.h"
@@ -232,6 +234,23 @@ VerbResult field(VerbCall& call) {
   return VerbResult::badArguments("no row \"" + call.args[0] + "\" is shown");
 }
 
+// Clicks the link of the first shown row of that label (a phone row by its type's label).
+VerbResult link(VerbCall& call) {
+  HWND window = newestProfileWindow();
+  if (!window) return noProfileWindow();
+  const std::string wanted = withoutColon(call.args[0]);
+  for (const Row& row : visibleRows(window)) {
+    if (withoutColon(row.label) != wanted) continue;
+    HWND control = childWithId(row.window, kLink);
+    if (!shown(control)) return VerbResult::failed("the row " + row.label + " shows no link");
+    tuvi::click(tuviFromHwnd(control));
+    call.session.settle();
+    call.print("clicked the link of " + row.label);
+    return VerbResult::ok();
+  }
+  return VerbResult::badArguments("no row \"" + call.args[0] + "\" is shown");
+}
+
 // The N-th shown phone row (from 1).
 const Row* phoneRow(const std::vector<Row>& rows, const std::string& n, std::string& error) {
   std::optional<long long> index = parseNumber(n, 2);
@@ -367,6 +386,15 @@ VerbResult network(VerbCall& call) {
   return VerbResult::ok();
 }
 
+std::string bstrText(BSTR text) { return text ? narrow(std::wstring(text, SysStringLen(text))) : std::string(); }
+
+// An entry by its name, else its address, else its phone number.
+std::string entryName(const QuilloSelectionContextEntry& entry) {
+  for (BSTR text : {entry.name, entry.address, entry.GetAttribute(L"PhoneNumber")})
+    if (std::string t = bstrText(text); !t.empty()) return t;
+  return "(empty)";
+}
+
 // `hostcalls` also lists the selections the host was asked to activate (chat and call links).
 void wrapHostcalls(VerbTable& table) {
   const Verb* base = table.find("hostcalls");
@@ -387,10 +415,8 @@ void wrapHostcalls(VerbTable& table) {
     for (; seen < activated.size(); ++seen) {
       std::string names;
       const auto& context = activated[seen];
-      for (std::size_t e = 0; context && e < context->GetEntryCount(); ++e) {
-        BSTR name = context->GetEntry(e)->name;
-        names += (e ? ", " : "") + narrow(name ? std::wstring(name, SysStringLen(name)) : std::wstring());
-      }
+      for (std::size_t e = 0; context && e < context->GetEntryCount(); ++e)
+        names += (e ? ", " : "") + entryName(*context->GetEntry(e));
       lines.push_back("activateSelection " + names);
     }
     if (!lines.empty() && theirs == "no host calls\n") theirs.clear();
@@ -422,6 +448,9 @@ void registerProfileVerbs(VerbTable& table) {
              "type into the first shown row of that label in the newest profile window (its text replaced); prints "
              "the row",
              2, 2, field});
+  table.add({"link", "link LABEL",
+             "click the link (chat, e-mail or call) of the first shown row of that label in the newest profile window",
+             1, 1, link});
   table.add({"phone", "phone N TEXT", "type into the N-th phone row of the newest profile window; prints the row", 2,
              2, phone});
   table.add({"phonetype", "phonetype N NAME", "choose the type of the N-th phone row (Work, Home, Mobile)", 2, 2,
@@ -435,6 +464,18 @@ void registerProfileVerbs(VerbTable& table) {
   table.add({"network", "network on|off", "switch the machine's network connection as the module sees it", 1, 1,
              network});
   wrapHostcalls(table);
+  // `filedialog pictures/NAME` answers with a sample picture shipped beside the program.
+  if (const Verb* base = table.find("filedialog")) {
+    Verb filedialog = *base;
+    filedialog.help += " (a shipped sample such as pictures/wide-400x300.jpg is found beside the program)";
+    filedialog.handler = [previous = base->handler](VerbCall& call) {
+      if (call.args[0] == "cancel") return previous(call);
+      plexa::WindowUtils::queueFileBrowseAnswer(quilloutils::toWideString(findProgramFile(call.args[0], ".")));
+      call.print("the next file dialog answers " + call.args[0]);
+      return VerbResult::ok();
+    };
+    table.add(std::move(filedialog));
+  }
 }
 
 }  // namespace hostsim
