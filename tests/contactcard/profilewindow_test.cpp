@@ -238,3 +238,20 @@ TEST_F(ProfileWindowTest, ClosingAllForgetsWindowsTheUserClosedToo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ProfileWindowTest, AReplacedWindowDropsItsUncommittedEdits) {
+  auto anna = person("anna@quillo.example", "Anna");
+  anna->setCustom(true);
+  auto window = open(anna, true);
+  ASSERT_TRUE(window);
+  type(rowLabelled(*window, L"Company:"), L"Unsaved");
+  open(person("bert@quillo.example", "Bert"));
+  EXPECT_FALSE(anna->isEditing());
+  auto again = open(anna, true);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(rowLabelled(*again, L"Company:")->GetValue(), L"");
+}
+
+}  // namespace

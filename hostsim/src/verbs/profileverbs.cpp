@@ -438,11 +438,17 @@ void registerProfileVerbs(VerbTable& table) {
   // `render profile`: the profile windows as text; any other name renders as before.
   if (const Verb* base = table.find("render")) {
     Verb render = *base;
+    render.help += "; profile prints the open profile windows (rows, buttons, error bars)";
     render.handler = [previous = base->handler](VerbCall& call) {
       if (call.args.size() == 1 && call.args[0] == "profile") return renderProfile(call);
       return previous(call);
     };
     table.add(std::move(render));
+  }
+  if (const Verb* base = table.find("windows")) {
+    Verb windows = *base;
+    windows.help += "; profile names the newest profile window";
+    table.add(std::move(windows));
   }
   table.add({"field", "field LABEL TEXT",
              "type into the first shown row of that label in the newest profile window (its text replaced); prints "

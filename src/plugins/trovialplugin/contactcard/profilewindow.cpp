@@ -262,6 +262,9 @@ void ProfileWindow::DestroyProfileWindow(bool /*closeWindow*/) {
   // Held for the whole call: the manager may drop its reference while the window goes.
   std::shared_ptr<ProfileWindow> keep = shared_from_this();
   m_destroying = true;
+  // A window closed by another's opening or at log-out drops its uncommitted edits, so that they
+  // do not come back in the contact's next edit.
+  if (m_contact && IsEditState() && m_contact->isEditing()) m_contact->cancelEdit();
   if (m_contact) m_contact->removePhotoCallback(keep);
   m_phoneListener.reset();
   if (m_panel) m_panel->unbindAll();
