@@ -81,7 +81,8 @@ TEST_F(ProfileWindowTest, ClientSizeScalesWithTheDpiAndBarsAddTheirHeight) {
   EXPECT_EQ(ProfileWindow::ScaledClientSize(400, 500, 144).cx, 600);
   EXPECT_EQ(ProfileWindow::ScaledClientSize(400, 500, 144).cy, 750);
   EXPECT_EQ(ProfileWindow::ScaledClientSize(400, 500, 96).cx, 400);
-  for (auto [bars, height] : {std::pair{0, 18}, {1, 36}, {2, 72}}) EXPECT_EQ(ProfileWindow::ErrorBarsHeight(bars), height);
+  for (auto [bars, height] : {std::pair{0, 18}, {1, 36}, {2, 72}})
+    EXPECT_EQ(ProfileWindow::ErrorBarsHeight(bars), height);
 
   auto window = open(person("size@quillo.example", "Size"));
   ASSERT_TRUE(window);

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "moduleuitest.h"
 #include "contactcard/groupprofileitem.h"
 #include "contactcard/profilephoneitem.h"
 #include "contactcard/profiletabitem.h"
 #include "contactcard/profilewindow.h"
 #include "contactcard/viewprofilewindowmanager.h"
 #include "host/selectioncontext.h"
+#include "moduleuitest.h"
 #include "ondra/sim/simcontact.h"
 #include "ondra/sim/simcontactservice.h"
 #include "ondra/sim/simsystemservice.h"
@@ -127,8 +127,7 @@ class ProfileWindowTest : public ModuleUiTest {
   static ProfileItem* rowLabelled(const ProfileWindow& w, const std::wstring& label) {
     for (ProfileItemBase* row : rows(w)) {
       auto* property = dynamic_cast<ProfileItem*>(row);
-      if (property && !dynamic_cast<ProfilePhoneItem*>(row) &&
-          text(tuviGetDlgItem(row->GetRowWindow(), 3642)) == label)
+      if (property && !dynamic_cast<ProfilePhoneItem*>(row) && text(tuviGetDlgItem(row->GetRowWindow(), 3642)) == label)
         return property;
     }
     return nullptr;

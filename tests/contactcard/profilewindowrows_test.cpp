@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "ondra/contactgroup.h"
-#include "quilloutils/stringutils.h"
 #include "profilewindowfixture.h"
+#include "quilloutils/stringutils.h"
 
 namespace {
 
@@ -32,10 +32,9 @@ class ProfileRowsTest : public ProfileWindowTest {
 TEST_F(ProfileRowsTest, CreateModeListsTheRowsInTheirOrder) {
   auto window = openCreate();
   ASSERT_TRUE(window);
-  EXPECT_EQ(rowNames(*window),
-            (Names{L"Display name:", L"First name:", L"Last name:", L"Chat (IM address):", L"Email:", L"phone ",
-                   L"group", L"Job title:", L"Company:", L"Employee ID:", L"Address:", L"Address:", L"Address:",
-                   L"Address:", L"Address:"}));
+  EXPECT_EQ(rowNames(*window), (Names{L"Display name:", L"First name:", L"Last name:", L"Chat (IM address):", L"Email:",
+                                      L"phone ", L"group", L"Job title:", L"Company:", L"Employee ID:", L"Address:",
+                                      L"Address:", L"Address:", L"Address:", L"Address:"}));
 }
 
 TEST_F(ProfileRowsTest, TheMiddleNameShowsForItsEnablingWordsInAnyCase) {
@@ -188,6 +187,30 @@ TEST_F(ProfileRowsTest, CreateWithoutAChosenGroupKeepsTheWindowAndTheTypedContac
   ASSERT_TRUE(groupRow);
   EXPECT_EQ(groupRow->IsMarkerShown(), 1);
   EXPECT_FALSE(sim->contactService()->person(contact->getId()));
+  // A group made and chosen clears the marker; Create then commits the contact as typed.
+  sim->contactService()->createContactGroup("Later");
+  pump();
+  EXPECT_EQ(groupRow->IsMarkerShown(), 0);
+  click(*window, ProfileWindow::kCreateId);
+  EXPECT_FALSE(IsWindow(window->m_hWnd));
+  EXPECT_EQ(contact->getDisplayName(), "Kept");
+  EXPECT_FALSE(contact->isEditing());
+}
+
+TEST_F(ProfileRowsTest, TheBarsKeepStillWhileThePointerRestsOnCreate) {
+  auto window = openCreate();
+  ASSERT_TRUE(window);
+  ProfileItem* email = rowLabelled(*window, L"Email:");
+  type(email, L"not-an-address");
+  tuvi::mouseMoveTo(item(*window, ProfileWindow::kCreateId), 2, 2);
+  CTuviWindow(tuviGetDlgItem(rowLabelled(*window, L"Company:")->GetRowWindow(), 3643)).SetFocus();
+  pump();
+  EXPECT_EQ(email->IsMarkerShown(), 1);
+  EXPECT_TRUE(shownBars(*window).empty());
+  type(rowLabelled(*window, L"Job title:"), L"Chief");  // the pointer leaves Create for the row
+  type(email, L"still-not");
+  type(rowLabelled(*window, L"Company:"), L"Acme");
+  EXPECT_EQ(shownBars(*window), (std::vector<int>{4411}));
 }
 
 TEST_F(ProfileRowsTest, SaveOfflineCommitsTheTextAndHoldsThePictureBack) {

@@ -183,7 +183,6 @@ std::string rowLine(const Row& row) {
   return line;
 }
 
-
 VerbResult noProfileWindow() { return VerbResult::failed("no profile window is open"); }
 
 void printWindow(VerbCall& call, HWND window) {
@@ -369,7 +368,8 @@ VerbResult contact(VerbCall& call) {
   for (const auto& g : *allGroups) {
     auto members = g->getContacts();
     if (!members) continue;
-    if (std::any_of(members->begin(), members->end(), [&](const auto& c) { return c && c->getId() == person->getId(); }))
+    if (std::any_of(members->begin(), members->end(),
+                    [&](const auto& c) { return c && c->getId() == person->getId(); }))
       groups += (groups.empty() ? "" : ",") + g->getName();
   }
   call.print("groups=" + groups);
@@ -457,18 +457,18 @@ void registerProfileVerbs(VerbTable& table) {
   table.add({"link", "link LABEL",
              "click the link (chat, e-mail or call) of the first shown row of that label in the newest profile window",
              1, 1, link});
-  table.add({"phone", "phone N TEXT", "type into the N-th phone row of the newest profile window; prints the row", 2,
-             2, phone});
-  table.add({"phonetype", "phonetype N NAME", "choose the type of the N-th phone row (Work, Home, Mobile)", 2, 2,
-             phonetype});
+  table.add({"phone", "phone N TEXT", "type into the N-th phone row of the newest profile window; prints the row", 2, 2,
+             phone});
+  table.add(
+      {"phonetype", "phonetype N NAME", "choose the type of the N-th phone row (Work, Home, Mobile)", 2, 2, phonetype});
   table.add({"group", "group NAME",
              "choose the group of a new custom contact (\"New group\" opens the create-group dialog); prints the row",
              1, 1, group});
   table.add({"contact", "contact ADDRESS",
              "print the sim's record of a contact: name, email, company, phones, groups, photo, editing", 1, 1,
              contact});
-  table.add({"network", "network on|off", "switch the machine's network connection as the module sees it", 1, 1,
-             network});
+  table.add(
+      {"network", "network on|off", "switch the machine's network connection as the module sees it", 1, 1, network});
   wrapHostcalls(table);
   // `filedialog pictures/NAME` answers with a sample picture shipped beside the program.
   if (const Verb* base = table.find("filedialog")) {

@@ -174,7 +174,8 @@ void ProfileWindow::SetEditMode(bool edit) {
   else if (!CanEditProfile())
     m_editButton.ShowWindow(FALSE);
   if (m_panel) m_panel->refreshEditState();
-  const bool pictureEditable = m_contact && m_contact->isPropertyEditable(OndraUnified::ContactPropertyTypeEnum::Picture);
+  const bool pictureEditable =
+      m_contact && m_contact->isPropertyEditable(OndraUnified::ContactPropertyTypeEnum::Picture);
   m_changeAvatarButton.ShowWindow(pictureEditable ? TRUE : FALSE);
   UpdateWindowLayout();
 }
@@ -210,8 +211,8 @@ void ProfileWindow::UpdateWindowLayout() {
   if (m_panel) {
     m_panel->layoutItems();
     panelHeight = m_panel->getContentHeight();
-    width = std::max(kMinContentWidth,
-                     m_panel->getLabelColumnWidth() + kContentPadding + m_panel->getValueColumnWidth());
+    width =
+        std::max(kMinContentWidth, m_panel->getLabelColumnWidth() + kContentPadding + m_panel->getValueColumnWidth());
   }
   const int height = std::max(kMinContentHeight, panelHeight + kContentHeightExtra + ErrorBarsHeight(m_shownErrorBars));
   CTuviWindow dialog(m_tuviWnd);

@@ -90,8 +90,8 @@ void ProfileWindow::ShowContactPictureAgain() {
 }
 
 LRESULT ProfileWindow::OnChangeAvatar() {
-  const std::string path =
-      plexa::WindowUtils::GetImagePathExplorerDialog(m_hWnd, std::wstring(kPictureFilter, std::size(kPictureFilter) - 1));
+  const std::string path = plexa::WindowUtils::GetImagePathExplorerDialog(
+      m_hWnd, std::wstring(kPictureFilter, std::size(kPictureFilter) - 1));
   if (path.empty() || !m_avatarImage) return 0;
   m_avatarImage->setPhotoUri(quilloutils::toWideString(path));
   if (!m_contact || !m_contact->isPropertyEditable(OndraUnified::ContactPropertyTypeEnum::Picture)) return 0;
@@ -128,7 +128,8 @@ std::string ProfileWindow::resizePhoto(int largestSide, long long largestFile, i
   const std::wstring copy =
       quilloutils::FileUtils::getUserTempDirectory() + quilloutils::FileUtils::getFileName(widePath);
   if (FAILED(bitmap->resize(side, side)) || FAILED(bitmap->saveToFile(copy, format))) {
-    PLEXA_LOG_DETAIL(GetPluginRuntime(), L"ProfileWindow::resizePhoto", L"ProfileWindow::resizePhoto resize photo failed!");
+    PLEXA_LOG_DETAIL(GetPluginRuntime(), L"ProfileWindow::resizePhoto",
+                     L"ProfileWindow::resizePhoto resize photo failed!");
     return {};
   }
   m_avatarImage->setPhotoUri(copy);

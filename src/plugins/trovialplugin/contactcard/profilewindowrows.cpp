@@ -83,7 +83,8 @@ void ProfileWindow::CustomizeWindow() {
   const bool modeFlag = modeFlagOf(m_context);
 
   std::shared_ptr<ProfileItemValidator> displayNameValidator;
-  if (m_openedForEdit && modeFlag) displayNameValidator = std::make_shared<CustomContactDisplayNameValidator>(m_contact);
+  if (m_openedForEdit && modeFlag)
+    displayNameValidator = std::make_shared<CustomContactDisplayNameValidator>(m_contact);
   AddPropertyItem(238, 0, P::DisplayName, &Contact::getDisplayName, &Contact::setDisplayName, nullptr,
                   displayNameValidator, 0, false);
   AddPropertyItem(239, 0, P::FirstName, &Contact::getFirstName, &Contact::setFirstName, nullptr, nullptr, 0, false);
@@ -96,25 +97,23 @@ void ProfileWindow::CustomizeWindow() {
                     std::make_shared<CustomContacUriValidator>(m_contact), 0, true);
   auto service = ApiWrappers::getContactService(m_context);
   auto self = service ? service->getSelfContact() : nullptr;
-  AddPropertyItem(241, 0, P::EmailAddress, &Contact::getEmailAddress, &Contact::setEmailAddress,
-                  &ProfileItem::SendEmailLink,
-                  std::make_shared<CustomContactEmailValidator>(m_contact, self ? self->getEmailAddress() : ""), 0,
-                  false);
+  AddPropertyItem(
+      241, 0, P::EmailAddress, &Contact::getEmailAddress, &Contact::setEmailAddress, &ProfileItem::SendEmailLink,
+      std::make_shared<CustomContactEmailValidator>(m_contact, self ? self->getEmailAddress() : ""), 0, false);
 
   m_panel->markPhoneItemsStart();
   m_phoneNumbers = m_contact->getPhoneNumbers();
   AddPhoneItems(m_phoneNumbers);
   std::weak_ptr<ProfileWindow> weak = weak_from_this();
-  m_phoneListener.reset(
-      m_contact->getNotifiers()->phoneNumbers.connect([weak](const OndraUnified::SharedList<OndraUnified::PhoneNumber>&) {
+  m_phoneListener.reset(m_contact->getNotifiers()->phoneNumbers.connect(
+      [weak](const OndraUnified::SharedList<OndraUnified::PhoneNumber>&) {
         if (auto window = weak.lock()) window->OnPhoneNumbersChanged();
       }));
 
   if (IsCreateMode()) m_panel->addGroupItem(weak_from_this());
   AddPropertyItem(246, 0, P::JobTitle, &Contact::getJobTitle, &Contact::setJobTitle, nullptr, nullptr, 0, false);
   AddPropertyItem(245, 0, P::Company, &Contact::getCompany, &Contact::setCompany, nullptr, nullptr, 0, false);
-  AddPropertyItem(247, 0, P::EmployeeId, &Contact::getEmployeeId, &Contact::setEmployeeId, nullptr, nullptr, 0,
-                  false);
+  AddPropertyItem(247, 0, P::EmployeeId, &Contact::getEmployeeId, &Contact::setEmployeeId, nullptr, nullptr, 0, false);
 
   ProfileTabItem* tabRow = nullptr;
   auto presence = m_contact->getPresence();
