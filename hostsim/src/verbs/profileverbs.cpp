@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -205,6 +206,13 @@ VerbResult renderProfile(VerbCall& call) {
   return VerbResult::ok();
 }
 
+// Prints the row after the user's action; phone rows may have been rebuilt since.
+void printRowAgain(VerbCall& call, HWND window, HWND rowWindow) {
+  auto rows = visibleRows(window);
+  auto it = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.window == rowWindow; });
+  call.print(it != rows.end() ? rowLine(*it) : "the phone rows were rebuilt");
+}
+
 // Focuses the row's edit as a user's click does (the pointer moves onto it, the previous row
 // loses the focus), selects its text and types one character at a time.
 VerbResult typeInto(VerbCall& call, HWND window, const Row& row, const std::string& text) {
@@ -215,10 +223,7 @@ VerbResult typeInto(VerbCall& call, HWND window, const Row& row, const std::stri
   SendMessageW(row.edit, EM_SETSEL, 0, -1);
   tuvi::typeText(edit, quilloutils::toWideString(text));
   call.session.settle();
-  // The row may have been rebuilt (a phone row): read it again by its place.
-  auto rows = visibleRows(window);
-  auto it = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.window == row.window; });
-  call.print(rowLine(it != rows.end() ? *it : readRow(row.window)));
+  printRowAgain(call, window, row.window);
   return VerbResult::ok();
 }
 
@@ -264,14 +269,19 @@ const Row* phoneRow(const std::vector<Row>& rows, const std::string& n, std::str
   return nullptr;
 }
 
-VerbResult phone(VerbCall& call) {
+// Acts on the phone row that the verb's first word numbers, in the newest window.
+VerbResult withPhoneRow(VerbCall& call, const std::function<VerbResult(HWND window, const Row& row)>& act) {
   HWND window = newestProfileWindow();
   if (!window) return noProfileWindow();
   auto rows = visibleRows(window);
   std::string error;
   const Row* row = phoneRow(rows, call.args[0], error);
   if (!row) return VerbResult::badArguments(error);
-  return typeInto(call, window, *row, call.args[1]);
+  return act(window, *row);
+}
+
+VerbResult phone(VerbCall& call) {
+  return withPhoneRow(call, [&](HWND window, const Row& row) { return typeInto(call, window, row, call.args[1]); });
 }
 
 // Opens the drop-down and clicks the entry of that text, as a user does.
@@ -296,21 +306,14 @@ bool chooseEntry(HWND combo, const std::string& text) {
 }
 
 VerbResult phonetype(VerbCall& call) {
-  HWND window = newestProfileWindow();
-  if (!window) return noProfileWindow();
-  auto rows = visibleRows(window);
-  std::string error;
-  const Row* row = phoneRow(rows, call.args[0], error);
-  if (!row) return VerbResult::badArguments(error);
-  HWND combo = childWithId(row->window, kPhoneTypeCombo);
-  if (!shown(combo)) return VerbResult::failed("the phone type cannot be chosen in the view state");
-  if (!chooseEntry(combo, call.args[1])) return VerbResult::badArguments("no phone type \"" + call.args[1] + "\"");
-  call.session.settle();
-  HWND rowWindow = row->window;
-  rows = visibleRows(window);
-  auto it = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.window == rowWindow; });
-  call.print(it != rows.end() ? rowLine(*it) : "the phone rows were rebuilt");
-  return VerbResult::ok();
+  return withPhoneRow(call, [&](HWND window, const Row& row) {
+    HWND combo = childWithId(row.window, kPhoneTypeCombo);
+    if (!shown(combo)) return VerbResult::failed("the phone type cannot be chosen in the view state");
+    if (!chooseEntry(combo, call.args[1])) return VerbResult::badArguments("no phone type \"" + call.args[1] + "\"");
+    call.session.settle();
+    printRowAgain(call, window, row.window);
+    return VerbResult::ok();
+  });
 }
 
 VerbResult group(VerbCall& call) {
