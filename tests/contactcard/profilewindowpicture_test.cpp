@@ -191,6 +191,21 @@ TEST_F(ProfilePictureTest, CreateAndSaveUploadTheKeptPicture) {
   ASSERT_FALSE(contact->photoBytes().empty());
 }
 
+TEST_F(ProfilePictureTest, SaveOfflineCommitsTheTextAndHoldsThePictureBack) {
+  auto contact = customContact();
+  auto window = open(contact, true);
+  ASSERT_TRUE(window);
+  const std::string chosen = write("off.png", imagefixtures::encodePng(20, 20, noise(20, 20)));
+  changeAvatar(*window, chosen);
+  ASSERT_EQ(window->GetPendingPicturePath(), chosen);
+  type(rowLabelled(*window, L"Company:"), L"Acme");
+  quilloutils::SystemUtils::setNetworkConnectionAvailable(false);
+  click(*window, ProfileWindow::kSaveId);
+  EXPECT_FALSE(IsWindow(window->m_hWnd));
+  EXPECT_EQ(contact->getCompany(), "Acme");
+  EXPECT_TRUE(contact->photoBytes().empty());
+}
+
 TEST_F(ProfilePictureTest, APictureNotEditablePreviewsButIsNotKept) {
   auto contact = person("plain@quillo.example", "Plain");
   auto window = open(contact);

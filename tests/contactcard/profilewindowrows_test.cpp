@@ -213,19 +213,31 @@ TEST_F(ProfileRowsTest, TheBarsKeepStillWhileThePointerRestsOnCreate) {
   EXPECT_EQ(shownBars(*window), (std::vector<int>{4411}));
 }
 
-TEST_F(ProfileRowsTest, SaveOfflineCommitsTheTextAndHoldsThePictureBack) {
-  auto contact = custom("offline@quillo.example");
+TEST_F(ProfileRowsTest, TheDialogsCancelCommandInACreateWindowCreatesNothing) {
+  auto window = openCreate();
+  ASSERT_TRUE(window);
+  auto contact = created(*window);
+  type(rowLabelled(*window, L"Display name:"), L"Never");
+  type(rowLabelled(*window, L"Email:"), L"never@acme.example");
+  SendMessageW(window->m_hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
+  pump();
+  EXPECT_FALSE(IsWindow(window->m_hWnd));
+  EXPECT_FALSE(contact->isEditing());
+  EXPECT_FALSE(sim->contactService()->person("never@acme.example"));
+  EXPECT_TRUE(friends->members().empty());
+}
+
+TEST_F(ProfileRowsTest, ServerTypeZeroWithoutTheModeFlagLeavesTheCountryAndThePhoneRowsAlone) {
+  config().setConfigValue(L"PresenceServerType", L"0");
+  auto contact = custom("zero@quillo.example");
+  contact->setPhoneNumbers({number("A"), number("B", false)});
   auto window = open(contact, true);
   ASSERT_TRUE(window);
-  const std::string picture = "/nonexistent/picture.png";
-  // A pending picture as Change Avatar leaves it.
-  const_cast<std::string&>(window->GetPendingPicturePath()) = picture;
-  type(rowLabelled(*window, L"Company:"), L"Acme");
-  quilloutils::SystemUtils::setNetworkConnectionAvailable(false);
-  click(*window, ProfileWindow::kSaveId);
-  EXPECT_FALSE(IsWindow(window->m_hWnd));
-  EXPECT_EQ(contact->getCompany(), "Acme");
-  EXPECT_EQ(window->GetPendingPicturePath(), picture);
+  Names phones;
+  for (auto* row : phoneRows(*window)) phones.push_back(row->GetValue());
+  EXPECT_EQ(phones, (Names{L"A", L"B"}));
+  const Names names = rowNames(*window);
+  EXPECT_EQ(std::count(names.begin(), names.end(), L"Address:"), 4);
 }
 
 }  // namespace
