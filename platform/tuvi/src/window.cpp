@@ -15,6 +15,18 @@
 
 namespace tuvi::detail {
 
+HWND& pointerButton() {
+  static HWND button = nullptr;
+  return button;
+}
+
+void notePointerOver(HWND hwnd) {
+  HWND left = pointerButton();
+  if (!left || left == hwnd) return;
+  pointerButton() = nullptr;
+  if (IsWindow(left)) SendMessageW(left, WM_MOUSELEAVE, 0, 0);
+}
+
 namespace {
 
 std::map<HWND, std::shared_ptr<Node>>& nodes() {

@@ -7,9 +7,6 @@ namespace tuvi::detail {
 
 namespace {
 
-// The push button the pointer rests on; no window owns it, so it is cleared when that window goes.
-HWND g_pointerButton = nullptr;
-
 class ButtonControl : public Control {
  public:
   explicit ButtonControl(Kind kind) : m_kind(kind) {}
@@ -26,14 +23,14 @@ class ButtonControl : public Control {
       // The pointer on a push button highlights it (focus state 1) unless it has the keyboard focus.
       case WM_MOUSEMOVE:
         if (m_kind == Kind::PushButton) {
-          g_pointerButton = h;
+          pointerButton() = h;
           if (n.focusState == TUVI_FOCUS_NONE) n.focusState = TUVI_FOCUS_FOCUSED;
         }
         return false;
       case WM_MOUSELEAVE:
       case WM_DESTROY:
         if (n.focusState == TUVI_FOCUS_FOCUSED) n.focusState = TUVI_FOCUS_NONE;
-        if (g_pointerButton == h) g_pointerButton = nullptr;
+        if (pointerButton() == h) pointerButton() = nullptr;
         return false;
       case WM_LBUTTONUP:
       case BM_CLICK:
@@ -95,12 +92,5 @@ const ControlRegistration radio{{Kind::Radio}, [] { return std::unique_ptr<Contr
 const ControlRegistration check{{Kind::Check}, [] { return std::unique_ptr<Control>(new ButtonControl(Kind::Check)); }};
 
 }  // namespace
-
-void notePointerOver(HWND hwnd) {
-  if (!g_pointerButton || g_pointerButton == hwnd) return;
-  HWND left = g_pointerButton;
-  g_pointerButton = nullptr;
-  if (IsWindow(left)) SendMessageW(left, WM_MOUSELEAVE, 0, 0);
-}
 
 }  // namespace tuvi::detail
