@@ -82,5 +82,6 @@ void registerDetailsVerbs(VerbTable& table);
 void registerHostChangeVerbs(VerbTable& table);
 void registerSearchVerbs(VerbTable& table);
 void registerProfileVerbs(VerbTable& table);
+void registerOverlayVerbs(VerbTable& table);
 
 }  // namespace hostsim
