@@ -1,5 +1,13 @@
 #include "hostsim/simhost.h"
 
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <system_error>
+
+#include "quilloutils/hostsettings.h"
+
 namespace hostsim {
 
 // Generated at build time from hostsim/data/.
@@ -8,6 +16,24 @@ const unsigned char* embeddedHostData(const char* relativeName, std::size_t* siz
 SimHost::SimHost(HostSettings settings)
     : m_framework(ondrasim::SimFramework::create()), m_runtime(std::move(settings)) {
   m_registry.registerService(kQuilloServiceFactoryName, m_framework.get());
+  static std::atomic<int> hosts{0};
+  std::error_code error;
+  const auto root = std::filesystem::temp_directory_path(error) /
+                    ("quillo-host-" + std::to_string(::getpid()) + "-" + std::to_string(++hosts));
+  std::filesystem::create_directories(root / "Temp", error);
+  if (!error) {
+    m_tempRoot = root.string();
+    quilloutils::installHostSettingsReader([temp = (root / "Temp").string()](const std::string& name) {
+      return name == "TempFolder" ? std::optional<std::string>(temp) : std::nullopt;
+    });
+  }
+}
+
+SimHost::~SimHost() {
+  if (m_tempRoot.empty()) return;
+  quilloutils::installHostSettingsReader({});
+  std::error_code error;
+  std::filesystem::remove_all(m_tempRoot, error);
 }
 
 const std::string& SimHost::embeddedDirectoryJson() {

@@ -37,6 +37,8 @@ TEST(StringUtilsTest, InvalidInputBecomesReplacementCharacters) {
 TEST(StringUtilsTest, CaseHandling) {
   EXPECT_EQ(toLowercase(std::wstring(L"MicroSoft ÄÖ")), L"microsoft äö");
   EXPECT_EQ(toLowercase(std::string("ABC\xC3\x84")), "abc\xC3\xA4");
+  EXPECT_EQ(toUppercase(std::wstring(L"zed.quill@\u00e4.example")), L"ZED.QUILL@\u00c4.EXAMPLE");
+  EXPECT_EQ(toUppercase(std::string("abc\xC3\xA4")), "ABC\xC3\x84");
   EXPECT_TRUE(caseInsensitiveStringEquals(std::wstring(L"Friends"), std::wstring(L"FRIENDS")));
   EXPECT_TRUE(caseInsensitiveStringEquals(std::string("_botgroup"), std::string("_BOTGROUP")));
   EXPECT_FALSE(caseInsensitiveStringEquals(std::wstring(L"Friend"), std::wstring(L"Friends")));

@@ -89,6 +89,24 @@ TEST_F(ControlsTest, ButtonsClickOnlyWhileEnabled) {
   EXPECT_EQ(map.commands(), (std::vector<WPARAM>{MAKEWPARAM(113, BN_CLICKED), MAKEWPARAM(113, BN_CLICKED)}));
 }
 
+TEST_F(ControlsTest, APushButtonIsHighlightedWhileThePointerIsOnIt) {
+  HTUVIWND ok = item(113);
+  HTUVIWND edit = item(114);
+  auto state = [&] { return static_cast<int>(tuviSendMessage(ok, TUVIM_GETFOCUSSTATE, 0, 0)); };
+  EXPECT_EQ(state(), TUVI_FOCUS_NONE);
+  tuvi::mouseMoveTo(ok, 5, 5);
+  EXPECT_EQ(state(), TUVI_FOCUS_FOCUSED);
+  tuvi::click(ok);
+  EXPECT_EQ(state(), TUVI_FOCUS_FOCUSED);  // a click leaves the pointer where it is
+  tuvi::mouseMoveTo(edit, 5, 5);
+  EXPECT_EQ(state(), TUVI_FOCUS_NONE);
+  // The keyboard focus shows as such, under the pointer too, and stays when the pointer leaves.
+  SetFocus(tuviToHwnd(ok));
+  tuvi::mouseMoveTo(ok, 5, 5);
+  tuvi::mouseMoveTo(edit, 5, 5);
+  EXPECT_EQ(state(), TUVI_FOCUS_KEYBOARD);
+}
+
 TEST_F(ControlsTest, ComboListPicksAnItemAndNotifies) {
   HTUVIWND combo = item(118);
   auto list = reinterpret_cast<HTUVIWND>(tuviSendMessage(combo, TUVIM_GETCOMBOLIST, 0, 0));

@@ -16,6 +16,7 @@ namespace hostsim {
 class SimHost {
  public:
   explicit SimHost(HostSettings settings = {});
+  ~SimHost();
   SimHost(const SimHost&) = delete;
   SimHost& operator=(const SimHost&) = delete;
 
@@ -31,6 +32,8 @@ class SimHost {
  private:
   std::shared_ptr<ondrasim::SimFramework> m_framework;
   PluginRuntime m_runtime;
+  // The host's folder for temporary files (shrunk pictures), one per host, removed with it.
+  std::string m_tempRoot;
   ServiceRegistry m_registry;
 };
 

@@ -18,6 +18,8 @@ namespace hostsim::verbs {
 HWND namedWindow(ScenarioSession& session, const std::string& name);
 
 std::string narrow(const std::wstring& s);
+// The newest open profile window; null with none (profileverbs.cpp).
+HWND newestProfileWindow();
 // The edit of a search box by the name `searchbox` (the hub's) or `searchbox-AREA`; null when
 // that box is not open (searchverbs.cpp).
 HWND searchBoxEdit(ScenarioSession& session, const std::string& name);

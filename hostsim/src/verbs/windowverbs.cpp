@@ -87,6 +87,7 @@ std::vector<NamedWindow> namedWindows(ScenarioSession& session) {
     std::string kind = kindOf(top);
     out.push_back({kind + "-" + std::to_string(++counts[kind]), top});
   }
+  if (HWND profile = newestProfileWindow()) out.push_back({"profile", profile});
   return out;
 }
 

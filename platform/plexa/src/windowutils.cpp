@@ -3,6 +3,8 @@
 #include <deque>
 #include <mutex>
 
+#include "quilloutils/stringutils.h"
+
 namespace plexa {
 
 namespace {
@@ -30,6 +32,10 @@ std::wstring WindowUtils::CreateFileBrowseDialog(HWND owner, const std::wstring&
   }
   d.shown.push_back({owner, startFolder, filter, answer});
   return answer;
+}
+
+std::string WindowUtils::GetImagePathExplorerDialog(HWND owner, const std::wstring& filter) {
+  return quilloutils::toString(CreateFileBrowseDialog(owner, std::wstring(), filter));
 }
 
 void WindowUtils::queueFileBrowseAnswer(std::optional<std::wstring> path) {

@@ -137,6 +137,17 @@ std::wstring toLowercase(const std::wstring& text) {
 
 std::string toLowercase(const std::string& utf8) { return toString(toLowercase(toWideString(utf8))); }
 
+std::wstring toUppercase(const std::wstring& text) {
+  std::wstring out(text);
+  for (wchar_t& c : out) {
+    auto cp = static_cast<char32_t>(c);
+    if (isScalar(cp)) c = static_cast<wchar_t>(u_toupper(static_cast<UChar32>(cp)));
+  }
+  return out;
+}
+
+std::string toUppercase(const std::string& utf8) { return toString(toUppercase(toWideString(utf8))); }
+
 int caseInsensitiveStringCompare(const std::wstring& a, const std::wstring& b) {
   std::size_t n = a.size() < b.size() ? a.size() : b.size();
   for (std::size_t i = 0; i < n; ++i) {

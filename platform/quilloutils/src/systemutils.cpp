@@ -1,5 +1,6 @@
 #include "quilloutils/systemutils.h"
 
+#include <atomic>
 #include <mutex>
 
 namespace quilloutils {
@@ -8,6 +9,7 @@ namespace {
 
 std::mutex g_soundsLock;
 std::vector<std::wstring> g_playedSounds;
+std::atomic<bool> g_networkAvailable{true};
 
 }  // namespace
 
@@ -22,5 +24,9 @@ std::vector<std::wstring> SystemUtils::takePlayedSounds() {
   played.swap(g_playedSounds);
   return played;
 }
+
+bool SystemUtils::isNetworkConnectionAvailable() { return g_networkAvailable.load(); }
+
+void SystemUtils::setNetworkConnectionAvailable(bool available) { g_networkAvailable.store(available); }
 
 }  // namespace quilloutils

@@ -234,6 +234,10 @@ std::wstring windowText(HWND h);
 
 // Sends a notification to the window's parent chain: WM_COMMAND(MAKEWPARAM(id, code), hwnd).
 void notifyParent(HWND hwnd, WORD code);
+// The push button the pointer rests on (set by the button, cleared when it goes), and the pointer
+// moving onto `hwnd`: the push button it was on before is told that the pointer left.
+HWND& pointerButton();
+void notePointerOver(HWND hwnd);
 void logError(const std::wstring& text);
 
 // ---- tree model ------------------------------------------------------------------------------

@@ -15,6 +15,18 @@
 
 namespace tuvi::detail {
 
+HWND& pointerButton() {
+  static HWND button = nullptr;
+  return button;
+}
+
+void notePointerOver(HWND hwnd) {
+  HWND left = pointerButton();
+  if (!left || left == hwnd) return;
+  pointerButton() = nullptr;
+  if (IsWindow(left)) SendMessageW(left, WM_MOUSELEAVE, 0, 0);
+}
+
 namespace {
 
 std::map<HWND, std::shared_ptr<Node>>& nodes() {
@@ -192,6 +204,7 @@ LRESULT toolkitProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
   Node* n = keep.get();
   if (!n) return DefWindowProcW(h, msg, wParam, lParam);
   if (msg >= WM_MOUSEMOVE && msg <= WM_MOUSEWHEEL) QX::CTuviApp::instance().recordMouse(h, msg, wParam, lParam, 0);
+  if (msg == WM_MOUSEMOVE) notePointerOver(h);
 
   LRESULT own = 0;
   if (n->control->handle(h, *n, msg, wParam, lParam, own)) return own;

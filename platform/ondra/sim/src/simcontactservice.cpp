@@ -348,7 +348,9 @@ bool SimContactService::hasDuplicate(const SimContact* except, const std::string
       if (digits.empty()) return false;
       for (const auto& c : m_people) {
         if (!other(c.get())) continue;
-        for (const auto& phone : *c->getPhoneNumbers()) {
+        // Held here: an editing contact answers a list of its own, which the loop would outlive.
+        const auto phones = c->getPhoneNumbers();
+        for (const auto& phone : *phones) {
           if (digitsOf(phone->getNumber()) == digits) return true;
         }
       }
@@ -375,7 +377,8 @@ std::shared_ptr<Contact> SimContactService::createCustomContactFromContact(const
   for (int p = 0; p < P::kPropertyCount; ++p) contact->update(p, source->getProperty(p));
   if (contact->getDisplayName().empty()) contact->update(P::DisplayName, source->getDisplayName());
   std::vector<std::shared_ptr<SimPhoneNumber>> phones;
-  for (const auto& phone : *source->getPhoneNumbers()) {
+  const auto sourcePhones = source->getPhoneNumbers();
+  for (const auto& phone : *sourcePhones) {
     phones.push_back(std::make_shared<SimPhoneNumber>(phone->getNumber(), phone->getType(), phone->getDisplayNumber()));
   }
   contact->setPhoneNumbers(phones);

@@ -27,6 +27,9 @@ bool isRightToLeftLanguage(const std::wstring& tag);
 // Simple (per character) lower-casing by the Unicode case tables.
 std::wstring toLowercase(const std::wstring& text);
 std::string toLowercase(const std::string& utf8);
+// Simple (per character) upper-casing by the Unicode case tables.
+std::wstring toUppercase(const std::wstring& text);
+std::string toUppercase(const std::string& utf8);
 
 // Comparison after Unicode case folding; Compare answers <0, 0 or >0.
 bool caseInsensitiveStringEquals(const std::wstring& a, const std::wstring& b);

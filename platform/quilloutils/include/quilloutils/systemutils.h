@@ -1,5 +1,7 @@
 // System-level helpers of the host's utility library. There is no sound device here: a system
 // sound that is played is recorded by its event name, in order, for the host and tests to read.
+// Nobody's network is measured either: whether a connection is up is a switch that tests and the
+// host set (on at start).
 #pragma once
 
 #include <string>
@@ -13,6 +15,10 @@ class SystemUtils {
   static void playSystemSound(const std::wstring& eventName);
   // The sounds played since the last take, oldest first; taking empties the record.
   static std::vector<std::wstring> takePlayedSounds();
+
+  static bool isNetworkConnectionAvailable();
+  // Test and host control.
+  static void setNetworkConnectionAvailable(bool available);
 };
 
 }  // namespace quilloutils

@@ -20,6 +20,18 @@ class ButtonControl : public Control {
     switch (msg) {
       case WM_LBUTTONDOWN:
         return true;
+      // The pointer on a push button highlights it (focus state 1) unless it has the keyboard focus.
+      case WM_MOUSEMOVE:
+        if (m_kind == Kind::PushButton) {
+          pointerButton() = h;
+          if (n.focusState == TUVI_FOCUS_NONE) n.focusState = TUVI_FOCUS_FOCUSED;
+        }
+        return false;
+      case WM_MOUSELEAVE:
+      case WM_DESTROY:
+        if (n.focusState == TUVI_FOCUS_FOCUSED) n.focusState = TUVI_FOCUS_NONE;
+        if (pointerButton() == h) pointerButton() = nullptr;
+        return false;
       case WM_LBUTTONUP:
       case BM_CLICK:
         click(h);

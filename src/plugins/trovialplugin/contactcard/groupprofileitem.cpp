@@ -171,6 +171,23 @@ void GroupProfileItem::OnGroupListChanged() {
 void GroupProfileItem::OnGroupSelected(int index) {
   CTuviListBoxT<>(m_combo.GetComboListWindow()).SetCurSel(index);
   m_container.SetWindowText(L"");
+  if (m_model && m_model->GroupAt(index) && IsShown(m_marker)) {
+    ShowMarker(false);
+    if (auto owner = m_owner.lock()) owner->RefreshErrorBars();
+  }
+}
+
+void GroupProfileItem::ShowMarker(bool show) {
+  m_marker.ShowWindow(show ? TRUE : FALSE);
+  m_marker.EnableWindow(show ? TRUE : FALSE);
+}
+
+void GroupProfileItem::ShowMissingGroup() {
+  ShowMarker(true);
+  if (m_combo.IsWindowVisible())
+    m_combo.SetFocus();
+  else
+    m_newGroupButton.SetFocus();
 }
 
 void GroupProfileItem::OnNewGroupRequested() {
@@ -210,8 +227,7 @@ std::shared_ptr<OndraUnified::ContactGroup> GroupProfileItem::GetSelectedGroup()
 void GroupProfileItem::UpdateValidationState() {
   if (!m_owner.lock() || !m_model) return;
   const bool noGroups = m_model->GetEntries().empty();
-  m_marker.ShowWindow(noGroups ? TRUE : FALSE);
-  m_marker.EnableWindow(noGroups ? TRUE : FALSE);
+  ShowMarker(noGroups);
   m_newGroupButton.SendMessage(TUVIM_SETPICTURE, noGroups ? kErrorButtonPicture : kNormalButtonPicture,
                                reinterpret_cast<LPARAM>(m_context ? m_context->getModuleInstance() : nullptr));
 }

@@ -86,6 +86,9 @@ class GroupProfileItem : public ProfileItemBase,
   void InitGroupItem(std::weak_ptr<ProfileItemOwner> owner);
   // The group chosen; empty while none is (no groups, or "New group" shown).
   std::shared_ptr<OndraUnified::ContactGroup> GetSelectedGroup() const;
+  // Create found no group chosen: the marker shows in its error look and the drop-down (or the
+  // New group button) takes the focus; choosing a group clears the marker.
+  void ShowMissingGroup();
   const GroupProfileItemModel* GetModel() const { return m_model.get(); }
 
   BOOL ProcessWindowMessage(HTUVIWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result,
@@ -117,6 +120,7 @@ class GroupProfileItem : public ProfileItemBase,
  private:
   void FillGroups();
   void ShowCreateGroupDialog();
+  void ShowMarker(bool show);
   void OnContactGroupsChanged(bool flag, OndraUnified::SharedList<OndraUnified::ContactGroup> added,
                               OndraUnified::SharedList<OndraUnified::ContactGroup> removed);
 

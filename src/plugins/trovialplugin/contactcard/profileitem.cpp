@@ -191,6 +191,7 @@ void ProfileItem::SetDisplayedText(const std::wstring& text, bool truncate) {
 }
 
 void ProfileItem::SetValue(const std::wstring& value) {
+  m_valueShown = true;
   SetDisplayedText(value, true);
   std::wstring markup = linkMarkup(value);
   if (m_link.GetWindowText() != markup) m_link.SetWindowText(markup.c_str());
@@ -242,6 +243,8 @@ void ProfileItem::SetEditPicture(int picture) {
 }
 
 void ProfileItem::CommitValue() {
+  // Before the binding has shown the contact's value the edit is empty, not emptied by the user.
+  if (!m_valueShown) return;
   auto owner = LockOwner();
   if (!owner || !IsEditable() || !m_setter) return;
   std::shared_ptr<OndraUnified::Contact> contact = owner->GetContact();

@@ -104,6 +104,8 @@ class ProfileItem : public ProfileItemBase {
   Setter m_setter = nullptr;
   std::shared_ptr<ProfileItemValidator> m_validator;
   bool m_uninitialized = false;
+  // Set once the row has been given the contact's value.
+  bool m_valueShown = false;
   std::shared_ptr<ZTContext> m_context;
   OndraUnified::ScopedConnection m_themeConnection;
 

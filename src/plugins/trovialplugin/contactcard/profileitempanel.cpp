@@ -113,6 +113,15 @@ void ProfileItemPanel::getSelectedGroup(std::shared_ptr<OndraUnified::ContactGro
   }
 }
 
+void ProfileItemPanel::markMissingGroup() {
+  for (ProfileItemBase* row : rows()) {
+    if (auto* groupRow = dynamic_cast<GroupProfileItem*>(row)) {
+      groupRow->ShowMissingGroup();
+      return;
+    }
+  }
+}
+
 void ProfileItemPanel::markPhoneItemsStart() {
   if (m_phoneStart == -1) m_phoneStart = m_list->GetItemCount();
 }

@@ -59,6 +59,8 @@ class ProfileItemPanel : public enable_safe_bind_from_this<ProfileItemPanel> {
   GroupProfileItem* addGroupItem(std::weak_ptr<ProfileItemOwner> owner);
   // The group chosen in the first group row; empty without one.
   void getSelectedGroup(std::shared_ptr<OndraUnified::ContactGroup>& group) const;
+  // No group is chosen at Create: the first group row shows its marker and takes the focus.
+  void markMissingGroup();
   // The phone rows start here (the current row count), unless they already start somewhere.
   void markPhoneItemsStart();
   ProfilePhoneItem* addPhoneItem(std::weak_ptr<ProfileItemOwner> owner,
