@@ -310,6 +310,7 @@ std::wstring HostSearchAreaEvents::describe(const std::shared_ptr<QuilloSelectio
 HRESULT HostSearchAreaEvents::onSearchSelectionChanged(ULONG areaId,
                                                        std::shared_ptr<QuilloSelectionContextStruct> selection) {
   record(L"onSearchSelectionChanged " + num(areaId) + L" " + describe(selection));
+  m_lastSelections[areaId] = selection;
   return m_plugin ? m_plugin->onSearchSelectionChanged(areaId, std::move(selection)) : S_OK;
 }
 HRESULT HostSearchAreaEvents::onSearchItemActivated(ULONG areaId,

@@ -67,3 +67,19 @@ TEST(DigitTest, OnlyAsciiDigitsAreDialled) {
   for (wchar_t d = L'0'; d <= L'9'; ++d) EXPECT_TRUE(quilloutils::isValidDigit(d));
   for (wchar_t other : {L'a', L'(', L'+', L' ', L'\u0661', L'\uFF11'}) EXPECT_FALSE(quilloutils::isValidDigit(other));
 }
+
+TEST(UnescapeJidTest, EachEscapeBecomesItsCharacter) {
+  const struct {
+    const wchar_t* escaped;
+    const wchar_t* plain;
+  } cases[] = {
+      {L"o\\27brien@quillo.example", L"o'brien@quillo.example"},
+      {L"a\\20b\\22c\\26d\\2f\\3a\\3c\\3e\\40\\5c@x", L"a b\"c&d/:<>@\\@x"},
+      {L"upper\\2F\\3A@x", L"upper/:@x"},
+      {L"keep\\41\\zz@x", L"keep\\41\\zz@x"},
+      {L"\\5c27@x", L"\\27@x"},
+      {L"end\\2", L"end\\2"},
+      {L"", L""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(quilloutils::unescapeJid(c.escaped), c.plain) << c.escaped;
+}

@@ -240,8 +240,15 @@ class HostSearchAreaEvents : public IQuilloSearchAreaEvents, public CallRecorder
   // secure attributes as KEY=<secure>.
   static std::wstring describe(const std::shared_ptr<QuilloSelectionContextStruct>& selection);
 
+  // The selection an area's box handed the host last (onSearchSelectionChanged), or null.
+  std::shared_ptr<QuilloSelectionContextStruct> lastSelection(ULONG areaId) const {
+    auto it = m_lastSelections.find(areaId);
+    return it == m_lastSelections.end() ? nullptr : it->second;
+  }
+
  private:
   IQuilloSearchAreaEvents* m_plugin = nullptr;
+  std::map<ULONG, std::shared_ptr<QuilloSelectionContextStruct>> m_lastSelections;
 };
 
 // The host's search-area side: records every call and passes InsertSearchBox and

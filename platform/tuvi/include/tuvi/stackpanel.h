@@ -36,6 +36,8 @@ class TuviStackPanelItem {
   HTUVIWND m_hWnd = nullptr;
   int m_index = 0;  // wanted index (sorted panels)
   bool m_selected = false;
+  // The item its panel's owner moves from (the picking boxes' current chip).
+  bool m_current = false;
 };
 
 // Orientation: 0 left to right, 1 right to left, 2 top down, 3 a row left to right that scrolls

@@ -222,6 +222,12 @@ void PickingSearchBoxPanel::RaiseItemsInserted(const std::shared_ptr<QuilloSelec
 
 int PickingSearchBoxPanel::GetChipCount() const { return m_chipPanel ? m_chipPanel->GetItemCount() : 0; }
 
+void PickingSearchBoxPanel::SetCurrentChip(PickingChip* chip) {
+  if (m_currentChip) m_currentChip->m_current = false;
+  m_currentChip = chip;
+  if (chip) chip->m_current = true;
+}
+
 PickingChip* PickingSearchBoxPanel::GetChip(int index) const {
   return m_chipPanel ? static_cast<PickingChip*>(m_chipPanel->GetItem(index)) : nullptr;
 }
@@ -308,7 +314,7 @@ void PickingSearchBoxPanel::RemoveContactSubItem(PickingChip* chip) {
   if (GetChipCount() > 0 && index >= 0) {
     const std::wstring key = chip->GetKey();
     OnRemovingChip(*chip);
-    if (m_currentChip == chip) m_currentChip = nullptr;
+    if (m_currentChip == chip) SetCurrentChip(nullptr);
     m_chipPanel->DeleteItem(index);  // releases the chip
     OnChipRemoved(key);
     auto& entries = m_selection->entries;
@@ -341,7 +347,7 @@ void PickingSearchBoxPanel::RemoveSelectedOrLastChip() {
   } else {
     std::for_each(selected.rbegin(), selected.rend(), [this](PickingChip* chip) { RemoveContactSubItem(chip); });
   }
-  m_currentChip = nullptr;
+  SetCurrentChip(nullptr);
 }
 
 // ---- host operations -------------------------------------------------------------------------
@@ -359,7 +365,7 @@ void PickingSearchBoxPanel::PopulateSearchBox(std::shared_ptr<QuilloSelectionCon
   ClearSearchBox();
   if (GetChipCount() > 0) RemoveAllContactSubItems();
   if (selection->GetEntryCount() > 0) HidePromptForChips();
-  m_currentChip = nullptr;
+  SetCurrentChip(nullptr);
   InsertContactSubItems(selection);
   SetFocusToBox(true);
 }

@@ -66,7 +66,8 @@ class PickingSearchBoxPanel : public SearchBoxPanel, public CTuviWindowImpl<Pick
   int GetChipCount() const;
   PickingChip* GetChip(int index) const;
   PickingChip* GetCurrentChip() const { return m_currentChip; }
-  void SetCurrentChip(PickingChip* chip) { m_currentChip = chip; }
+  // Marks the chip's record too, so that the row shows which chip the keys move from.
+  void SetCurrentChip(PickingChip* chip);
   // The selection the host is handed: one entry per chip, plus the typed text.
   std::shared_ptr<QuilloSelectionContextStruct> GetSelection() const { return m_selection; }
   bool IsTypingEnabled() const { return m_typingEnabled; }
