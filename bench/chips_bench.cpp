@@ -98,9 +98,8 @@ void BM_FillAndEmpty300Chips(benchmark::State& state) {
     for (int i = 0; i < 300; ++i) harness.pick(i);
     while (harness.box->GetChipCount() > 0) harness.removeLast();
   }
-  state.counters["per_chip"] =
-      benchmark::Counter(300.0 * static_cast<double>(state.iterations()),
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_chip"] = benchmark::Counter(300.0 * static_cast<double>(state.iterations()),
+                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FillAndEmpty300Chips)->Unit(benchmark::kMillisecond);
 

@@ -183,6 +183,11 @@ TEST(ScenarioRunner, EachVerbDoesItsWorkAndRefusesBadArguments) {
        "framework: no framework switch \"modeflag maybe\""},
       {"keyboard", "", "keyboard korean", "keyboard korean", "keyboard qwerty",
        "keyboard: no keyboard layout \"qwerty\""},
+      {"selection", "signin\narea open Pick 1\narea activateSearchBoxSelection Pick " + anna, "selection Pick",
+       "1 entries\n   | " + anna, "selection Nowhere", "selection: no search area \"Nowhere\""},
+      {"chip", "signin\narea open Pick 1\narea activateSearchBoxSelection Pick " + anna,
+       "chip " + anna + " in searchbox-Pick\nrender searchbox-Pick", "chip " + anna + "; (available)",
+       "chip Nobody in searchbox-Pick", "chip: no chip \"Nobody\""},
       {"help", "", "help show", "usage: show TAB\n  show a hub tab", "help nothing", "help: no verb \"nothing\""},
       {"quit", "", "quit\nroster", "", "quit now", "quit: wrong number"},
   };
