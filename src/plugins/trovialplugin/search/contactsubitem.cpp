@@ -98,15 +98,10 @@ void ContactSubItem::Init(const std::wstring& key, ULONG_PTR data) {
   QX::TuviStackPanelItem::Init(key, std::wstring());
   const auto* record = reinterpret_cast<const ContactSubItemData*>(data);
   if (!record) return;
-  m_key = key;
-  m_label = record->label;
-  m_labelId = record->labelId;
-  m_width = record->width;
-  m_containerId = record->containerId;
+  TakeRecord(key, *record);
   m_presenceCategory = record->presenceCategory;
   m_moduleInstance = record->moduleInstance;
   m_presenceListener = record->presenceListener;
-  m_owner = record->owner;
   if (HTUVIWND label = LabelWindow()) {
     SetLabelColor(QX::SkinColorUtils::GetThemeSkinColor(kThemeColorLabel));
     const std::wstring trimmed = TrimLabel(m_label);
@@ -153,12 +148,7 @@ void VoicemailContactSubItem::Init(const std::wstring& key, ULONG_PTR data) {
   m_font = std::make_shared<GXFont>(createDefaultGXFont());
   const auto* record = reinterpret_cast<const VoicemailContactSubItemData*>(data);
   if (!record) return;
-  m_key = key;
-  m_label = record->label;
-  m_labelId = record->labelId;
-  m_width = record->width;
-  m_containerId = record->containerId;
-  m_owner = record->owner;
+  TakeRecord(key, *record);
   if (HTUVIWND label = LabelWindow()) {
     tuviSendMessage(label, TUVIM_SETFONT, reinterpret_cast<WPARAM>(m_font.get()), 1);
     SetLabelColor(kLabelColor);

@@ -49,6 +49,16 @@ class PickingChip : public QX::TuviStackPanelItem, public CWndMsgMap {
   void ApplySize() const;
   // Selected: the owner's current chip is this chip; deselected: cleared when it was this chip.
   void TellOwner(bool selected);
+  // The fields both data records carry.
+  template <class Record>
+  void TakeRecord(const std::wstring& key, const Record& record) {
+    m_key = key;
+    m_label = record.label;
+    m_labelId = record.labelId;
+    m_width = record.width;
+    m_containerId = record.containerId;
+    m_owner = record.owner;
+  }
 
   std::wstring m_key;
   std::wstring m_label;

@@ -72,23 +72,11 @@ HWND PickingSearchBoxPanel::GetHWND() const { return m_hWnd ? tuviGetHWND(m_hWnd
 
 bool PickingSearchBoxPanel::IsCreated() const { return m_hWnd && tuviIsWindow(m_hWnd); }
 
-void PickingSearchBoxPanel::GetScreenRect(RECT* rect) const {
-  if (!rect || !m_hWnd) return;
-  GetWindowRect(rect);
-  ClientToScreen(rect);
-}
+void PickingSearchBoxPanel::GetScreenRect(RECT* rect) const { BoxScreenRect(*this, rect); }
 
-void PickingSearchBoxPanel::GetParentWindow(HTUVIWND* parent) const {
-  if (!parent) return;
-  *parent = m_hWnd ? tuviGetParent(m_hWnd) : nullptr;
-}
+void PickingSearchBoxPanel::GetParentWindow(HTUVIWND* parent) const { BoxParent(*this, parent); }
 
-void PickingSearchBoxPanel::SetBoxRect(const RECT& rect) {
-  HideOverlay();
-  SetWindowPos(nullptr, static_cast<float>(rect.left), static_cast<float>(rect.top),
-               static_cast<float>(rect.right - rect.left), static_cast<float>(rect.bottom - rect.top),
-               SWP_NOZORDER | SWP_NOACTIVATE);
-}
+void PickingSearchBoxPanel::SetBoxRect(const RECT& rect) { MoveBox(*this, rect); }
 
 // ---- window ----------------------------------------------------------------------------------
 
@@ -422,15 +410,6 @@ LRESULT PickingSearchBoxPanel::OnKeyDown(UINT message, WPARAM key, LPARAM flags,
       break;
   }
   return handled;
-}
-
-void PickingSearchBoxPanel::MoveIntoList(UINT message, WPARAM key, LPARAM flags, BOOL& handled) {
-  std::shared_ptr<ContactTreePanel> list = GetSearchOverlayPanel();
-  const bool hadSelection = list && list->GetSelectedItem();
-  m_overlay->SetFocusToList();
-  // Entering the list selects its first row, and that is all the key does.
-  if (!hadSelection && list && list->GetSelectedItem()) return;
-  m_overlay->HandleKeyDown(message, key, flags, handled);
 }
 
 void PickingSearchBoxPanel::SelectAndReveal(PickingChip* chip) {

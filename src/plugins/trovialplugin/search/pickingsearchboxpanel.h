@@ -145,7 +145,6 @@ class PickingSearchBoxPanel : public SearchBoxPanel, public CTuviWindowImpl<Pick
   LRESULT OnCreate();
   void OnSize();
   void OnEnter(UINT message, LPARAM flags, BOOL& handled);
-  void MoveIntoList(UINT message, WPARAM key, LPARAM flags, BOOL& handled);
   void SelectAndReveal(PickingChip* chip);
   void OnLeft();
   void OnRight();
