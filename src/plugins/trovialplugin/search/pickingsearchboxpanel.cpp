@@ -68,6 +68,15 @@ int PickingSearchBoxPanel::Initialize(IPluginRuntime* runtime, HWND parent) {
   return m_hWnd ? 0 : -1;
 }
 
+void PickingSearchBoxPanel::InitializeOverlayWindow() {
+  PLEXA_LOG_DETAIL(LogRuntime(), LogTag(L"InitializeOverlayWindow").c_str(),
+                   ClassName() << L" - InitializeOverlayWindow()");
+  // The results overlay window comes with its own window class; until then the box runs
+  // without one and skips every overlay step.
+  if (m_overlay) return;
+  HideOverlay();
+}
+
 HWND PickingSearchBoxPanel::GetHWND() const { return m_hWnd ? tuviGetHWND(m_hWnd) : nullptr; }
 
 bool PickingSearchBoxPanel::IsCreated() const { return m_hWnd && tuviIsWindow(m_hWnd); }

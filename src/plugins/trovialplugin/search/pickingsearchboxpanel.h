@@ -36,6 +36,7 @@ class PickingSearchBoxPanel : public SearchBoxPanel, public CTuviWindowImpl<Pick
 
   // SearchBoxPanel
   int Initialize(IPluginRuntime* runtime, HWND parent) override;
+  void InitializeOverlayWindow() override;
   void ActivateSelection(std::shared_ptr<QuilloSelectionContextStruct> selection) override;
   HWND GetHWND() const override;
   void PopulateSearchBox(std::shared_ptr<QuilloSelectionContextStruct> selection) override;

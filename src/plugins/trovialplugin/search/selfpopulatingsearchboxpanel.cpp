@@ -111,15 +111,6 @@ void SelfPopulatingSearchBoxPanel::DoUnregisterForServiceEvents() {
   }
 }
 
-void SelfPopulatingSearchBoxPanel::InitializeOverlayWindow() {
-  PLEXA_LOG_DETAIL(LogRuntime(), L"SelfPopulatingSearchBoxPanel::InitializeOverlayWindow",
-                   L"SelfPopulatingSearchBoxPanel - InitializeOverlayWindow()");
-  // The results overlay window comes with its own window class; until then the box runs
-  // without one and skips every overlay step.
-  if (m_overlay) return;
-  HideOverlay();
-}
-
 LRESULT SelfPopulatingSearchBoxPanel::OnFillBackground() {
   PLEXA_LOG_DETAIL(LogRuntime(), L"SelfPopulatingSearchBoxPanel::OnFillBackground",
                    L"SelfPopulatingSearchBoxPanel - OnFillBackground");
@@ -224,7 +215,8 @@ void SelfPopulatingSearchBoxPanel::InsertContactSubItems(
                             this};
     if (!m_chipPanel->InsertItem<ContactSubItem>(key, reinterpret_cast<ULONG_PTR>(&data), ContactSubItem::kObjectId,
                                                  module, -1, false)) {
-      continue;  // no chip window: the entry is not picked (its listener stays on the box's list)
+      if (!listener.expired()) EndPresence(jid, listener);
+      continue;  // no chip window: the entry is not picked
     }
     PLEXA_LOG_DETAIL(LogRuntime(), L"SelfPopulatingSearchBoxPanel::InsertContactSubItems",
                      L"Inserted item:" << key << L" into searchbox");
@@ -249,14 +241,17 @@ void SelfPopulatingSearchBoxPanel::OnChipContactPresenceChanged(const std::share
 }
 
 void SelfPopulatingSearchBoxPanel::OnRemovingChip(PickingChip& chip) {
-  const std::string jid = quilloutils::toString(chip.GetKey());
+  EndPresence(quilloutils::toString(chip.GetKey()), static_cast<ContactSubItem&>(chip).GetPresenceListener());
+}
+
+void SelfPopulatingSearchBoxPanel::EndPresence(const std::string& jid,
+                                               const std::weak_ptr<OndraUnified::Connection>& listener) {
   plexa::ContactServiceHelper helper = contactHelper(m_context);
   if (!helper.isValidJID(jid)) return;
   std::shared_ptr<OndraUnified::Contact> contact = helper.FindOrCreateContactByJID(jid);
   if (!contact) return;
   const std::wstring shown = quilloutils::toWideString(jid);
-  if (auto connection = static_cast<ContactSubItem&>(chip).GetPresenceListener().lock();
-      connection && connection->isConnected()) {
+  if (auto connection = listener.lock(); connection && connection->isConnected()) {
     connection->disconnect();
     PLEXA_LOG_DETAIL(LogRuntime(), L"SelfPopulatingSearchBoxPanel::RemoveContactSubItem",
                      L"Disconnected presence listener for" << shown);

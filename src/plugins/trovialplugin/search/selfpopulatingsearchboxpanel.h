@@ -32,7 +32,6 @@ class SelfPopulatingSearchBoxPanel : public PickingSearchBoxPanel {
   // SearchBoxPanel
   void DoRegisterForServiceEvents() override;
   void DoUnregisterForServiceEvents() override;
-  void InitializeOverlayWindow() override;
   void OnFocusLeftBox() override;
   void NotifySearchTextChanged() override;
   void PopulateSearchBox(std::shared_ptr<QuilloSelectionContextStruct> selection) override;
@@ -67,6 +66,8 @@ class SelfPopulatingSearchBoxPanel : public PickingSearchBoxPanel {
   // The presence listener of a new chip's contact (a weak handle), watching the contact too;
   // none for an address the framework does not know or while the mode flag is set.
   std::weak_ptr<OndraUnified::Connection> ListenToPresence(const std::string& jid, int& category);
+  // Disconnects a chip's listener and ends its contact's watch.
+  void EndPresence(const std::string& jid, const std::weak_ptr<OndraUnified::Connection>& listener);
 
   bool m_commitTypedAddress = true;
   std::vector<std::weak_ptr<OndraUnified::Connection>> m_presenceConnections;

@@ -56,15 +56,6 @@ void VoicemailSearchBoxPanel::DoUnregisterForServiceEvents() {
   }
 }
 
-void VoicemailSearchBoxPanel::InitializeOverlayWindow() {
-  PLEXA_LOG_DETAIL(LogRuntime(), L"VoicemailSearchBoxPanel::InitializeOverlayWindow",
-                   L"VoicemailSearchBoxPanel - InitializeOverlayWindow()");
-  // The results overlay window comes with its own window class; until then the box runs
-  // without one and skips every overlay step.
-  if (m_overlay) return;
-  HideOverlay();
-}
-
 LRESULT VoicemailSearchBoxPanel::OnChar(WPARAM character, BOOL& handled) {
   handled = FALSE;
   if (!m_typingEnabled || character == L';') {

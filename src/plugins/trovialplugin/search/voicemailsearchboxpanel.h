@@ -22,7 +22,6 @@ class VoicemailSearchBoxPanel : public PickingSearchBoxPanel {
   // SearchBoxPanel
   void DoRegisterForServiceEvents() override;
   void DoUnregisterForServiceEvents() override;
-  void InitializeOverlayWindow() override;
   void OnFocusLeftBox() override {}
   void NotifySearchTextChanged() override;
 
