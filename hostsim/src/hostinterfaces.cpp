@@ -298,6 +298,24 @@ bool HostResultFilter::isResultAllowed(std::shared_ptr<QuilloSelectionContextStr
   return true;
 }
 
+std::shared_ptr<QuilloSelectionContextStruct> HostSearchAreaEvents::textsOf(
+    const std::shared_ptr<QuilloSelectionContextStruct>& selection) {
+  if (!selection) return nullptr;
+  auto copy = std::make_shared<QuilloSelectionContextStruct>(selection->constructionFlag);
+  copy->properties = selection->properties;
+  for (const auto& entry : selection->entries) {
+    auto kept = std::make_unique<QuilloSelectionContextEntry>();
+    for (auto [from, to] :
+         {std::pair{entry->name, &kept->name}, std::pair{entry->address, &kept->address},
+          std::pair{entry->jid, &kept->jid}, std::pair{entry->voicemailDetail1, &kept->voicemailDetail1}}) {
+      *to = selectioncontext_detail::copy(from);
+    }
+    kept->attributes = entry->attributes;
+    copy->AddEntry(std::move(kept));
+  }
+  return copy;
+}
+
 std::wstring HostSearchAreaEvents::describe(const std::shared_ptr<QuilloSelectionContextStruct>& selection) {
   if (!selection) return L"no selection";
   std::wstring out = num(static_cast<long long>(selection->GetEntryCount())) + L" entries";
@@ -313,6 +331,7 @@ std::wstring HostSearchAreaEvents::describe(const std::shared_ptr<QuilloSelectio
 HRESULT HostSearchAreaEvents::onSearchSelectionChanged(ULONG areaId,
                                                        std::shared_ptr<QuilloSelectionContextStruct> selection) {
   record(L"onSearchSelectionChanged " + num(areaId) + L" " + describe(selection));
+  m_lastSelections[areaId] = textsOf(selection);
   return m_plugin ? m_plugin->onSearchSelectionChanged(areaId, std::move(selection)) : S_OK;
 }
 HRESULT HostSearchAreaEvents::onSearchItemActivated(ULONG areaId,

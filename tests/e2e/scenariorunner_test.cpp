@@ -226,6 +226,11 @@ TEST(ScenarioRunner, EachVerbDoesItsWorkAndRefusesBadArguments) {
       {"screenreader", "", "screenreader off", "screen reader off", "screenreader maybe",
        "screenreader: screenreader on|off"},
       {"sounds", "", "sounds", "sounds: none", "sounds now", "sounds: wrong number"},
+      {"selection", "signin\narea open Pick 1\narea activateSearchBoxSelection Pick " + anna, "selection Pick",
+       "1 entries\n   | " + anna, "selection Nowhere", "selection: no search area \"Nowhere\""},
+      {"chip", "signin\narea open Pick 1\narea activateSearchBoxSelection Pick " + anna,
+       "chip " + anna + " in searchbox-Pick\nrender searchbox-Pick", "chip " + anna + "; (available)",
+       "chip Nobody in searchbox-Pick", "chip: no chip \"Nobody\""},
       {"help", "", "help show", "usage: show TAB\n  show a hub tab", "help nothing", "help: no verb \"nothing\""},
       {"quit", "", "quit\nroster", "", "quit now", "quit: wrong number"},
   };

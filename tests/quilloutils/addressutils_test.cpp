@@ -107,3 +107,19 @@ TEST(SipUriWithDtmfTest, SchemeOptionalWithUserAndTones) {
   };
   for (const auto& c : cases) EXPECT_EQ(quilloutils::isValidSipUriWithDTMF(c.uri), c.valid) << c.uri;
 }
+
+TEST(UnescapeJidTest, EachEscapeBecomesItsCharacter) {
+  const struct {
+    const wchar_t* escaped;
+    const wchar_t* plain;
+  } cases[] = {
+      {L"o\\27brien@quillo.example", L"o'brien@quillo.example"},
+      {L"a\\20b\\22c\\26d\\2f\\3a\\3c\\3e\\40\\5c@x", L"a b\"c&d/:<>@\\@x"},
+      {L"upper\\2F\\3A@x", L"upper/:@x"},
+      {L"keep\\41\\zz@x", L"keep\\41\\zz@x"},
+      {L"\\5c27@x", L"\\27@x"},
+      {L"end\\2", L"end\\2"},
+      {L"", L""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(quilloutils::unescapeJid(c.escaped), c.plain) << c.escaped;
+}

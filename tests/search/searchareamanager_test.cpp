@@ -13,6 +13,8 @@
 #include "core/serviceaccessors.h"
 #include "host/selectioncontext.h"
 #include "plexa/popupmenuhost.h"
+#include "search/selfpopulatingsearchboxpanel.h"
+#include "search/voicemailsearchboxpanel.h"
 #include "searchboxfixture.h"
 #include "stubsearchbox.h"
 #include "win32/scopedbstr.h"
@@ -127,16 +129,27 @@ class SearchAreaBoxesTest : public SearchBoxTest {
   std::unique_ptr<TestSearchAreaManager> manager;
 };
 
-TEST_F(SearchAreaBoxesTest, TypesZeroAndSixMakeTheStandardBoxAndOthersNoneYet) {
+TEST_F(SearchAreaBoxesTest, EachAreaTypeGetsItsBoxClass) {
+  enum Kind { None, Standard, Voicemail, SelfPopulating };
   struct Case {
     LONG type;
-    bool made;
-  } cases[] = {{0, true}, {6, true}, {1, false}, {5, false}, {7, false}, {-1, false}};
+    Kind kind;
+  } cases[] = {{0, Standard},       {6, Standard},       {1, SelfPopulating},  {2, SelfPopulating}, {3, SelfPopulating},
+               {4, SelfPopulating}, {9, SelfPopulating}, {-1, SelfPopulating}, {5, Voicemail},      {7, None}};
+  auto kindOf = [](const std::shared_ptr<SearchBoxPanel>& box) {
+    if (std::dynamic_pointer_cast<StandardSearchBoxPanel>(box)) return Standard;
+    if (std::dynamic_pointer_cast<VoicemailSearchBoxPanel>(box)) return Voicemail;
+    if (std::dynamic_pointer_cast<SelfPopulatingSearchBoxPanel>(box)) return SelfPopulating;
+    return None;
+  };
   ULONG id = 10;
   for (const auto& c : cases) {
     const std::size_t before = manager->GetSearchBoxes().size();
     EXPECT_EQ(insert(++id, c.type, host), S_OK);
-    EXPECT_EQ(manager->GetSearchBoxes().size(), before + (c.made ? 1 : 0)) << c.type;
+    EXPECT_EQ(manager->GetSearchBoxes().size(), before + (c.kind != None ? 1 : 0)) << c.type;
+    if (c.kind != None) {
+      EXPECT_EQ(kindOf(manager->GetSearchBoxes().back()), c.kind) << c.type;
+    }
     EXPECT_EQ(inserted().back(), L"onSearchBoxInserted " + std::to_wstring(id) + L" SomeArea ") << c.type;
   }
 }

@@ -247,9 +247,21 @@ class HostSearchAreaEvents : public IQuilloSearchAreaEvents, public CallRecorder
   // A selection as the records show it: "N entries" and its properties as KEY=VALUE, an entry's
   // secure attributes as KEY=<secure>.
   static std::wstring describe(const std::shared_ptr<QuilloSelectionContextStruct>& selection);
+  // The selection's properties and its entries' texts and attributes, in the host's own memory.
+  static std::shared_ptr<QuilloSelectionContextStruct> textsOf(
+      const std::shared_ptr<QuilloSelectionContextStruct>& selection);
+
+  // The selection an area's box handed the host last (onSearchSelectionChanged), or null: a copy
+  // of its texts made by the host when it was handed (nothing of it reaches into the module, which
+  // may be unloaded before the host ends).
+  std::shared_ptr<QuilloSelectionContextStruct> lastSelection(ULONG areaId) const {
+    auto it = m_lastSelections.find(areaId);
+    return it == m_lastSelections.end() ? nullptr : it->second;
+  }
 
  private:
   IQuilloSearchAreaEvents* m_plugin = nullptr;
+  std::map<ULONG, std::shared_ptr<QuilloSelectionContextStruct>> m_lastSelections;
 };
 
 // The host's search-area side: records every call and passes InsertSearchBox and

@@ -25,7 +25,7 @@ const VerbTable& VerbTable::standard() {
          {registerSessionVerbs, registerRosterVerbs, registerWindowVerbs, registerListVerbs, registerListActionVerbs,
           registerMenuVerbs, registerMigrationVerbs, registerHoverVerbs, registerToolbarVerbs, registerHostChangeVerbs,
           registerDetailsVerbs, registerImportVerbs, registerFaultVerbs, registerCheckVerbs, registerSearchVerbs,
-          registerOverlayVerbs, registerProfileVerbs}) {
+          registerOverlayVerbs, registerProfileVerbs, registerPickingVerbs}) {
       registerVerbs(t);
     }
     return t;

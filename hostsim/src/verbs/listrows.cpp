@@ -8,6 +8,32 @@
 
 namespace hostsim::verbs {
 
+// The pictures the list draws for presence, by the module's picture ids (both the plain and the
+// selected form).
+namespace {
+
+struct PresencePicture {
+  int id;
+  const char* name;
+};
+
+constexpr PresencePicture kPresencePictures[] = {
+    {3963, "available"},  {3964, "available"},   {3965, "away"},    {3966, "away"},      {3967, "busy"},
+    {3968, "busy"},       {3969, "offline"},     {3970, "offline"}, {4322, "available"}, {5000, "dnd"},
+    {5004, "presenting"}, {5005, "outofoffice"}, {4339, "meeting"}, {4341, "on a call"},
+};
+
+constexpr int kDefaultAvatarPicture = 4324;
+
+}  // namespace
+
+std::string presencePictureName(int id) {
+  for (const auto& p : kPresencePictures) {
+    if (p.id == id) return p.name;
+  }
+  return id == kDefaultAvatarPicture ? "default avatar" : "picture " + std::to_string(id);
+}
+
 std::string nameOf(const tuvi::TreeRowView& row) { return row.texts.empty() ? std::string() : narrow(row.texts[0]); }
 
 namespace {

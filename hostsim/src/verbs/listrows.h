@@ -11,6 +11,8 @@
 namespace hostsim::verbs {
 
 std::string nameOf(const tuvi::TreeRowView& row);
+// A picture as the list names it: a presence, the default avatar, else "picture N".
+std::string presencePictureName(int id);
 // The list's tree window; null when the list is not open. While a ScopedListTree lives, the
 // row verbs act on its tree instead (a results overlay's list).
 HWND listTree(VerbCall& call);

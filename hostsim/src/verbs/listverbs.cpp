@@ -21,28 +21,6 @@ namespace {
 
 using namespace verbs;
 
-// The pictures the list draws for presence, by the module's picture ids (both the plain and the
-// selected form).
-struct PresencePicture {
-  int id;
-  const char* name;
-};
-
-constexpr PresencePicture kPresencePictures[] = {
-    {3963, "available"},  {3964, "available"},   {3965, "away"},    {3966, "away"},      {3967, "busy"},
-    {3968, "busy"},       {3969, "offline"},     {3970, "offline"}, {4322, "available"}, {5000, "dnd"},
-    {5004, "presenting"}, {5005, "outofoffice"}, {4339, "meeting"}, {4341, "on a call"},
-};
-
-constexpr int kDefaultAvatarPicture = 4324;
-
-std::string pictureName(int id) {
-  for (const auto& p : kPresencePictures) {
-    if (p.id == id) return p.name;
-  }
-  return id == kDefaultAvatarPicture ? "default avatar" : "picture " + std::to_string(id);
-}
-
 // What the row draws besides its texts: its presence picture and its avatar.
 std::string pictureState(const tuvi::TreeRowView& row) {
   std::vector<std::string> parts;
@@ -50,7 +28,7 @@ std::string pictureState(const tuvi::TreeRowView& row) {
     if (call.kind != tuvi::DrawCall::Kind::Picture) continue;
     std::string part;
     if (call.picture != 0) {
-      part = pictureName(call.picture);
+      part = presencePictureName(call.picture);
     } else if (!call.text.empty()) {
       part = narrow(call.text);  // "photo" (undecoded bytes) or "avatar WxH" (a decoded bitmap)
     }

@@ -17,6 +17,10 @@ std::wstring FontUtils::TruncateStringToLength(const std::wstring& text, HWND /*
   return tuvi::ellipsize(text, font, limit);
 }
 
+SIZE FontUtils::GetTextSize(HDC /*dc*/, const std::wstring& text, const GXFont& font) {
+  return SIZE{tuvi::textWidth(text, font), tuvi::textHeight(text, font)};
+}
+
 std::shared_ptr<GXFont> FontUtils::createGXFont(const std::wstring& face, int height, bool bold, bool italic,
                                                 bool underline) {
   BYTE style =

@@ -1,7 +1,10 @@
 #include "quilloutils/addressutils.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <cwctype>
+#include <iterator>
 
 namespace quilloutils {
 
@@ -183,5 +186,30 @@ bool isValidDigit(wchar_t ch) { return ch >= L'0' && ch <= L'9'; }
 namespace quilloutils {
 
 std::string getJidNode(const std::string& jid) { return jid.substr(0, jid.find('@')); }
+
+std::wstring unescapeJid(const std::wstring& jid) {
+  static constexpr struct {
+    const wchar_t* code;
+    wchar_t character;
+  } kEscapes[] = {{L"20", L' '}, {L"22", L'"'}, {L"26", L'&'}, {L"27", L'\''}, {L"2f", L'/'},
+                  {L"3a", L':'}, {L"3c", L'<'}, {L"3e", L'>'}, {L"40", L'@'},  {L"5c", L'\\'}};
+  std::wstring out;
+  out.reserve(jid.size());
+  for (std::size_t i = 0; i < jid.size(); ++i) {
+    if (jid[i] == L'\\' && i + 2 < jid.size()) {
+      std::wstring code{static_cast<wchar_t>(std::towlower(jid[i + 1])),
+                        static_cast<wchar_t>(std::towlower(jid[i + 2]))};
+      auto escape =
+          std::find_if(std::begin(kEscapes), std::end(kEscapes), [&](const auto& e) { return code == e.code; });
+      if (escape != std::end(kEscapes)) {
+        out += escape->character;
+        i += 2;
+        continue;
+      }
+    }
+    out += jid[i];
+  }
+  return out;
+}
 
 }  // namespace quilloutils

@@ -182,7 +182,8 @@ void onNcDestroy(HWND h) {
 void scrollRange(HWND h, const Node& n, float& extent, float& total) {
   RECT c{};
   GetClientRect(h, &c);
-  bool horizontal = n.kind == Kind::ScrollBox && n.contentWidth > 0 && n.contentHeight <= 0;
+  // A content no taller than the box (none given, or a row's) scrolls sideways.
+  bool horizontal = n.kind == Kind::ScrollBox && n.contentWidth > 0 && n.contentHeight <= n.rect.bottom - n.rect.top;
   extent = horizontal ? n.rect.right - n.rect.left : n.rect.bottom - n.rect.top;
   if (auto own = n.control->scrollTotal(n)) {
     total = *own;
@@ -268,6 +269,12 @@ LRESULT toolkitProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case TUVIM_GETCONTENTSIZE: {
       auto* out = reinterpret_cast<float*>(lParam);
       if (!out) return FALSE;
+      if (wParam == TUVI_CONTENTSIZE_SET) {
+        n->contentWidth = std::max(0.0f, out[0]);
+        n->contentHeight = std::max(0.0f, out[1]);
+        n->invalidations++;
+        return TRUE;
+      }
       float extent = 0, total = 0;
       scrollRange(h, *n, extent, total);
       out[0] = n->contentWidth > 0 ? n->contentWidth : n->rect.right - n->rect.left;

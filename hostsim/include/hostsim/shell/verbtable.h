@@ -83,5 +83,6 @@ void registerHostChangeVerbs(VerbTable& table);
 void registerSearchVerbs(VerbTable& table);
 void registerProfileVerbs(VerbTable& table);
 void registerOverlayVerbs(VerbTable& table);
+void registerPickingVerbs(VerbTable& table);
 
 }  // namespace hostsim

@@ -27,6 +27,9 @@ class FontUtils {
   // "..." appended ("..." alone when nothing fits). A negative limit leaves the text whole: there
   // is no room to fit it to. `window` is the window the text is shown in.
   static std::wstring TruncateStringToLength(const std::wstring& text, HWND window, const GXFont& font, int limit);
+  // The width and height of `text` in `font` at 96 DPI, as the toolkit draws it; every device
+  // context measures alike here, a null one too.
+  static SIZE GetTextSize(HDC dc, const std::wstring& text, const GXFont& font);
 };
 
 }  // namespace plexa

@@ -41,6 +41,11 @@ bool isValidSipUriWithDTMF(const std::string& uri);
 // An ASCII digit "0" to "9" (other scripts' digits are not dialled).
 bool isValidDigit(wchar_t ch);
 
+// A chat address with its node's escapes undone: each of \20 \22 \26 \27 \2f \3a \3c \3e \40
+// \5c (hex digits in either case) becomes the character it stands for (space " & ' / : < > @ \);
+// a backslash before anything else stays as it is.
+std::wstring unescapeJid(const std::wstring& jid);
+
 // The node of a chat address: the text before its first "@" (the whole text without one).
 std::string getJidNode(const std::string& jid);
 

@@ -36,9 +36,12 @@ class TuviStackPanelItem {
   HTUVIWND m_hWnd = nullptr;
   int m_index = 0;  // wanted index (sorted panels)
   bool m_selected = false;
+  // The item its panel's owner moves from (the picking boxes' current chip).
+  bool m_current = false;
 };
 
-// Orientation: 0 left to right, 1 right to left, 2 top down, 3 bottom up.
+// Orientation: 0 left to right, 1 right to left, 2 top down, 3 a row left to right that scrolls
+// sideways in its scroll box (the picking boxes' chips).
 class TuviStackPanel {
  public:
   TuviStackPanel() = default;
@@ -55,10 +58,11 @@ class TuviStackPanel {
   int GetItemCount() const { return static_cast<int>(m_items.size()); }
   int GetOrientation() const { return m_orientation; }
 
-  // Makes the chip record T (allocated with qx_mem_alloc) and its window from the markup object;
-  // defined with the module's chip classes (core/stackpanelinsertitem.h).
-  template <class T>
-  HTUVIWND InsertItem(const std::wstring& text, const std::wstring& value, int objectId, HINSTANCE module, int index,
+  // Makes the chip record T (allocated with qx_mem_alloc) and its window from the markup object,
+  // then calls its Init(text, value): a text, or the address of the chip's data record as an
+  // integer; defined with the module's chip classes (core/stackpanelinsertitem.h).
+  template <class T, class Value>
+  HTUVIWND InsertItem(const std::wstring& text, const Value& value, int objectId, HINSTANCE module, int index,
                       bool sorted);
 
   // Sorted panels: the index at which `item` belongs (its wanted index, clamped to the count).

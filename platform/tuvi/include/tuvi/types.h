@@ -62,8 +62,11 @@ inline constexpr UINT TUVIM_SETFOCUSSTATE = 0x813F;   // wParam: focus state
 inline constexpr UINT TUVIM_GETSCROLLSTATE = 0x8140;  // lParam: float[3] extent, total, position
 inline constexpr UINT TUVIM_COLLAPSED = 0x8144;       // collapse notice (lParam: float*)
 inline constexpr UINT TUVIM_SETSCROLLPOS = 0x8145;    // lParam: float*; also the scroll notice
-inline constexpr UINT TUVIM_GETCONTENTSIZE = 0x8146;  // lParam: float[2] width, height
-inline constexpr UINT TUVIM_DPICHANGED = 0x8150;      // wParam: new DPI (notice to every window)
+inline constexpr UINT TUVIM_GETCONTENTSIZE = 0x8146;  // lParam: float[2] width, height (read)
+// wParam of TUVIM_GETCONTENTSIZE that sets a scroll box's content size from lParam float[2]
+// (width, height) instead: a width wider than the box scrolls it horizontally.
+inline constexpr WPARAM TUVI_CONTENTSIZE_SET = 1;
+inline constexpr UINT TUVIM_DPICHANGED = 0x8150;  // wParam: new DPI (notice to every window)
 // An edit offers its key-down and character messages to its ancestors before it takes them:
 // wParam BOOL* handled (an ancestor that sets it keeps the message), lParam MSG*.
 inline constexpr UINT TUVIM_CHILDMESSAGE = 0x815E;

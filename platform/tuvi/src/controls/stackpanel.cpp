@@ -79,7 +79,7 @@ void TuviStackPanel::MoveList() {
 
 float TuviStackPanel::GetAllItemWidth() const {
   float total = 0;
-  bool vertical = m_orientation == 2 || m_orientation == 3;
+  bool vertical = m_orientation == 2;
   for (TuviStackPanelItem* item : m_items) {
     QXRectF r{};
     if (!tuviGetClientRect(item->m_hWnd, &r)) continue;

@@ -7,9 +7,9 @@
 #include "tuvi/stackpanel.h"
 #include "win32/messages.h"
 
-template <class T>
-HTUVIWND QX::TuviStackPanel::InsertItem(const std::wstring& text, const std::wstring& value, int objectId,
-                                        HINSTANCE module, int index, bool sorted) {
+template <class T, class Value>
+HTUVIWND QX::TuviStackPanel::InsertItem(const std::wstring& text, const Value& value, int objectId, HINSTANCE module,
+                                        int index, bool sorted) {
   if (objectId == 0) return nullptr;
   // The record is released through its count, unless it reaches the panel.
   RefWindowRef<T> chip(CRefWindow<T>::CreateInstance());
@@ -22,7 +22,7 @@ HTUVIWND QX::TuviStackPanel::InsertItem(const std::wstring& text, const std::wst
   if (m_hWnd) tuviCreateByObjectID(&wnd, m_hWnd, module, objectId, nullptr);
   if (!wnd) return nullptr;  // no window: the record goes at once
   static constexpr DWORD kLayouts[] = {TUVI_LAYOUT_LEFTTORIGHT, TUVI_LAYOUT_RIGHTTOLEFT, TUVI_LAYOUT_TOPDOWN,
-                                       TUVI_LAYOUT_BOTTOMUP};
+                                       TUVI_LAYOUT_LEFTTORIGHT};
   tuviSetLayOut(wnd, m_orientation >= 0 && m_orientation < 4 ? kLayouts[m_orientation] : 0);
   QXRectF rect{};
   tuviGetWindowRect(wnd, &rect);

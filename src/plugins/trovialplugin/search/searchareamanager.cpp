@@ -13,7 +13,9 @@
 #include "plexa/log.h"
 #include "plexa/popupmenuhost.h"
 #include "search/searchboxpanel.h"
+#include "search/selfpopulatingsearchboxpanel.h"
 #include "search/standardsearchboxpanel.h"
+#include "search/voicemailsearchboxpanel.h"
 #include "win32/comptr.h"
 #include "win32/scopedbstr.h"
 
@@ -49,7 +51,14 @@ std::shared_ptr<SearchBoxPanel> SearchAreaManager::MakeSearchBox(ULONG areaId, c
     return std::make_shared<StandardSearchBoxPanel>(getContext(), areaId, areaName, areaType, promptText,
                                                     std::move(filter), alternateSearch);
   }
-  // The voicemail, team-messaging and picking boxes come with their own classes.
+  if (areaType == 5) {
+    return std::make_shared<VoicemailSearchBoxPanel>(getContext(), areaId, areaName, promptText, std::move(filter));
+  }
+  if (areaType != 7 && areaType != 8) {
+    return std::make_shared<SelfPopulatingSearchBoxPanel>(getContext(), areaId, areaName, promptText, areaType,
+                                                          std::move(filter), alternateSearch);
+  }
+  // The team-messaging boxes come with their own class.
   PLEXA_LOG_INFO(runtimeOf(getContext()), L"SearchAreaManager::InsertSearchBox",
                  L"Search area type " << areaType << L" of [" << areaName << L"] has no search box yet");
   return nullptr;

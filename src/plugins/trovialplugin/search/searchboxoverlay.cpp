@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "contactcard/icontactcardcontroller.h"
+#include "contactlist/contacttreepanel.h"
 #include "core/tuvigraphics.h"
 #include "plexa/fontutils.h"
 #include "plexa/log.h"
@@ -179,4 +180,31 @@ std::shared_ptr<ContactTreePanel> SearchBoxPanel::GetSearchOverlayPanel() const 
 
 std::shared_ptr<ContactTreePanel> SearchBoxPanel::GetBotsOverlayPanel() const {
   return m_overlay ? m_overlay->GetBotsOverlayPanel() : nullptr;
+}
+
+void SearchBoxPanel::BoxScreenRect(const CTuviWindow& box, RECT* rect) {
+  if (!rect || !box) return;
+  box.GetWindowRect(rect);
+  box.ClientToScreen(rect);
+}
+
+void SearchBoxPanel::BoxParent(const CTuviWindow& box, HTUVIWND* parent) {
+  if (!parent) return;
+  *parent = box ? tuviGetParent(box) : nullptr;
+}
+
+void SearchBoxPanel::MoveBox(const CTuviWindow& box, const RECT& rect) {
+  HideOverlay();
+  box.SetWindowPos(nullptr, static_cast<float>(rect.left), static_cast<float>(rect.top),
+                   static_cast<float>(rect.right - rect.left), static_cast<float>(rect.bottom - rect.top),
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void SearchBoxPanel::MoveIntoList(UINT message, WPARAM key, LPARAM flags, BOOL& handled) {
+  if (!m_overlay) return;
+  std::shared_ptr<ContactTreePanel> list = GetSearchOverlayPanel();
+  const bool hadSelection = list && list->GetSelectedItem();
+  m_overlay->SetFocusToList();
+  if (!hadSelection && list && list->GetSelectedItem()) return;
+  m_overlay->HandleKeyDown(message, key, flags, handled);
 }

@@ -160,6 +160,14 @@ class SearchBoxPanel : public virtual OndraUnified::ContactSearchCompletionCallb
   SearchBoxPanel(std::shared_ptr<ZTContext> context, ULONG areaId, int areaType, std::wstring promptText,
                  std::shared_ptr<ResultFilter> filter, bool alternateSearch);
 
+  // What every box does with its own window: its screen rectangle, its toolkit parent (null
+  // without a window), and a move that hides the overlay first.
+  static void BoxScreenRect(const CTuviWindow& box, RECT* rect);
+  static void BoxParent(const CTuviWindow& box, HTUVIWND* parent);
+  void MoveBox(const CTuviWindow& box, const RECT& rect);
+  // A navigation key into the overlay's list: entering the list selects its first row, and
+  // that is all the key does; else the list takes the key.
+  void MoveIntoList(UINT message, WPARAM key, LPARAM flags, BOOL& handled);
   // The edit's text, read with room for the edit's whole limit; empty without an edit.
   std::wstring ReadEditText() const;
   IPluginRuntime* LogRuntime() const;

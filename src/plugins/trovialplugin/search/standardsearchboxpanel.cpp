@@ -306,16 +306,6 @@ void StandardSearchBoxPanel::ForwardKeyToHost(const wchar_t* name, UINT key, LPA
   RaiseEvent([&](IQuilloSearchAreaEvents& events) { events.onSearchBoxKeyDown(m_areaId, key, flags); });
 }
 
-void StandardSearchBoxPanel::MoveIntoList(UINT message, WPARAM key, LPARAM flags, BOOL& handled) {
-  std::shared_ptr<ContactTreePanel> list = GetSearchOverlayPanel();
-  const bool hadSelection = list && list->GetSelectedItem();
-  m_overlay->SetFocusToList();
-  // Entering the list selects its first row, and that is all the key does.
-  const bool selectedNow = list && list->GetSelectedItem();
-  if (!hadSelection && selectedNow) return;
-  m_overlay->HandleKeyDown(message, key, flags, handled);
-}
-
 LRESULT StandardSearchBoxPanel::OnKeyDown(UINT message, WPARAM key, LPARAM flags, BOOL& handled) {
   handled = FALSE;
   m_itemActivated = false;
@@ -446,20 +436,8 @@ void StandardSearchBoxPanel::ActivateSelection(std::shared_ptr<QuilloSelectionCo
   m_itemActivated = true;
 }
 
-void StandardSearchBoxPanel::GetScreenRect(RECT* rect) const {
-  if (!rect || !m_hWnd) return;
-  GetWindowRect(rect);
-  ClientToScreen(rect);
-}
+void StandardSearchBoxPanel::GetScreenRect(RECT* rect) const { BoxScreenRect(*this, rect); }
 
-void StandardSearchBoxPanel::GetParentWindow(HTUVIWND* parent) const {
-  if (!parent) return;
-  *parent = m_hWnd ? tuviGetParent(m_hWnd) : nullptr;
-}
+void StandardSearchBoxPanel::GetParentWindow(HTUVIWND* parent) const { BoxParent(*this, parent); }
 
-void StandardSearchBoxPanel::SetBoxRect(const RECT& rect) {
-  HideOverlay();
-  SetWindowPos(nullptr, static_cast<float>(rect.left), static_cast<float>(rect.top),
-               static_cast<float>(rect.right - rect.left), static_cast<float>(rect.bottom - rect.top),
-               SWP_NOZORDER | SWP_NOACTIVATE);
-}
+void StandardSearchBoxPanel::SetBoxRect(const RECT& rect) { MoveBox(*this, rect); }

@@ -85,8 +85,6 @@ class StandardSearchBoxPanel : public SearchBoxPanel, public CTuviWindowImpl<Sta
   void OnSize();
   void OnDestroy();
   void OnEnter(LPARAM flags, BOOL& handled);
-  // Down, Page Up, Page Down and the menu key into the result list (Down may stop at an action row).
-  void MoveIntoList(UINT message, WPARAM key, LPARAM flags, BOOL& handled);
   // The room-chat tab takes the key: logged and handed to the host.
   void ForwardKeyToHost(const wchar_t* name, UINT key, LPARAM flags);
   // The box has the focus look again (the keyboard left the action rows).
