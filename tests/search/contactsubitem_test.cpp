@@ -6,6 +6,7 @@
 
 #include "core/stackpanelinsertitem.h"
 #include "pickingboxfixture.h"
+#include "plexa/screenreader.h"
 #include "tuvi/controls.h"
 #include "tuvi/skin.h"
 
@@ -136,7 +137,7 @@ TEST_F(ChipTest, WithAScreenReaderSelectingReadsTheLabel) {
   HTUVIWND label = part(chip, ContactSubItem::kLabelId);
   chip->Select();
   EXPECT_EQ(accText(label), L"") << "no screen reader: the label's text stays";
-  ContactSubItem::SetScreenReaderProbe([] { return true; });
+  plexa::setScreenReaderRunning(true);
   tuvi::clearAnnouncements();
   chip->Select();
   EXPECT_EQ(accText(label), L"Selected contactAnn;");

@@ -16,6 +16,7 @@
 #include "ondra/sim/simpresenceservice.h"
 #include "ondra/sim/simsystemservice.h"
 #include "plexa/commandmanager.h"
+#include "plexa/screenreader.h"
 #include "quilloutils/stringutils.h"
 #include "recordingoverlay.h"
 #include "search/contactsubitem.h"
@@ -37,7 +38,7 @@ class PickingBoxTest : public ModuleUiTest {
     sim->configService()->setConfigValue(L"PresenceServerType", L"0");
   }
   void TearDown() override {
-    ContactSubItem::SetScreenReaderProbe(nullptr);
+    plexa::setScreenReaderRunning(false);
     box.reset();
     plexa::CommandManager::instance().reset();
     ModuleUiTest::TearDown();

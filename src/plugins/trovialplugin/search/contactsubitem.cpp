@@ -1,6 +1,7 @@
 #include "search/contactsubitem.h"
 
 #include "core/tuvigraphics.h"
+#include "plexa/screenreader.h"
 #include "search/pickingsearchboxpanel.h"
 #include "tuvi/controls.h"
 #include "tuvi/localization.h"
@@ -13,9 +14,6 @@ namespace {
 constexpr float kChipHeight = 33;
 // The control states whose text colour a chip sets: normal, focused and pressed.
 constexpr int kLabelStates[] = {0, 4, 2};
-
-bool noScreenReader() { return false; }
-bool (*g_screenReaderProbe)() = noScreenReader;
 
 }  // namespace
 
@@ -77,8 +75,6 @@ void PickingChip::TellOwner(bool selected) {
 
 // ---- ContactSubItem --------------------------------------------------------------------------
 
-void ContactSubItem::SetScreenReaderProbe(bool (*probe)()) { g_screenReaderProbe = probe ? probe : noScreenReader; }
-
 int ContactSubItem::PresencePicture(int category) {
   switch (category) {
     case 0:
@@ -124,7 +120,7 @@ void ContactSubItem::SetPresence(int category) {
 void ContactSubItem::Select() {
   SetLabelColor(QX::SkinColorUtils::GetThemeSkinColor(kThemeColorSelected));
   m_selected = true;
-  if (HTUVIWND label = LabelWindow(); label && g_screenReaderProbe()) {
+  if (HTUVIWND label = LabelWindow(); label && plexa::checkIfScreenReaderIsRunning()) {
     CTuviWindow shown(label);
     const std::wstring text =
         QX::TuviLocalizationHelper::GetLocalizedCString(m_moduleInstance, kMessageSelectedContact) +

@@ -110,9 +110,6 @@ class ContactSubItem : public PickingChip {
   int GetPresenceCategory() const { return m_presenceCategory; }
   const std::weak_ptr<OndraUnified::Connection>& GetPresenceListener() const { return m_presenceListener; }
 
-  // Whether a screen reader runs; settable for tests and the host (none by default).
-  static void SetScreenReaderProbe(bool (*probe)());
-
  private:
   int m_presenceCategory = 5;
   HINSTANCE m_moduleInstance = nullptr;

@@ -1,6 +1,8 @@
 // The picking boxes' shared part: window, message map, chip row, keys, Enter, Escape, prompt.
 #include "search/pickingsearchboxpanel.h"
 
+#include "search/overlaywindow.h"
+
 #include <algorithm>
 
 #include "contactlist/contacttreepanel.h"
@@ -12,6 +14,7 @@
 #include "quilloutils/securestringutils.h"
 #include "quilloutils/stringutils.h"
 #include "search/contactsubitem.h"
+#include "search/overlaywindow.h"
 #include "tuvi/localization.h"
 #include "tuvi/messages.h"
 #include "win32/gdi.h"
@@ -71,9 +74,11 @@ int PickingSearchBoxPanel::Initialize(IPluginRuntime* runtime, HWND parent) {
 void PickingSearchBoxPanel::InitializeOverlayWindow() {
   PLEXA_LOG_DETAIL(LogRuntime(), LogTag(L"InitializeOverlayWindow").c_str(),
                    ClassName() << L" - InitializeOverlayWindow()");
-  // The results overlay window comes with its own window class; until then the box runs
-  // without one and skips every overlay step.
   if (m_overlay) return;
+  PLEXA_LOG_DETAIL(LogRuntime(), LogTag(L"InitializeOverlayWindow").c_str(),
+                   L"SearchBoxPanel - InitializeOverlayWindow(), create");
+  // Without a built overlay the box runs on and skips every overlay step.
+  m_overlay = OverlayWindow::CreateForBox(shared_from_this(), m_searchAreaName, m_context);
   HideOverlay();
 }
 
