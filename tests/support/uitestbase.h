@@ -16,6 +16,7 @@
 #include "tuvi/render.h"
 #include "tuvi/tuvi.h"
 #include "uiloopfixture.h"
+#include "win32/monitor.h"
 #include "win32/window.h"
 
 class UiTestBase : public UiLoopTest {
@@ -75,5 +76,6 @@ class UiTestBase : public UiLoopTest {
     plexa::CommandManager::instance().reset();
     plexa::WindowUtils::resetFileBrowseDialogs();
     peltocoreutils::ThreadUtils::clearRecords();
+    win32::setMonitors({});
   }
 };

@@ -22,7 +22,7 @@ void destroyControllers() {
 
 void hideShownHoverCard() {
   auto card = ContactCardController::getInstance();
-  if (card && card->isShown()) card->hideContactCardWindow();
+  if (card && card->isVisible()) card->hideContactCardWindow();
 }
 
 void hideHoverCardAndTimers() {
@@ -46,7 +46,7 @@ void showHoverCard(const std::shared_ptr<OndraUnified::Contact>& contact, const 
   if (byKeyboard) {
     card->OnAccessibilityKeyPressed(contact, rowRect, treeRect, context, anchor);
   } else {
-    card->OnContactHovered(contact, rowRect, 0, context, &anchor);
+    card->OnContactHovered(contact, &rowRect, 0, context, &anchor);
   }
 }
 
