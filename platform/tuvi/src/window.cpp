@@ -336,9 +336,16 @@ LRESULT toolkitProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         return TRUE;
       }
       return FALSE;
-    case TUVIM_HOSTWINDOW:
+    case TUVIM_HOSTWINDOW: {
+      // The native window moves into this one and fills it.
       n->hosted = reinterpret_cast<HWND>(lParam);
+      if (!n->hosted || !IsWindow(n->hosted)) return FALSE;
+      SetParent(n->hosted, h);
+      RECT client{};
+      GetClientRect(h, &client);
+      SetWindowPos(n->hosted, nullptr, 0, 0, client.right, client.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
       return TRUE;
+    }
     case TUVIM_RICHCOLOR:
       n->richColor = static_cast<DWORD>(lParam);
       return TRUE;

@@ -240,6 +240,8 @@ LRESULT DefWindowProcW(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       DestroyWindow(hWnd);
       return 0;
+    case WM_SYSCOMMAND:
+      return win32::detail::defaultSystemCommand(hWnd, wParam);
     default:
       return 0;
   }

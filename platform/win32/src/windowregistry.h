@@ -42,6 +42,8 @@ struct Window {
 
 // A top-level window that moved onto a monitor of another DPI gets WM_DPICHANGED (monitor.cpp).
 void takeMonitorDpi(HWND hWnd);
+// What DefWindowProcW does with WM_SYSCOMMAND (cursor.cpp).
+LRESULT defaultSystemCommand(HWND hWnd, WPARAM command);
 
 class WindowRegistry {
  public:

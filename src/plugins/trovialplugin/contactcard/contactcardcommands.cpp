@@ -1,6 +1,7 @@
 #include "contactcard/contactcardcommands.h"
 
 #include "contactcard/contactcardcontroller.h"
+#include "contactcard/marvistomgr.h"
 #include "contactlist/addcontactwindow.h"
 #include "contactlist/contactlistpanel.h"
 #include "core/configreaders.h"
@@ -9,9 +10,11 @@
 #include "core/selectioncontextbuilders.h"
 #include "core/serviceaccessors.h"
 #include "host/selectioncontext.h"
+#include "ondra/contact.h"
 #include "ondra/contactservice.h"
 #include "ondra/telemetryservice.h"
 #include "plexa/log.h"
+#include "quilloutils/stringutils.h"
 
 namespace {
 
@@ -70,6 +73,12 @@ void ShowContactProfile::execute(std::shared_ptr<QuilloSelectionContextStruct> c
   if (m_manager) m_manager->OpenProfileWindow(std::move(context), false, false);
 }
 
-void ViewMarvisto::execute(std::shared_ptr<QuilloSelectionContextStruct>) {
-  PLEXA_LOG_DETAIL(m_runtime, L"ViewMarvisto::execute", L"ViewMarvisto");
+ViewMarvisto::ViewMarvisto(std::shared_ptr<OndraUnified::TelemetryService> telemetry, IPluginRuntime* runtime)
+    : m_manager(std::make_shared<MarvistoMgr>(runtime, std::move(telemetry))) {}
+
+void ViewMarvisto::execute(std::shared_ptr<QuilloSelectionContextStruct> context) {
+  std::shared_ptr<OndraUnified::Contact> contact = firstContact(context);
+  if (!contact) return;
+  const std::string address = contact->getMarvistoAddress();
+  if (!address.empty()) m_manager->showProfile(quilloutils::toWideString(address));
 }
