@@ -65,7 +65,7 @@ void showOverlayHoverCard(const std::shared_ptr<OndraUnified::Contact>& contact,
   if (byKeyboard) {
     card->OnAccessibilityKeyPressed(contact, rowRect, panelRect, context, panelRect);
   } else {
-    card->OnContactHovered(contact, rowRect, 0, context, &panelRect);
+    card->OnContactHovered(contact, &rowRect, 0, context, &panelRect);
   }
 }
 

@@ -151,7 +151,10 @@ LRESULT MarvistoDialog::hitTest(POINT screen) const {
       screen.y >= icon.top && screen.y < icon.bottom) {
     return HTSYSMENU;
   }
-  const UINT dpi = CTuviWindow(m_tuviWnd).GetDPI();
+  return borderHit(window, screen, CTuviWindow(m_tuviWnd).GetDPI(), m_rightToLeft);
+}
+
+LRESULT MarvistoDialog::borderHit(const RECT& window, POINT screen, UINT dpi, bool rightToLeft) {
   const int border = static_cast<int>(static_cast<double>(dpi) * 4 / 96 + 0.4896);
   int edges = 0;
   if (screen.y < window.top + border) edges |= kTop;
@@ -159,27 +162,30 @@ LRESULT MarvistoDialog::hitTest(POINT screen) const {
   const bool left = screen.x < window.left + border;
   const bool right = screen.x >= window.right - border;
   // In a right-to-left layout the window's left edge is its logical right.
-  if (left) edges |= m_rightToLeft ? kRight : kLeft;
-  if (right) edges |= m_rightToLeft ? kLeft : kRight;
+  if (left) edges |= rightToLeft ? kRight : kLeft;
+  if (right) edges |= rightToLeft ? kLeft : kRight;
   return hitOfEdges(edges);
 }
 
 HCURSOR MarvistoDialog::sizingCursor(LRESULT hit) const {
-  LPCWSTR diagonalDown = m_rightToLeft ? IDC_SIZENESW : IDC_SIZENWSE;
-  LPCWSTR diagonalUp = m_rightToLeft ? IDC_SIZENWSE : IDC_SIZENESW;
+  LPCWSTR name = sizingCursorName(hit, m_rightToLeft);
+  return name ? LoadCursorW(nullptr, name) : nullptr;
+}
+
+LPCWSTR MarvistoDialog::sizingCursorName(LRESULT hit, bool rightToLeft) {
   switch (hit) {
     case HTLEFT:
     case HTRIGHT:
-      return LoadCursorW(nullptr, IDC_SIZEWE);
+      return IDC_SIZEWE;
     case HTTOP:
     case HTBOTTOM:
-      return LoadCursorW(nullptr, IDC_SIZENS);
+      return IDC_SIZENS;
     case HTTOPLEFT:
     case HTBOTTOMRIGHT:
-      return LoadCursorW(nullptr, diagonalDown);
+      return rightToLeft ? IDC_SIZENESW : IDC_SIZENWSE;
     case HTTOPRIGHT:
     case HTBOTTOMLEFT:
-      return LoadCursorW(nullptr, diagonalUp);
+      return rightToLeft ? IDC_SIZENWSE : IDC_SIZENESW;
     default:
       return nullptr;
   }

@@ -54,6 +54,11 @@ class MarvistoDialog : public CTuviDialogImpl<MarvistoDialog>, public Glintview:
   // The border hit test of a screen point; the sizing cursor of a hit code (null for none).
   LRESULT hitTest(POINT screen) const;
   HCURSOR sizingCursor(LRESULT hit) const;
+  // The border part of the hit test: the border is DPI x 4 / 96 pixels (4 at 96 DPI); in a
+  // right-to-left layout the window's left screen edge is its logical right.
+  static LRESULT borderHit(const RECT& window, POINT screen, UINT dpi, bool rightToLeft);
+  // The standard sizing cursor's id of a hit code; null for none.
+  static LPCWSTR sizingCursorName(LRESULT hit, bool rightToLeft);
 
   // ---- Glintview::ICefBrowserEvent ----
   void OnBrowserReady() override;
