@@ -9,6 +9,7 @@
 #include "contactcard/marvistomgr.h"
 #include "glintview/webbrowser.h"
 #include "ondra/sim/simtelemetryservice.h"
+#include "quilloutils/stringutils.h"
 #include "tuvi/render.h"
 #include "win32/cursor.h"
 #include "win32/messages.h"
@@ -32,7 +33,7 @@ class MarvistoTest : public ModuleUiTest {
   bool open() const { return manager->dialog() && manager->dialog()->hasWindow(); }
   std::vector<std::string> events() const {
     std::vector<std::string> names;
-    for (const auto& e : sim->telemetryService()->events()) names.push_back(e.category + " " + e.name);
+    for (const auto& [category, name] : sim->telemetryService()->submitted()) names.push_back(category + " " + name);
     return names;
   }
   HWND control(int id) const { return tuviGetHWND(tuviGetDlgItem(tuviFromHwnd(window()), id)); }
@@ -44,13 +45,15 @@ TEST_F(MarvistoTest, EveryProfilePassesThroughABlankPageInOneWindowAndBrowser) {
   manager->showProfile(L"https://marvisto.quillo.example/p/anna");
   ASSERT_TRUE(open());
   EXPECT_TRUE(IsWindowVisible(window()));
-  EXPECT_EQ(Glintview::loadedAddresses(), (std::vector<std::wstring>{L"about:blank"})) << "nothing before ready";
+  // The browser's first page, then the profile's way through the blank page; the address waits
+  // for the browser to be ready.
+  EXPECT_EQ(Glintview::loadedAddresses(), (std::vector<std::wstring>{L"about:blank", L"about:blank"}));
   runUntilIdle();
   EXPECT_EQ(Glintview::loadedAddresses(),
-            (std::vector<std::wstring>{L"about:blank", L"https://marvisto.quillo.example/p/anna"}));
+            (std::vector<std::wstring>{L"about:blank", L"about:blank", L"https://marvisto.quillo.example/p/anna"}));
   HWND browserWindow = manager->dialog()->browser()->GetWindowHandle();
   EXPECT_EQ(GetParent(browserWindow), control(MarvistoDialog::kBrowserHostId)) << "placed in element 5113";
-  EXPECT_EQ(events(), (std::vector<std::string>{})) << "the first profile's page comes before the browser";
+  EXPECT_EQ(events(), (std::vector<std::string>{"marvisto view_profile"}));
 
   const HWND first = window();
   const auto browser = manager->dialog()->browser();
@@ -61,11 +64,15 @@ TEST_F(MarvistoTest, EveryProfilePassesThroughABlankPageInOneWindowAndBrowser) {
   EXPECT_EQ(manager->dialog()->browser(), browser);
   EXPECT_EQ(Glintview::loadedAddresses(),
             (std::vector<std::wstring>{L"about:blank", L"https://marvisto.quillo.example/p/bert"}));
-  EXPECT_EQ(events(), (std::vector<std::string>{"marvisto view_profile"}));
+  EXPECT_EQ(events(), (std::vector<std::string>{"marvisto view_profile", "marvisto view_profile"}));
 
   wchar_t title[32] = {};
   GetWindowTextW(window(), title, 32);
   EXPECT_EQ(std::wstring(title), L"Marvisto");
+
+  // Log-out ends the command and its manager: the open window goes with them.
+  manager.reset();
+  EXPECT_FALSE(IsWindow(first));
 }
 
 TEST_F(MarvistoTest, TheEditorSendsItsEventInAnyLetterCaseAndNoServiceMeansNoTelemetry) {
@@ -73,13 +80,13 @@ TEST_F(MarvistoTest, TheEditorSendsItsEventInAnyLetterCaseAndNoServiceMeansNoTel
   runUntilIdle();
   manager->dialog()->browser()->GetMainFrame()->LoadURL(L"https://MARVISTO.quillo.example/A/Editor?id=1");
   runUntilIdle();
-  EXPECT_EQ(events(), (std::vector<std::string>{"marvisto edit_self_profile"}));
+  EXPECT_EQ(events(), (std::vector<std::string>{"marvisto view_profile", "marvisto edit_self_profile"}));
 
   MarvistoMgr silent(&runtime, nullptr);
   silent.showProfile(L"https://marvisto.quillo.example/p/anna");
   silent.showProfile(L"https://marvisto.quillo.example/p/bert");
   runUntilIdle();
-  EXPECT_EQ(events().size(), 1u);
+  EXPECT_EQ(events().size(), 2u);
   EXPECT_TRUE(silent.dialog()->hasWindow()) << "the dialog works without telemetry";
 }
 
@@ -126,19 +133,16 @@ TEST_F(MarvistoTest, EscapeClosesTheDialogOnlyWhereItHasTheKeyboard) {
   manager->showProfile(L"https://marvisto.quillo.example/p/anna");
   runUntilIdle();
   // Pressed in another window, Escape is that window's.
-  struct Recorder {
-    static LRESULT proc(HWND, UINT msg, WPARAM wParam, LPARAM) {
-      if (msg == WM_KEYDOWN && wParam == VK_ESCAPE) ++escapes;
-      return 0;
-    }
-    static inline int escapes = 0;
-  };
+  int escapes = 0;
   win32::WindowCreateInfo info;
   info.className = L"elsewhere";
   info.style = WS_VISIBLE;
-  HWND elsewhere = win32::createWindow(info, Recorder::proc);
+  HWND elsewhere = win32::createWindow(info, [&escapes](HWND, UINT msg, WPARAM wParam, LPARAM) -> LRESULT {
+    if (msg == WM_KEYDOWN && wParam == VK_ESCAPE) ++escapes;
+    return 0;
+  });
   tuvi::keyPress(tuviFromHwnd(elsewhere), VK_ESCAPE);
-  EXPECT_EQ(Recorder::escapes, 1);
+  EXPECT_EQ(escapes, 1);
   EXPECT_TRUE(open());
 
   // In the browser: closed. The next profile makes a new window and browser.
