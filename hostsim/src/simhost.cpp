@@ -1,5 +1,7 @@
 #include "hostsim/simhost.h"
 
+#include "win32/monitor.h"
+
 namespace hostsim {
 
 // Generated at build time from hostsim/data/.
@@ -8,6 +10,8 @@ const unsigned char* embeddedHostData(const char* relativeName, std::size_t* siz
 SimHost::SimHost(HostSettings settings)
     : m_framework(ondrasim::SimFramework::create()), m_runtime(std::move(settings)) {
   m_registry.registerService(kQuilloServiceFactoryName, m_framework.get());
+  // The hub's one monitor until a scenario says otherwise.
+  win32::setMonitors({win32::MonitorSpec{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, 96}});
 }
 
 const std::string& SimHost::embeddedDirectoryJson() {

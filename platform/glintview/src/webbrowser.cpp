@@ -1,5 +1,6 @@
 #include "glintview/webbrowser.h"
 
+#include <map>
 #include <mutex>
 
 #include "win32/messages.h"
@@ -13,17 +14,18 @@ bool ICefBrowserEvent::OnContextMenuCommand(int) { return false; }
 
 namespace {
 
+class Browser;
+
 struct LoadRecords {
   std::mutex mutex;
   std::vector<std::wstring> addresses;
+  std::map<HWND, std::weak_ptr<Browser>> windows;
 };
 
 LoadRecords& records() {
   static LoadRecords r;
   return r;
 }
-
-class Browser;
 
 class Frame : public IFrame {
  public:
@@ -40,6 +42,10 @@ class Frame : public IFrame {
 class Browser : public IWebBrowser, public std::enable_shared_from_this<Browser> {
  public:
   ~Browser() override {
+    {
+      std::lock_guard lock(records().mutex);
+      records().windows.erase(m_window);
+    }
     if (m_window && IsWindow(m_window)) DestroyWindow(m_window);
   }
   void RegisterEventHandler(ICefBrowserEvent* handler) override { m_handler = handler; }
@@ -60,6 +66,10 @@ class Browser : public IWebBrowser, public std::enable_shared_from_this<Browser>
       }
       return DefWindowProcW(h, msg, wParam, lParam);
     });
+    {
+      std::lock_guard lock(records().mutex);
+      records().windows[m_window] = weak_from_this();
+    }
     m_frame = std::make_shared<Frame>(weak_from_this());
     later([](Browser& b) {
       if (b.m_handler) b.m_handler->OnBrowserReady();
@@ -109,6 +119,12 @@ std::shared_ptr<IWebBrowser> createCefBrowser() { return std::make_shared<Browse
 std::vector<std::wstring> loadedAddresses() {
   std::lock_guard lock(records().mutex);
   return records().addresses;
+}
+
+std::shared_ptr<IWebBrowser> browserOfWindow(HWND window) {
+  std::lock_guard lock(records().mutex);
+  auto it = records().windows.find(window);
+  return it == records().windows.end() ? nullptr : it->second.lock();
 }
 
 void clearLoadedAddresses() {

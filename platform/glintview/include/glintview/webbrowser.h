@@ -67,6 +67,8 @@ std::shared_ptr<IWebBrowser> createCefBrowser();
 // Every address any browser was asked to load since the last clear, in order.
 std::vector<std::wstring> loadedAddresses();
 void clearLoadedAddresses();
+// The living browser whose window this is; null for any other window.
+std::shared_ptr<IWebBrowser> browserOfWindow(HWND window);
 // The window class of the browsers' windows.
 inline constexpr wchar_t kBrowserWindowClass[] = L"GlintviewBrowser";
 
