@@ -150,6 +150,9 @@ void registerCardVerbs(VerbTable& table) {
   if (const Verb* hover = table.find("hover")) {
     Verb wrapped = *hover;
     wrapped.usage = "hover NAME|card";
+    wrapped.help =
+        "rest the pointer on a row of the contact list (a contact, else a group), on the row's avatar (large rows open "
+        "the hover card only there); `card` onto the shown hover card. The cursor moves first";
     wrapped.handler = [previous = hover->handler](VerbCall& c) {
       return c.args.size() == 1 && c.args[0] == "card" ? hoverCard(c) : previous(c);
     };
@@ -173,20 +176,21 @@ void registerCardVerbs(VerbTable& table) {
     table.add(std::move(wrapped));
   }
   table.add(
-      {"leave", "leave [card]", "the pointer leaves the list and the hub, or (card) the hover card", 0, 1, leave});
-  table.add(
-      {"monitor", "monitor L T R B [DPI]", "the hub's monitor: its bounds and DPI (96 unless given)", 4, 5, monitor});
+      {"leave", "leave [card]", "the pointer leaves the list and the hub; `card`: leaves the hover card", 0, 1, leave});
+  table.add({"monitor", "monitor L T R B [DPI]",
+             "the hub's one monitor (1920 x 1080 at 96 DPI at the start): its bounds and DPI", 4, 5, monitor});
   table.add({"browser", "browser",
-             "the colleague profile (open, closed or none), then each address its browser loaded since the last "
-             "`browser`",
+             "`colleague profile: open|closed|none`, then `load ADDRESS` for each address the embedded browser was "
+             "asked to load since the last `browser`",
              0, 0, browser});
-  table.add({"navigate", "navigate URL", "the colleague profile's page moves to URL (a link inside the page)", 1, 1,
+  table.add({"navigate", "navigate URL", "the colleague profile's page moves to URL, as a link inside it would", 1, 1,
              navigate});
   table.add({"profileaddress", "profileaddress ADDRESS URL",
-             "the directory gives the person ADDRESS the colleague-profile address URL (any text)", 2, 2,
-             colleagueAddress});
+             "the directory gives the person the colleague-profile address URL, any text", 2, 2, colleagueAddress});
   table.add(
-      {"telemetry", "telemetry", "each telemetry event the module sent since the last `telemetry`", 0, 0, telemetry});
+      {"telemetry", "telemetry",
+       "`CATEGORY NAME` for each telemetry event the module sent since the last `telemetry`, else `telemetry: none`", 0,
+       0, telemetry});
 }
 
 }  // namespace hostsim

@@ -395,6 +395,10 @@ void wrapCommand(VerbTable& table) {
   if (!base) return;
   Verb wrapped = *base;
   wrapped.usage = "command NAME [SEL]";
+  wrapped.help =
+      "run a host command by name (AddContact, HideContactCard...); SEL in words: ADDRESS an entry with that person's "
+      "contact (the address alone for one the directory lacks), KEY=VALUE a property (`ContactRect.noTimer=1`), `flag` "
+      "the context's flag; without SEL no context";
   wrapped.maxArgs = Verb::kAnyCount;
   wrapped.handler = [window = base->handler](VerbCall& call) {
     if (call.args.size() == 1) return window(call);
