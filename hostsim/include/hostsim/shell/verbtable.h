@@ -81,6 +81,7 @@ void registerToolbarVerbs(VerbTable& table);
 void registerDetailsVerbs(VerbTable& table);
 void registerHostChangeVerbs(VerbTable& table);
 void registerSearchVerbs(VerbTable& table);
+void registerOverlayVerbs(VerbTable& table);
 // The hover card and the colleague profile (cardverbs.cpp): after the list's and the window verbs
 // it extends.
 void registerCardVerbs(VerbTable& table);
