@@ -29,7 +29,7 @@ CLEAN = {
     "search/box.h": '#include <contactlist/contactlistpanel.h>\n',
     "import/job.h": '#include "core/ztcontext.h"\n#include "tuvi/tuvi.h"\n#include <libxml/parser.h>\n',
 }
-PLATFORM = ["win32", "host", "ondra", "tuvi", "plexa", "quilloutils", "peltocoreutils", "rasmo"]
+PLATFORM = ["win32", "host", "ondra", "tuvi", "plexa", "quilloutils", "peltocoreutils", "rasmo", "glintview"]
 # Each layer's declaration, as its CMakeLists.txt makes it, and a header that uses it.
 DECLARED = {
     "host": "quillo_layer(NAME host HEADER_ONLY DEPS win32)\n",
@@ -101,7 +101,7 @@ CASES = [
      "hostsim/ is forbidden"),
     ("the module reaches the framework sim", changed(**{"core/plugin/bad.cpp": '#include <ondra/sim/simservices.h>\n'}),
      None, "ondra/sim/ is forbidden"),
-    ("an unknown header", changed(**{"core/bad.cpp": '#include "glintview/browser.h"\n'}), None,
+    ("an unknown header", changed(**{"core/bad.cpp": '#include "lumenkit/browser.h"\n'}), None,
      "neither the module's nor a listed platform layer's"),
     ("a folder under no rule", changed(**{"extras/a.cpp": "int a;\n"}), None, "under no layer"),
     ("a listed layer is missing", CLEAN, lambda root: shutil.rmtree(os.path.join(root, MODULE, "search")),
@@ -111,8 +111,8 @@ CASES = [
     ("angle brackets reach the composition root",
      changed(**{"contactlist/bad.cpp": '#include <core/plugin/trovialplugin.h>\n'}), None,
      "'contactlist' may not include 'core/plugin/trovialplugin.h'"),
-    ("angle brackets reach an unlisted platform layer", changed(**{"core/bad.cpp": '#include <glintview/browser.h>\n'}),
-     lambda root: os.makedirs(os.path.join(root, "platform", "glintview", "include", "glintview")),
+    ("angle brackets reach an unlisted platform layer", changed(**{"core/bad.cpp": '#include <lumenkit/browser.h>\n'}),
+     lambda root: os.makedirs(os.path.join(root, "platform", "lumenkit", "include", "lumenkit")),
      "neither the module's nor a listed platform layer's"),
     ("a '..' path that starts in the own folder",
      changed(**{"contactlist/bad.cpp": '#include "contactlist/../core/plugin/trovialplugin.h"\n'}), None,

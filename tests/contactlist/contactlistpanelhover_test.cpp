@@ -26,6 +26,7 @@ class ListHoverTest : public ContactListTeamTest {
       SysFreeString(text);
     }
     ContactTreePanelTestApi::setToolbarEvents(*panel, &events);
+    placeHubOnMonitor();
     card = ContactCardController::createInstance(nullptr, nullptr, nullptr, context);
     ASSERT_NE(card, nullptr);
   }
@@ -210,9 +211,9 @@ TEST_F(ListHoverTest, LargeRowsShowTheCardOnlyOverTheAvatar) {
     panel->ClearHoverState();
     const QXRectF r = rectOf(row);
     hover(row, static_cast<int>(r.left) + c.dx, static_cast<int>(r.top) + c.dy);
-    EXPECT_EQ(card->contact() == row->GetContact(), c.shows);
+    EXPECT_EQ(card->currentContact() == row->GetContact(), c.shows);
     advance(ContactCardController::kShowDelayMs);
-    EXPECT_EQ(card->isShown(), c.shows);
+    EXPECT_EQ(card->isVisible(), c.shows);
   }
 }
 
@@ -222,12 +223,12 @@ TEST_F(ListHoverTest, AGroupHeaderHidesTheCardAndLeavingARowStartsItsHide) {
   pump();
   hover(row, 100, 10);
   advance(ContactCardController::kShowDelayMs);
-  ASSERT_TRUE(card->isShown());
+  ASSERT_TRUE(card->isVisible());
 
   panel->OnMouseEvent(kTreeMouseFocusLost, 0, 0, 0, row);
   EXPECT_NE(card->hideTimerId(), 0u) << "the pointer left the row";
   hover(header(L"team"), 5, 5);
-  EXPECT_FALSE(card->isShown());
+  EXPECT_FALSE(card->isVisible());
   EXPECT_EQ(card->hideTimerId(), 0u);
   EXPECT_EQ(card->showTimerId(), 0u);
 
@@ -264,14 +265,14 @@ TEST_F(ListHoverTest, TheCardsAnchorAndItsSetting) {
 
   // By keyboard the card shows at once, in tab-stop mode; with the setting off nothing happens.
   panel->ShowContactCardForItem(row, true);
-  EXPECT_TRUE(card->isShown());
-  EXPECT_TRUE(card->isKeyboardMode());
+  EXPECT_TRUE(card->isVisible());
+  EXPECT_TRUE(card->view()->getActivateOnShow());
   card->hideContactCardWindow();
   config().setConfigValue(L"ContactCardonHover", L"false");
   panel->ShowContactCardForItem(rowOf(bert, L"team"), false);
   panel->ShowContactCardForItem(rowOf(bert, L"team"), true);
-  EXPECT_FALSE(card->isShown());
-  EXPECT_EQ(card->contact(), anna);
+  EXPECT_FALSE(card->isVisible());
+  EXPECT_EQ(card->currentContact(), anna);
 }
 
 TEST_F(ListHoverTest, CtrlIShowsTheCardOfTheOneSelectedContact) {
@@ -302,9 +303,9 @@ TEST_F(ListHoverTest, CtrlIShowsTheCardOfTheOneSelectedContact) {
     win32::setKeyDown(VK_CONTROL, c.ctrl);
     panel->OnKeyPressed(WM_KEYDOWN, 'I', 0);
     win32::setKeyDown(VK_CONTROL, false);
-    EXPECT_EQ(card->isShown(), c.shows);
+    EXPECT_EQ(card->isVisible(), c.shows);
     if (c.shows) {
-      EXPECT_TRUE(card->isKeyboardMode());
+      EXPECT_TRUE(card->view()->getActivateOnShow());
       EXPECT_NE(panel->GetHoverContext(), before);
       EXPECT_EQ(jids(panel->GetHoverContext()), (std::vector<std::wstring>{L"anna@quillo.example"}));
     } else {

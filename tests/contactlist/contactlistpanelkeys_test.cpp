@@ -91,8 +91,10 @@ TEST_F(ListKeysTest, DeleteActsOnTheSelectedContactsElseTheSelectedGroups) {
 // Up and Down hide a shown hover card and leave a hidden one alone; other keys do nothing.
 TEST_F(ListKeysTest, UpAndDownHideAShownCard) {
   signIn();
-  ContactCardController::s_instance = std::make_shared<ContactCardController>(nullptr, context);
-  auto card = ContactCardController::getInstance();
+  placeHubOnMonitor();
+  config().setConfigValue(L"ContactCardonHover", L"true");
+  auto card = ContactCardController::createInstance(nullptr, nullptr, nullptr, context);
+  ASSERT_NE(card, nullptr);
   const struct {
     WPARAM key;
     bool shownBefore, shownAfter;
@@ -108,13 +110,13 @@ TEST_F(ListKeysTest, UpAndDownHideAShownCard) {
     if (c.shownBefore) {
       RECT rect{0, 0, 10, 10};
       card->OnAccessibilityKeyPressed(anna, rect, rect, std::make_shared<QuilloSelectionContextStruct>(), rect);
-    } else if (card->isShown()) {
+    } else if (card->isVisible()) {
       card->hideContactCardWindow();
     }
-    ASSERT_EQ(card->isShown(), c.shownBefore);
+    ASSERT_EQ(card->isVisible(), c.shownBefore);
     runtime.clearLog();
     panel->OnKeyDown(kKeyMessage, c.key, 0);
-    EXPECT_EQ(card->isShown(), c.shownAfter);
+    EXPECT_EQ(card->isVisible(), c.shownAfter);
     const auto records = keyRecords();
     ASSERT_EQ(records.size(), c.records);
     if (c.records) {

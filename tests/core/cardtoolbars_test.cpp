@@ -45,7 +45,10 @@ class CardToolbarsTest : public PluginTest {
     return selection;
   }
   void hover(const std::shared_ptr<ondrasim::SimContact>& contact) {
-    card->OnContactHovered(contact, RECT{0, 0, 100, 32}, 0, one(contact), nullptr);
+    const RECT row{0, 0, 100, 32};
+    card->OnContactHovered(contact, &row, 0, one(contact), nullptr);
+    // What the hover itself tells the view is the controller's tests' matter.
+    cardView->calls.clear();
   }
   void select(const std::shared_ptr<ondrasim::SimContact>& contact) {
     details->OnContactSelected(contact, one(contact));

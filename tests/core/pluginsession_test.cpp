@@ -6,6 +6,7 @@
 #include "contactlist/contactlistpanel.h"
 #include "core/moduleglobals.h"
 #include "core/plugin/contactsearchshortcuts.h"
+#include "core/selectioncontextbuilders.h"
 #include "core/systemmodeflag.h"
 #include "host/addcontactwindow.h"
 #include "host/selectioncontext.h"
@@ -338,7 +339,7 @@ TEST_F(PluginSessionTest, HoverCardOptionMakesOneController) {
   config().setConfigValue(L"ContactCardonHover", L"true");
   EXPECT_EQ(ContactCardController::getInstance(), card) << "no second controller";
   ASSERT_EQ(plugin->destroy(0), S_OK);
-  EXPECT_TRUE(card->isWindowDestroyed());
+  EXPECT_EQ(card->view()->getHwnd(), nullptr) << "the card window is gone";
   EXPECT_EQ(ContactCardController::getInstance(), nullptr);
 }
 
@@ -361,6 +362,10 @@ TEST_F(PluginSessionTest, HostCommandsOfTheSession) {
   EXPECT_TRUE(manager.runCommandByName("HideContactCard", nullptr));
   EXPECT_TRUE(manager.runCommandByName("ShowContactProfile", nullptr));
   EXPECT_TRUE(manager.runCommandByName("AddContact", nullptr));
+  EXPECT_EQ(plugin->getContext()->getFactory()->getAddContactWindow(), nullptr) << "no contact, nothing";
+  auto stranger = std::make_shared<QuilloSelectionContextStruct>(false);
+  addContactToSelectionContext(L"", false, sim().contactService()->addPerson("erin@quillo.example"), stranger);
+  EXPECT_TRUE(manager.runCommandByName("AddContact", stranger));
   ASSERT_NE(plugin->getContext()->getFactory()->getAddContactWindow(), nullptr);
   EXPECT_EQ(shown.runs, 0) << "the dialog is shown on a later turn";
   runUntilIdle();

@@ -30,6 +30,7 @@ class OverlayMouseTest : public SearchOverlayPanelTest {
   void makeWithCard(const std::wstring& area = L"HubSearchArea", bool toolbarEvents = true) {
     make(area);
     ContactTreePanelTestApi::setToolbarEvents(*panel, toolbarEvents ? &events : nullptr);
+    placeHubOnMonitor();
     card = ContactCardController::createInstance(nullptr, nullptr, nullptr, context);
     ASSERT_NE(card, nullptr);
   }
@@ -90,12 +91,12 @@ TEST_F(OverlayMouseTest, HoverCardRules) {
     ContactViewItem* ann = row("ann-" + std::to_string(&c - cases.data()) + "@quillo.example", "Ann Archer");
     ASSERT_NE(ann, nullptr);
     hover(ann, c.dx, c.dy);
-    EXPECT_EQ(card->contact() == ann->GetContact(), c.card);
+    EXPECT_EQ(card->currentContact() == ann->GetContact(), c.card);
     EXPECT_EQ(card->showTimerId() != 0, c.card);
     if (c.card) {
       EXPECT_EQ(std::wstring(panel->GetHoverContext()->GetEntry(0)->jid), ann->GetJid());
       advance(ContactCardController::kShowDelayMs);
-      EXPECT_TRUE(card->isShown());
+      EXPECT_TRUE(card->isVisible());
     }
     panel.reset();
     card.reset();
@@ -110,9 +111,9 @@ TEST_F(OverlayMouseTest, ARowAtTheTopOfTheScreenStartsNoCard) {
   ContactViewItem* ann = row("ann@quillo.example", "Ann Archer");
   ASSERT_EQ(rectOf(typed).top, 0.0f);
   hover(typed, 200, 20);
-  EXPECT_EQ(card->contact(), nullptr);
+  EXPECT_EQ(card->currentContact(), nullptr);
   hover(ann, 200, 20);
-  EXPECT_EQ(card->contact(), ann->GetContact());
+  EXPECT_EQ(card->currentContact(), ann->GetContact());
 }
 
 TEST_F(OverlayMouseTest, HeadersAndDirectoryGroupsHideTheCardAndLeavingARowStartsItsHide) {
@@ -120,12 +121,12 @@ TEST_F(OverlayMouseTest, HeadersAndDirectoryGroupsHideTheCardAndLeavingARowStart
   ContactViewItem* ann = row("ann@quillo.example", "Ann Archer");
   hover(ann, 200, 20);
   advance(ContactCardController::kShowDelayMs);
-  ASSERT_TRUE(card->isShown());
+  ASSERT_TRUE(card->isVisible());
   QX::CViewItem* header = root()->GetChild()->GetViewItem();
   panel->OnMouseEvent(kTreeMouseHover, 10, 5, 1, header);
   EXPECT_EQ(panel->GetHoveredItem(), nullptr) << "the row's hover toolbar goes";
   EXPECT_EQ(panel->GetHoverContext()->GetEntryCount(), 0u);
-  EXPECT_FALSE(card->isShown());
+  EXPECT_FALSE(card->isVisible());
   EXPECT_EQ(card->showTimerId(), 0u);
   EXPECT_EQ(card->hideTimerId(), 0u);
 
@@ -144,9 +145,9 @@ TEST_F(OverlayMouseTest, KeyboardCardOpensAtOnceForTheSelectedContactRow) {
   panel->OnListKeyDown(WM_KEYDOWN, 'I', 0, handled);
   win32::setKeyDown(VK_CONTROL, false);
   EXPECT_TRUE(handled);
-  EXPECT_TRUE(card->isShown());
-  EXPECT_TRUE(card->isKeyboardMode());
-  EXPECT_EQ(card->contact(), ann->GetContact());
+  EXPECT_TRUE(card->isVisible());
+  EXPECT_TRUE(card->view()->getActivateOnShow());
+  EXPECT_EQ(card->currentContact(), ann->GetContact());
 
   // A plain I is any other key.
   handled = TRUE;
@@ -161,7 +162,7 @@ TEST_F(OverlayMouseTest, RowsTheHostTakesAwayDuringAHoverAreNotTouchedAgain) {
   events.answer = [&](const RecordingToolbarEvents::Context&) { panel->ResetContent(); };
   hover(ann, 200, 20);
   EXPECT_EQ(panel->GetHoveredItem(), nullptr);
-  EXPECT_EQ(card->contact(), nullptr) << "no card for a row that is gone";
+  EXPECT_EQ(card->currentContact(), nullptr) << "no card for a row that is gone";
   EXPECT_EQ(panel->GetItemCount(), 0);
 }
 

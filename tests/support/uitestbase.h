@@ -16,6 +16,9 @@
 #include "tuvi/render.h"
 #include "tuvi/tuvi.h"
 #include "uiloopfixture.h"
+#include "win32/cursor.h"
+#include "win32/hotkey.h"
+#include "win32/monitor.h"
 #include "win32/window.h"
 
 class UiTestBase : public UiLoopTest {
@@ -75,5 +78,9 @@ class UiTestBase : public UiLoopTest {
     plexa::CommandManager::instance().reset();
     plexa::WindowUtils::resetFileBrowseDialogs();
     peltocoreutils::ThreadUtils::clearRecords();
+    win32::setMonitors({});
+    win32::clearHotKeys();
+    win32::clearSystemCommands();
+    SetCursor(nullptr);
   }
 };

@@ -25,7 +25,7 @@ const VerbTable& VerbTable::standard() {
          {registerSessionVerbs, registerRosterVerbs, registerWindowVerbs, registerListVerbs, registerListActionVerbs,
           registerMenuVerbs, registerMigrationVerbs, registerHoverVerbs, registerToolbarVerbs, registerHostChangeVerbs,
           registerDetailsVerbs, registerImportVerbs, registerFaultVerbs, registerCheckVerbs, registerSearchVerbs,
-          registerOverlayVerbs, registerProfileVerbs, registerPickingVerbs}) {
+          registerOverlayVerbs, registerProfileVerbs, registerPickingVerbs, registerCardVerbs}) {
       registerVerbs(t);
     }
     return t;

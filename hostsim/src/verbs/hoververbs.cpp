@@ -30,12 +30,20 @@ std::optional<tuvi::TreeRowView> anyRowNamed(HWND tree, const std::string& name)
   return row ? row : rowNamed(tree, name, true);
 }
 
+// Inside the avatar of a row in both layouts.
+constexpr int kAvatarX = 30;
+
 VerbResult hover(VerbCall& call) {
   HWND tree = listTree(call);
   if (!tree) return noList();
   auto row = anyRowNamed(tree, call.args[0]);
   if (!row) return VerbResult::badArguments("no row \"" + call.args[0] + "\" shown in the list");
+  // On the row's avatar: large rows open the hover card only there. The cursor moves first.
   POINT pt = pointInView(tree, *row);
+  pt.x = kAvatarX;
+  POINT screen = pt;
+  tuviClientToScreenI(tuviFromHwnd(tree), &screen);
+  SetCursorPos(screen.x, screen.y);
   tuvi::mouseMoveTo(tuviFromHwnd(tree), pt.x, pt.y);
   call.session.settle();
   call.print("pointer over " + nameOf(*row));

@@ -10,6 +10,7 @@
 #include "hostsim/hostinterfaces.h"
 #include "hostsim/shell/scenariosession.h"
 #include "hostsim/shell/verbtable.h"
+#include "ondra/sim/simcontactservice.h"
 #include "ondra/sim/simframework.h"
 #include "ondra/sim/simsystemservice.h"
 #include "plexa/commandmanager.h"
@@ -73,8 +74,10 @@ std::optional<ULONG> areaIdOf(ScenarioSession& session, const std::string& text)
 }
 
 // A selection as words: ADDRESS an entry, KEY=VALUE a property, `flag` the context flag, `none`
-// no context at all.
-std::shared_ptr<QuilloSelectionContextStruct> selectionOf(const std::vector<std::string>& words, std::size_t from) {
+// no context at all. With a session, an entry of a known person also carries the person's
+// contact, as the host's contexts of a contact do.
+std::shared_ptr<QuilloSelectionContextStruct> selectionOf(const std::vector<std::string>& words, std::size_t from,
+                                                          ScenarioSession* session = nullptr) {
   if (from < words.size() && words[from] == "none") return nullptr;
   bool flag =
       std::find(words.begin() + static_cast<long>(std::min(from, words.size())), words.end(), "flag") != words.end();
@@ -88,6 +91,7 @@ std::shared_ptr<QuilloSelectionContextStruct> selectionOf(const std::vector<std:
     }
     auto entry = std::make_unique<QuilloSelectionContextEntry>();
     entry->SetAddress(wide(word).c_str());
+    if (session) entry->SetContact(session->framework().contactService()->person(word));
     selection->AddEntry(std::move(entry));
   }
   return selection;
@@ -401,10 +405,14 @@ void wrapCommand(VerbTable& table) {
   if (!base) return;
   Verb wrapped = *base;
   wrapped.usage = "command NAME [SEL]";
+  wrapped.help =
+      "run a host command by name (AddContact, HideContactCard...); SEL in words: ADDRESS an entry with that person's "
+      "contact (the address alone for one the directory lacks), KEY=VALUE a property (`ContactRect.noTimer=1`), `flag` "
+      "the context's flag; without SEL no context";
   wrapped.maxArgs = Verb::kAnyCount;
   wrapped.handler = [window = base->handler](VerbCall& call) {
     if (call.args.size() == 1) return window(call);
-    if (!plexa::CommandManager::instance().runCommandByName(call.args[0], selectionOf(call.args, 1))) {
+    if (!plexa::CommandManager::instance().runCommandByName(call.args[0], selectionOf(call.args, 1, &call.session))) {
       return VerbResult::failed("no host command \"" + call.args[0] + "\"");
     }
     call.session.settle();

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "glintview/webbrowser.h"
 #include "hostsim/shell/scenariosession.h"
 #include "hostsim/shell/verbtable.h"
 #include "quilloutils/stringutils.h"
@@ -50,6 +51,20 @@ HWND firstOfKind(HWND root, const std::string& kind) {
   return it == all.end() ? nullptr : *it;
 }
 
+constexpr int kCardObjectId = 3861;
+constexpr int kColleagueObjectId = 5111;
+
+HWND firstOfClass(HWND root, const wchar_t* className) {
+  std::vector<HWND> all;
+  descendants(root, all);
+  for (HWND h : all) {
+    wchar_t name[64] = {};
+    GetClassNameW(h, name, 64);
+    if (std::wstring(name) == className) return h;
+  }
+  return nullptr;
+}
+
 // The newest open dialog while a modal loop runs (handles grow and are never reused).
 HWND topmostDialog() {
   if (win32::UiLoop::instance().modalDepth() == 0) return nullptr;
@@ -84,6 +99,17 @@ std::vector<NamedWindow> namedWindows(ScenarioSession& session) {
   std::map<std::string, int> counts;
   for (HWND top : win32::topLevelWindows()) {
     if (top == hubWindow || !isVisible(top)) continue;
+    // The module's own top-level windows by role: the hover card and the colleague profile with
+    // its browser.
+    if (GetDlgCtrlID(top) == kCardObjectId) {
+      out.push_back({"card", top});
+      continue;
+    }
+    if (GetDlgCtrlID(top) == kColleagueObjectId) {
+      out.push_back({"colleague", top});
+      if (HWND browser = firstOfClass(top, Glintview::kBrowserWindowClass)) out.push_back({"browser", browser});
+      continue;
+    }
     std::string kind = kindOf(top);
     out.push_back({kind + "-" + std::to_string(++counts[kind]), top});
   }
@@ -230,8 +256,9 @@ VerbResult press(VerbCall& call) {
 HWND verbs::namedWindow(ScenarioSession& session, const std::string& name) { return windowNamed(session, name); }
 
 void registerWindowVerbs(VerbTable& table) {
-  table.add(
-      {"windows", "windows", "list the open windows by name (hub, tab, list, details, dialog, KIND-N)", 0, 0, windows});
+  table.add({"windows", "windows",
+             "list the open windows by name (hub, tab, list, details, card, colleague, browser, dialog, KIND-N)", 0, 0,
+             windows});
   table.add({"render", "render NAME",
              "print a window as text: tab, list, any name windows lists, or dialog (the topmost modal dialog)", 1, 1,
              renderVerb});

@@ -7,6 +7,7 @@
 #include "internal.h"
 #include "tuvi/app.h"
 #include "tuvi/messages.h"
+#include "win32/hotkey.h"
 #include "win32/window.h"
 
 namespace tuvi {
@@ -156,6 +157,8 @@ void rightClickAt(HTUVIWND wnd, int x, int y) {
 void mouseMoveTo(HTUVIWND wnd, int x, int y) { send(wnd, WM_MOUSEMOVE, 0, x, y); }
 
 void keyPress(HTUVIWND wnd, int virtualKey) {
+  // A window's hot key is taken before any window sees the key.
+  if (win32::takeHotKey(static_cast<UINT>(virtualKey))) return;
   HWND h = tuviToHwnd(wnd);
   SendMessageW(h, WM_KEYDOWN, static_cast<WPARAM>(virtualKey), 0);
   if (virtualKey == VK_RETURN || virtualKey == VK_ESCAPE || virtualKey == VK_TAB || virtualKey == VK_SPACE ||

@@ -192,6 +192,43 @@ void scrollRange(HWND h, const Node& n, float& extent, float& total) {
   }
 }
 
+// The dialog a toolkit window belongs to; null outside dialogs.
+HWND dialogOf(HWND h) {
+  for (HWND a = GetParent(h); a; a = GetParent(a)) {
+    Node* an = node(a);
+    if (!an) return nullptr;
+    if (an->kind == Kind::Dialog) return a;
+  }
+  return nullptr;
+}
+
+bool isTabStop(HWND h) {
+  return (GetWindowLongW(h, GWL_STYLE) & WS_TABSTOP) && IsWindowVisible(h) && IsWindowEnabled(h);
+}
+
+void collectTabStops(HWND h, std::vector<HWND>& out) {
+  for (HWND c : win32::childWindows(h)) {
+    if (isTabStop(c)) out.push_back(c);
+    collectTabStops(c, out);
+  }
+}
+
+// In the order of the markup, round from the last to the first (or back with Shift).
+void moveFocusToNextTabStop(HWND dialog, bool backwards) {
+  std::vector<HWND> stops;
+  collectTabStops(dialog, stops);
+  if (stops.empty()) return;
+  auto at = std::find(stops.begin(), stops.end(), GetFocus());
+  std::size_t next = 0;
+  if (at == stops.end()) {
+    next = backwards ? stops.size() - 1 : 0;
+  } else {
+    const std::size_t index = static_cast<std::size_t>(at - stops.begin());
+    next = backwards ? (index + stops.size() - 1) % stops.size() : (index + 1) % stops.size();
+  }
+  SetFocus(stops[next]);
+}
+
 LRESULT toolkitProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_NCCREATE) {
     onNcCreate(h, lParam);
@@ -319,9 +356,16 @@ LRESULT toolkitProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         return TRUE;
       }
       return FALSE;
-    case TUVIM_HOSTWINDOW:
+    case TUVIM_HOSTWINDOW: {
+      // The native window moves into this one and fills it.
       n->hosted = reinterpret_cast<HWND>(lParam);
+      if (!n->hosted || !IsWindow(n->hosted)) return FALSE;
+      SetParent(n->hosted, h);
+      RECT client{};
+      GetClientRect(h, &client);
+      SetWindowPos(n->hosted, nullptr, 0, 0, client.right, client.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
       return TRUE;
+    }
     case TUVIM_RICHCOLOR:
       n->richColor = static_cast<DWORD>(lParam);
       return TRUE;
@@ -366,8 +410,25 @@ LRESULT toolkitProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_SETFOCUS:
-    case WM_KILLFOCUS:
       return 0;
+    case WM_KILLFOCUS:
+      // The toolkit draws a dialog's controls in the dialog's own window: the dialog loses the
+      // focus when another window takes it from one of them (a control that is disabled or
+      // hidden leaves the focus with its dialog).
+      if (HWND dialog = n->kind == Kind::Dialog ? nullptr : dialogOf(h)) {
+        HWND to = reinterpret_cast<HWND>(wParam);
+        if (to && to != dialog && !IsChild(dialog, to)) SendMessageW(dialog, WM_KILLFOCUS, wParam, 0);
+      }
+      return 0;
+    case WM_KEYDOWN:
+      // Keys that a dialog's control leaves reach the dialog's message map; Tab that the dialog
+      // leaves moves the focus among its tab stops.
+      if (n->kind == Kind::Dialog) {
+        if (wParam == VK_TAB) moveFocusToNextTabStop(h, GetKeyState(VK_SHIFT) < 0);
+        return 0;
+      }
+      if (HWND dialog = dialogOf(h)) return SendMessageW(dialog, msg, wParam, lParam);
+      break;
     case WM_MOUSEWHEEL: {
       float pos =
           n->control->scrollPosition(*n) - static_cast<float>(static_cast<SHORT>(HIWORD(wParam))) / 120.0f * 48.0f;

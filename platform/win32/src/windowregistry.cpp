@@ -240,6 +240,8 @@ LRESULT DefWindowProcW(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       DestroyWindow(hWnd);
       return 0;
+    case WM_SYSCOMMAND:
+      return win32::detail::defaultSystemCommand(hWnd, wParam);
     default:
       return 0;
   }
@@ -476,7 +478,17 @@ BOOL SetWindowPos(HWND hWnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
   if (resized)
     SendMessageW(hWnd, WM_SIZE, 0,
                  MAKELPARAM(static_cast<WORD>(r.right - r.left), static_cast<WORD>(r.bottom - r.top)));
+  if (!w->parent) win32::detail::takeMonitorDpi(hWnd);
   return TRUE;
+}
+
+BOOL ResizeClient(HWND hWnd, int width, int height, BOOL) {
+  RECT window{}, client{};
+  if (!GetWindowRect(hWnd, &window) || !GetClientRect(hWnd, &client)) return FALSE;
+  const int frameWidth = (window.right - window.left) - (client.right - client.left);
+  const int frameHeight = (window.bottom - window.top) - (client.bottom - client.top);
+  return SetWindowPos(hWnd, nullptr, 0, 0, width + frameWidth, height + frameHeight,
+                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 BOOL ClientToScreen(HWND hWnd, POINT* point) {

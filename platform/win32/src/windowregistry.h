@@ -34,9 +34,16 @@ struct Window {
   bool zoomed = false;
   bool iconic = false;
   bool destroying = false;
+  // The DPI the window took from its monitor; 0 while it took none (96).
+  UINT monitorDpi = 0;
   WindowProc baseProc;
   std::vector<std::shared_ptr<SubclassEntry>> subclasses;  // oldest first
 };
+
+// A top-level window that moved onto a monitor of another DPI gets WM_DPICHANGED (monitor.cpp).
+void takeMonitorDpi(HWND hWnd);
+// What DefWindowProcW does with WM_SYSCOMMAND (cursor.cpp).
+LRESULT defaultSystemCommand(HWND hWnd, WPARAM command);
 
 class WindowRegistry {
  public:

@@ -84,5 +84,8 @@ void registerSearchVerbs(VerbTable& table);
 void registerProfileVerbs(VerbTable& table);
 void registerOverlayVerbs(VerbTable& table);
 void registerPickingVerbs(VerbTable& table);
+// The hover card and the colleague profile (cardverbs.cpp): after the list's and the window verbs
+// it extends.
+void registerCardVerbs(VerbTable& table);
 
 }  // namespace hostsim

@@ -377,6 +377,7 @@ std::shared_ptr<Contact> SimContactService::createCustomContactFromContact(const
   for (int p = 0; p < P::kPropertyCount; ++p) contact->update(p, source->getProperty(p));
   if (contact->getDisplayName().empty()) contact->update(P::DisplayName, source->getDisplayName());
   std::vector<std::shared_ptr<SimPhoneNumber>> phones;
+  // Held for the loop: the list lives only as long as the reference the contact answers.
   const auto sourcePhones = source->getPhoneNumbers();
   for (const auto& phone : *sourcePhones) {
     phones.push_back(std::make_shared<SimPhoneNumber>(phone->getNumber(), phone->getType(), phone->getDisplayNumber()));

@@ -63,6 +63,9 @@ BOOL GetWindowRect(HWND hWnd, RECT* rect);
 BOOL GetClientRect(HWND hWnd, RECT* rect);
 BOOL MoveWindow(HWND hWnd, int x, int y, int width, int height, BOOL repaint);
 BOOL SetWindowPos(HWND hWnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
+// ATL's CWindow::ResizeClient: the client area becomes width x height; the window keeps its
+// place and z-order and is not activated.
+BOOL ResizeClient(HWND hWnd, int width, int height, BOOL redraw = TRUE);
 BOOL ClientToScreen(HWND hWnd, POINT* point);
 BOOL ScreenToClient(HWND hWnd, POINT* point);
 BOOL InvalidateRect(HWND hWnd, const RECT* rect, BOOL erase);

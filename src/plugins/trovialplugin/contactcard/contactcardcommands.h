@@ -13,6 +13,7 @@ class ZTContext;
 class ContactListPanel;
 class IAddContactWindowManager;
 class IViewProfileWindowManager;
+class MarvistoMgr;
 struct IPluginRuntime;
 namespace OndraUnified {
 class TelemetryService;
@@ -71,15 +72,15 @@ class ShowContactProfile : public plexa::Command {
   IViewProfileWindowManager* m_manager;
 };
 
+// Owns the colleague-profile manager: its dialog lives from the first profile to log-out.
 class ViewMarvisto : public plexa::Command {
  public:
-  ViewMarvisto(std::shared_ptr<OndraUnified::TelemetryService> telemetry, IPluginRuntime* runtime)
-      : m_telemetry(std::move(telemetry)), m_runtime(runtime) {}
+  ViewMarvisto(std::shared_ptr<OndraUnified::TelemetryService> telemetry, IPluginRuntime* runtime);
+  // The contact's colleague-profile address, when it has one.
   void execute(std::shared_ptr<QuilloSelectionContextStruct> context) override;
   std::string getName() const override { return CardCommandNames::kViewMarvisto; }
-  bool hasTelemetry() const { return m_telemetry != nullptr; }
+  const std::shared_ptr<MarvistoMgr>& manager() const { return m_manager; }
 
  private:
-  std::shared_ptr<OndraUnified::TelemetryService> m_telemetry;
-  IPluginRuntime* m_runtime;
+  std::shared_ptr<MarvistoMgr> m_manager;
 };

@@ -22,7 +22,7 @@ void destroyControllers() {
 
 void hideShownHoverCard() {
   auto card = ContactCardController::getInstance();
-  if (card && card->isShown()) card->hideContactCardWindow();
+  if (card && card->isVisible()) card->hideContactCardWindow();
 }
 
 bool hoverCardExists() { return ContactCardController::getInstance() != nullptr; }
@@ -53,7 +53,7 @@ void showHoverCard(const std::shared_ptr<OndraUnified::Contact>& contact, const 
   if (byKeyboard) {
     card->OnAccessibilityKeyPressed(contact, rowRect, treeRect, context, anchor);
   } else {
-    card->OnContactHovered(contact, rowRect, 0, context, &anchor);
+    card->OnContactHovered(contact, &rowRect, 0, context, &anchor);
   }
 }
 
@@ -72,7 +72,7 @@ void showOverlayHoverCard(const std::shared_ptr<OndraUnified::Contact>& contact,
   if (byKeyboard) {
     card->OnAccessibilityKeyPressed(contact, rowRect, panelRect, context, panelRect);
   } else {
-    card->OnContactHovered(contact, rowRect, 0, context, &panelRect);
+    card->OnContactHovered(contact, &rowRect, 0, context, &panelRect);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "core/dialogicons.h"
 #include "core/tuvidialog.h"
 #include "core/tuviwindow.h"
 #include "core/ztcontext.h"
@@ -16,8 +17,6 @@
 #include "win32/window.h"
 
 class ZTContext;
-
-void setDialogMainIcons(HWND dialog, IPluginRuntime* runtime);
 
 // The state every such dialog has, whatever its class.
 class ZTDialogBase {

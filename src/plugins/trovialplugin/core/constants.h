@@ -76,6 +76,8 @@ inline constexpr char kViewProfile[] = "view_profile";
 inline constexpr char kEditSelfProfile[] = "edit_self_profile";
 inline constexpr char kMarvisto[] = "marvisto";
 }  // namespace MarvistoTelemetryNames
+// The colleague-profile service's host; its page "/a/editor" is the profile editor.
+inline constexpr wchar_t kMarvistoServiceHost[] = L"marvisto.quillo.example";
 
 // Header names a CSV file may use for each column.
 namespace CsvColumnAliases {

@@ -1,7 +1,9 @@
-#include "contactlist/ztdialog.h"
+#include "core/dialogicons.h"
 
+#include "host/pluginruntime.h"
 #include "rasmo/iconsutils.h"
 #include "win32/messages.h"
+#include "win32/window.h"
 
 void setDialogMainIcons(HWND dialog, IPluginRuntime* runtime) {
   if (!dialog || !runtime) return;
