@@ -124,11 +124,11 @@ class SearchAreaBoxesTest : public SearchBoxTest {
   std::unique_ptr<TestSearchAreaManager> manager;
 };
 
-TEST_F(SearchAreaBoxesTest, TypesZeroAndSixMakeTheStandardBoxAndOthersNoneYet) {
+TEST_F(SearchAreaBoxesTest, TypesZeroSixSevenAndEightMakeTheirBoxesAndOthersNoneYet) {
   struct Case {
     LONG type;
     bool made;
-  } cases[] = {{0, true}, {6, true}, {1, false}, {5, false}, {7, false}, {-1, false}};
+  } cases[] = {{0, true}, {6, true}, {7, true}, {8, true}, {1, false}, {5, false}, {-1, false}};
   ULONG id = 10;
   for (const auto& c : cases) {
     const std::size_t before = manager->GetSearchBoxes().size();
