@@ -9,7 +9,8 @@ namespace hubsearch {
 // Digits with an optional leading "+" and the separators people type (space, "-", ".", "(",
 // ")"); at least three digits: "+4685550199", "(555) 0199".
 bool isPhoneNumber(const std::string& text);
-// A SIP URI, also with dial tones after a "," or ";" ("alice@example.com,123").
+// A SIP address as typed, the scheme "sip:" optional, with dial tones after a ","
+// ("alice@example.com", "sip:alice@example.com,123").
 bool isSipUriWithDtmf(const std::string& text);
 
 }  // namespace hubsearch

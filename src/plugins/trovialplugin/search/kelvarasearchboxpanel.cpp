@@ -486,9 +486,9 @@ void KelvaraSearchBoxPanel::OnEnter(LPARAM flags, BOOL& handled) {
   PLEXA_LOG_DETAIL(LogRuntime(), L"KelvaraSearchBoxPanel::OnKeyDown", L"KelvaraSearch - VK_RETURN");
   if (isKoreanKeyboardLayout()) return;
   if (m_searchAreaEvents && m_isCallsEnabled) {
-    PLEXA_LOG_DETAIL(LogRuntime(), L"KelvaraSearchBoxPanel::OnKeyDown",
-                     L"KelvaraSearch - Place a call by entering. m_stringFromCallWithEdit: "
-                         << (m_stringFromCallWithEdit ? 1 : 0));
+    PLEXA_LOG_DETAIL(
+        LogRuntime(), L"KelvaraSearchBoxPanel::OnKeyDown",
+        L"KelvaraSearch - Place a call by entering. m_stringFromCallWithEdit: " << (m_stringFromCallWithEdit ? 1 : 0));
     PlainText text(m_searchText);
     if (hubsearch::isPhoneNumber(text.get()) || quilloutils::isValidSipUri(text.get())) {
       auto selection = std::make_shared<QuilloSelectionContextStruct>(false);

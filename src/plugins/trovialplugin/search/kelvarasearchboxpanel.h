@@ -38,8 +38,8 @@ class KelvaraSearchBoxPanel : public SearchBoxPanel,
 
   // `resultArea` is the host window the result view is made in (may be null: no view then).
   KelvaraSearchBoxPanel(std::shared_ptr<ZTContext> context, ULONG areaId, std::wstring areaName,
-                        std::wstring promptText, ULONG conversationWindowId, IUnknown* conversationWindow,
-                        int areaType, std::shared_ptr<ResultFilter> filter, HWND resultArea);
+                        std::wstring promptText, ULONG conversationWindowId, IUnknown* conversationWindow, int areaType,
+                        std::shared_ptr<ResultFilter> filter, HWND resultArea);
   ~KelvaraSearchBoxPanel() override;
 
   // SearchBoxPanel

@@ -32,12 +32,11 @@ win32::ComPtr<IQuilloSearchAreaEvents> hostSearchAreaEvents(IPluginRuntime* runt
 std::shared_ptr<SearchBoxPanel> SearchAreaManager::MakeSearchBox(ULONG areaId, const std::wstring& areaName,
                                                                  LONG areaType, const std::wstring& promptText,
                                                                  std::shared_ptr<ResultFilter> filter,
-                                                                 bool alternateSearch, HWND owner,
-                                                                 BSTR scopeText) {
+                                                                 bool alternateSearch, HWND owner, BSTR scopeText) {
   if (areaType == 7 || areaType == 8) {
-    auto box = std::make_shared<KelvaraSearchBoxPanel>(getContext(), areaId, areaName, promptText,
-                                                       m_conversationWindowId, m_conversationWindow, areaType,
-                                                       std::move(filter), owner);
+    auto box =
+        std::make_shared<KelvaraSearchBoxPanel>(getContext(), areaId, areaName, promptText, m_conversationWindowId,
+                                                m_conversationWindow, areaType, std::move(filter), owner);
     if (scopeText) box->SetScopeText(textOf(scopeText));
     return box;
   }

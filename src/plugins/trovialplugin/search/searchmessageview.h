@@ -15,8 +15,8 @@ class SearchMessageView : public SearchListPage,
   SearchMessageView(std::weak_ptr<SearchBoxPanel> box, std::shared_ptr<ZTContext> context)
       : SearchListPage(std::move(box), std::move(context), kLayout) {}
 
-  void OnMessageSearchResultsReturned(const OndraUnified::SharedList<OndraUnified::MessageSearchResult>& results,
-                                      bool, bool) override {
+  void OnMessageSearchResultsReturned(const OndraUnified::SharedList<OndraUnified::MessageSearchResult>& results, bool,
+                                      bool) override {
     showResultState(results ? results->size() : 0);
   }
 

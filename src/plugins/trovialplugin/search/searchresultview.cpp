@@ -131,8 +131,8 @@ void SearchResultView::OnSize() {
   m_spacesTab.SetWindowPos(nullptr, 0, 0, static_cast<float>(width), height, flags | SWP_NOMOVE);
   m_messagesTab.SetWindowPos(nullptr, origin.x + static_cast<float>(width), origin.y, static_cast<float>(width), height,
                              flags);
-  m_filesTab.SetWindowPos(nullptr, origin.x + static_cast<float>(2 * width), origin.y, static_cast<float>(width), height,
-                          flags);
+  m_filesTab.SetWindowPos(nullptr, origin.x + static_cast<float>(2 * width), origin.y, static_cast<float>(width),
+                          height, flags);
 }
 
 // ---- pages and tabs --------------------------------------------------------------------------
@@ -173,9 +173,7 @@ bool SearchResultView::SwitchToPage(const std::shared_ptr<SearchViewPage>& page)
 
 void SearchResultView::RefreshTabs() {
   const std::pair<CTuviWindow*, SearchViewPage*> tabs[] = {
-      {&m_spacesTab, m_spacesPage.get()},
-      {&m_messagesTab, m_messagesPage.get()},
-      {&m_filesTab, m_filesPage.get()}};
+      {&m_spacesTab, m_spacesPage.get()}, {&m_messagesTab, m_messagesPage.get()}, {&m_filesTab, m_filesPage.get()}};
   for (const auto& [tab, page] : tabs) {
     const bool current = page && page == m_currentPage.get();
     tab->SendMessage(BM_SETCHECK, current ? BST_CHECKED : BST_UNCHECKED);

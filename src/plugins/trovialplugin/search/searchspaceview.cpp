@@ -88,8 +88,8 @@ LRESULT SearchSpaceView::OnCreate() {
   m_spacesList = std::make_shared<SpaceListBox>(m_box, m_context);
   if (HTUVIWND list = tuviGetDlgItem(m_hWnd, kSpacesListId)) m_spacesList->SubclassWindow(list);
   auto makePanel = [this](int hostId) {
-    auto panel = std::make_shared<SearchOverlayPanel>(std::make_shared<ContactTree>(m_context), m_box, m_areaName,
-                                                      m_context);
+    auto panel =
+        std::make_shared<SearchOverlayPanel>(std::make_shared<ContactTree>(m_context), m_box, m_areaName, m_context);
     panel->Initialize(tuviGetHWND(tuviGetDlgItem(m_hWnd, hostId)));
     panel->SetOverlayWindow(std::shared_ptr<ISearchOverlayWindow>(shared_from_this()));
     return panel;
@@ -168,8 +168,8 @@ void SearchSpaceView::OnRoomSearchResultsReturned(
     bool hasMoreResults) {
   PLEXA_LOG_DETAIL(GetPluginRuntime(), L"SearchSpaceView::OnRoomSearchResultsReturned",
                    L"KelvaraSearch - results.size(): " << (results ? results->size() : 0) << L", isSearchFinished: "
-                                                       << (isSearchFinished ? 1 : 0)
-                                                       << L", hasMoreResults: " << (hasMoreResults ? 1 : 0));
+                                                       << (isSearchFinished ? 1 : 0) << L", hasMoreResults: "
+                                                       << (hasMoreResults ? 1 : 0));
   if (!m_spacesList) return;
   m_spacesList->SetResults(results, isSearchFinished, hasMoreResults);
   if (m_spacesList->RowCount() > 0) {
@@ -184,7 +184,8 @@ void SearchSpaceView::OnRoomSearchResultsReturned(
 
 void SearchSpaceView::showControl(int controlId, bool shown) {
   if (!m_hWnd) return;
-  if (HTUVIWND control = tuviGetDlgItem(m_hWnd, controlId)) ::ShowWindow(tuviToHwnd(control), shown ? SW_SHOW : SW_HIDE);
+  if (HTUVIWND control = tuviGetDlgItem(m_hWnd, controlId))
+    ::ShowWindow(tuviToHwnd(control), shown ? SW_SHOW : SW_HIDE);
 }
 
 void SearchSpaceView::showOnly(std::initializer_list<int> shown, std::initializer_list<int> hidden) {

@@ -131,7 +131,6 @@ class SearchSpaceView : public CTuviWindowImpl<SearchSpaceView>,
   void OnBackClick();
 
  private:
-
   LRESULT OnCreate();
   void OnDestroy();
   void unregisterCallback();

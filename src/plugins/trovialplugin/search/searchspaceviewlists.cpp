@@ -27,8 +27,8 @@ void SearchSpaceView::AddBuddies(int searchKind, BuddyItemRecords& records, bool
   if (m_windowDestroyed) return;
   PLEXA_LOG_DETAIL(GetPluginRuntime(), L"SearchSpaceView::AddBuddies",
                    L"KelvaraSearch - vecBuddies.size(): " << records.size() << L", isFinishedSearching: "
-                                                          << (isSearchFinished ? 1 : 0)
-                                                          << L", hasMoreResults: " << (hasMoreResults ? 1 : 0));
+                                                          << (isSearchFinished ? 1 : 0) << L", hasMoreResults: "
+                                                          << (hasMoreResults ? 1 : 0));
   const bool bots = searchKind == OndraUnified::ContactSearchKindEnum::Bots;
   // A new search's first batch replaces what an ended search left.
   if (bots) {
@@ -83,15 +83,16 @@ void SearchSpaceView::addRecordsToPanel(SearchOverlayPanel& panel, const BuddyIt
   const bool viewMore = m_viewMode != Normal;
   PLEXA_LOG_DETAIL(GetPluginRuntime(), L"SearchSpaceView::addBuddiesToOverlay",
                    L"KelvaraSearch - vecBuddies.size(): " << records.size() << L", isMoreMode: " << (viewMore ? 1 : 0));
-  const std::string representation = quilloutils::FileUtils::getDpiAppropriateAvatarIdentifier(
-      GetDpi(), ContactPhotoListener::kAvatarSizeClass);
+  const std::string representation =
+      quilloutils::FileUtils::getDpiAppropriateAvatarIdentifier(GetDpi(), ContactPhotoListener::kAvatarSizeClass);
   const UINT size = quilloutils::FileUtils::getImageSizeFromRepresentation(representation);
   for (const auto& record : records) {
     if (!record) continue;
     if (!viewMore && rows >= kNormalModeRows) break;
     const auto& contact = record->contact;
     if (contact) {
-      if (auto bitmap = plexa::AvatarCache::instance()->getAvatar(size, contact->getId())) record->avatarBitmap = bitmap;
+      if (auto bitmap = plexa::AvatarCache::instance()->getAvatar(size, contact->getId()))
+        record->avatarBitmap = bitmap;
     }
     std::wstring group;
     if (viewMore) {

@@ -77,13 +77,13 @@ void drawHighlightedText(QX::CTuviDC& dc, const QXRectF& box, const std::wstring
 SpaceListBox::SpaceListBox(std::weak_ptr<SearchBoxPanel> box, std::shared_ptr<ZTContext> context)
     : m_box(std::move(box)), m_context(std::move(context)) {
   if (!m_context) return;
-  if (auto services = m_context->getServiceFactory()) m_conversations = services->getInstantMessageConversationService();
+  if (auto services = m_context->getServiceFactory())
+    m_conversations = services->getInstantMessageConversationService();
   m_contacts = ApiWrappers::getContactService(m_context);
   if (auto config = ApiWrappers::getConfigService(m_context)) {
     if (auto theme = config->getConfigValue(kThemeSchemaKey)) {
-      m_themeListener.reset(theme->getNotifiers()->valueChanged.connect([this] {
-        m_secondLineFont.size = static_cast<SHORT>(plexa::FontUtils::GetValidateFontHeight(12));
-      }));
+      m_themeListener.reset(theme->getNotifiers()->valueChanged.connect(
+          [this] { m_secondLineFont.size = static_cast<SHORT>(plexa::FontUtils::GetValidateFontHeight(12)); }));
     }
   }
   m_titleFont = GXFont{14, 0, L"Segoe UI"};
@@ -122,8 +122,9 @@ BOOL SpaceListBox::ProcessWindowMessage(HTUVIWND, UINT msg, WPARAM wParam, LPARA
         result = static_cast<LRESULT>(m_accessibleText.size());
       return TRUE;
     case LB_GETTEXT:
-      if (lParam) std::copy(m_accessibleText.c_str(), m_accessibleText.c_str() + m_accessibleText.size() + 1,
-                            reinterpret_cast<wchar_t*>(lParam));
+      if (lParam)
+        std::copy(m_accessibleText.c_str(), m_accessibleText.c_str() + m_accessibleText.size() + 1,
+                  reinterpret_cast<wchar_t*>(lParam));
       result = static_cast<LRESULT>(m_accessibleText.size());
       return TRUE;
     case WM_KEYDOWN:
@@ -334,7 +335,8 @@ void SpaceListBox::DrawItem(const TuviOwnerDraw& record) {
     dc.FillRect(r, listColour(highContrast, COLOR_HIGHLIGHT, 11));
   } else if (selectedOrHot) {
     const bool focused = HasFocus();
-    dc.FillRect(r, focused ? listColour(highContrast, COLOR_HIGHLIGHT, 12) : listColour(highContrast, COLOR_BTNFACE, 11));
+    dc.FillRect(r,
+                focused ? listColour(highContrast, COLOR_HIGHLIGHT, 12) : listColour(highContrast, COLOR_BTNFACE, 11));
     if (focused && QX::SkinColorUtils::IsDistinctTheme()) {
       dc.DrawPicId(QX::SkinColorUtils::GetCurFocusRectanglePic(), r, 4);
     }
