@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, when they are missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ make pkg-config libxml2-dev libssl-dev libicu-dev libgtest-dev libgmock-dev
-          libbenchmark-dev libcsv-dev nlohmann-json3-dev libpng-dev libjpeg62-turbo-dev clang clang-format libclang-rt-14-dev)
+          libbenchmark-dev libcsv-dev nlohmann-json3-dev libpng-dev libjpeg62-turbo-dev libstb-dev clang clang-format libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

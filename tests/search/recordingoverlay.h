@@ -54,17 +54,37 @@ class RecordingOverlay : public ISearchOverlayWindow {
     kept.clear();
     note("ClearSearchResults");
   }
-  bool HasFocus() override { return false; }
+  bool HasFocus() override { return hasFocus; }
   void EnableCallButton() override { note("EnableCallButton"); }
   void DisableCallButton() override { note("DisableCallButton"); }
   void SetShowActionButtons(bool) override {}
-  bool FocusNextActionRow() override { return false; }
-  bool FocusPreviousActionRow() override { return false; }
-  bool FocusLastActionRow() override { return false; }
-  bool ExecuteFocusedAction() override { return false; }
-  bool IsActionRowFocused() override { return false; }
-  bool FocusNextActionButton() override { return false; }
-  void ResetActionFocus() override {}
+  // The action rows: `actionRows` of them above the list, `focusedActionRow` the one with the
+  // focus (-1 none); moving past either end leaves them all.
+  bool FocusNextActionRow() override {
+    note("FocusNextActionRow");
+    focusedActionRow = focusedActionRow + 1 < actionRows ? focusedActionRow + 1 : -1;
+    return focusedActionRow >= 0;
+  }
+  bool FocusPreviousActionRow() override {
+    note("FocusPreviousActionRow");
+    focusedActionRow = focusedActionRow > 0 ? focusedActionRow - 1 : -1;
+    return focusedActionRow >= 0;
+  }
+  bool FocusLastActionRow() override {
+    note("FocusLastActionRow");
+    focusedActionRow = actionRows - 1;
+    return focusedActionRow >= 0;
+  }
+  bool ExecuteFocusedAction() override {
+    note("ExecuteFocusedAction");
+    return focusedActionRow >= 0;
+  }
+  bool IsActionRowFocused() override { return focusedActionRow >= 0; }
+  bool FocusNextActionButton() override {
+    note("FocusNextActionButton");
+    return focusedActionRow >= 0;
+  }
+  void ResetActionFocus() override { focusedActionRow = -1; }
 
   void note(std::string call) { calls.push_back(std::move(call)); }
   bool called(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
@@ -78,6 +98,9 @@ class RecordingOverlay : public ISearchOverlayWindow {
   std::vector<std::string> calls;
   BuddyItemRecords kept;
   bool visible = false;
+  bool hasFocus = false;
+  int actionRows = 0;
+  int focusedActionRow = -1;
   UINT dpi = 96;
   struct {
     LONG x = 0, y = 0, width = 0;

@@ -107,6 +107,21 @@ TEST_F(TreeViewTest, AddsInOrderAndFindsRowsByKey) {
 
 // Rows are found by their object through an index the tree keeps as rows come, change their
 // object and go; each lookup answers what a walk of the scope in tree order would.
+TEST_F(TreeViewTest, ResultHeadersAreFoundAsGroups) {
+  addGroup(L"work");
+  // A result header holds rows like a group; a contact row under the root is no group.
+  ITVItem* header = root->AddChild(L"Contacts", -1);
+  auto* headerRow = new CViewItem(VIEWITEM_HEADER);
+  headerRow->SetGroup(L"Contacts", L"Contacts");
+  header->SetViewItem(headerRow);
+  EXPECT_EQ(tree.GetGroupItemByGroupID(nullptr, L"Contacts"), header);
+  ITVItem* typed = root->AddChild(L"typed", -1);
+  auto* typedRow = new CViewItem(VIEWITEM_CONTACT);
+  typedRow->SetGroup(L"Federated", L"");
+  typed->SetViewItem(typedRow);
+  EXPECT_EQ(tree.GetGroupItemByGroupID(nullptr, L"Federated"), nullptr);
+}
+
 TEST_F(TreeViewTest, RowsAreFoundByObjectAsTheyComeChangeAndGo) {
   int alice = 0, bob = 0, carol = 0;
   ITVItem* friends = addGroup(L"friends");

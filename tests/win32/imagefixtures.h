@@ -1,5 +1,5 @@
-// Small PNG and JPEG files made in the test with the real encoders, so the decoder is checked
-// against bytes it did not write itself.
+// Small PNG and JPEG files made in the test with the real encoders, and BMP files laid out here
+// byte by byte, so the decoder is checked against bytes it did not write itself.
 #pragma once
 
 #include <jpeglib.h>
@@ -63,6 +63,46 @@ inline std::vector<std::uint8_t> encodeJpeg(unsigned width, unsigned height, std
   std::vector<std::uint8_t> out(buffer, buffer + size);
   jpeg_destroy_compress(&info);
   std::free(buffer);
+  return out;
+}
+
+// An uncompressed BMP (BITMAPINFOHEADER) of `rgba` (rows top to bottom): 24 bits per pixel (alpha
+// dropped, rows padded to 4 bytes) or 32 (B, G, R, A). Rows are stored bottom-up as usual, or
+// top-down (a negative height) when asked.
+inline std::vector<std::uint8_t> encodeBmp(unsigned width, unsigned height, const std::vector<std::uint8_t>& rgba,
+                                           unsigned bitsPerPixel, bool topDown = false) {
+  const std::size_t stride = (std::size_t{width} * bitsPerPixel + 31) / 32 * 4;
+  const std::size_t offset = 14 + 40;
+  std::vector<std::uint8_t> out;
+  auto put16 = [&](std::uint32_t v) {
+    out.push_back(static_cast<std::uint8_t>(v));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+  };
+  auto put32 = [&](std::uint32_t v) {
+    put16(v & 0xFFFF);
+    put16(v >> 16);
+  };
+  out.push_back('B');
+  out.push_back('M');
+  put32(static_cast<std::uint32_t>(offset + stride * height));
+  put32(0);
+  put32(static_cast<std::uint32_t>(offset));
+  put32(40);
+  put32(width);
+  put32(topDown ? static_cast<std::uint32_t>(-static_cast<std::int32_t>(height)) : height);
+  put16(1);
+  put16(bitsPerPixel);
+  for (int i = 0; i < 6; ++i) put32(i == 1 ? static_cast<std::uint32_t>(stride * height) : 0);
+  for (unsigned row = 0; row < height; ++row) {
+    const unsigned y = topDown ? row : height - 1 - row;
+    std::size_t start = out.size();
+    for (unsigned x = 0; x < width; ++x) {
+      const std::uint8_t* p = rgba.data() + (std::size_t{y} * width + x) * 4;
+      out.insert(out.end(), {p[2], p[1], p[0]});
+      if (bitsPerPixel == 32) out.push_back(p[3]);
+    }
+    out.resize(start + stride, 0);
+  }
   return out;
 }
 

@@ -1063,7 +1063,8 @@ ITVItem* CTuviTreeView::GetGroupItemByGroupID(ITVItem* parent, const std::wstrin
   if (!parent) return nullptr;
   for (ITVItem* c = parent->GetChild(); c; c = c->GetNextSibling()) {
     CViewItem* row = c->GetViewItem();
-    if (row && row->IsGroup() && row->GetGroupID() == groupId) return c;
+    // A result list's header rows hold their results as a group row holds its contacts.
+    if (row && (row->IsGroup() || row->GetType() == VIEWITEM_HEADER) && row->GetGroupID() == groupId) return c;
   }
   return nullptr;
 }

@@ -1,27 +1,24 @@
 #include "win32/imaging.h"
 
-#include <png.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unicode/unistr.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <csetjmp>
+#include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <mutex>
 
-// jpeglib.h needs FILE and size_t declared before it.
-// clang-format off
-#include <cstdio>
-#include <jpeglib.h>
-#include <jerror.h>
-// clang-format on
+#include "imagingcodecs.h"
+
+using namespace win32::imaging;
 
 namespace {
 
 struct Failures {
   std::mutex mutex;
-  int counts[3] = {0, 0, 0};
+  int counts[4] = {0, 0, 0, 0};
 };
 Failures& failures() {
   static Failures f;
@@ -37,112 +34,67 @@ bool takeFailure(win32::ImagingOperation operation) {
   return true;
 }
 
-struct Decoded {
-  UINT width = 0;
-  UINT height = 0;
-  std::vector<std::uint8_t> pixels;
-  HRESULT error = S_OK;
-};
-
-bool sizeInRange(std::uint64_t width, std::uint64_t height) {
-  return width >= 1 && height >= 1 && width <= CWicBitmap::kMaxSide && height <= CWicBitmap::kMaxSide;
-}
-
-bool isPng(const std::vector<std::uint8_t>& b) {
-  static const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-  return b.size() >= 8 && std::memcmp(b.data(), signature, 8) == 0;
-}
-
-bool isJpeg(const std::vector<std::uint8_t>& b) {
-  return b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF;
-}
-
-// libpng's simplified reader keeps its own error recovery, so no jump crosses our frames.
-void decodePng(const std::vector<std::uint8_t>& bytes, Decoded* out) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
-    out->error = WINCODEC_ERR_BADIMAGE;
-    return;
-  }
-  if (!sizeInRange(image.width, image.height)) {
-    png_image_free(&image);
-    out->error = WINCODEC_ERR_IMAGESIZEOUTOFRANGE;
-    return;
-  }
-  image.format = PNG_FORMAT_RGBA;
-  out->pixels.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, out->pixels.data(), 0, nullptr)) {
-    out->error = WINCODEC_ERR_BADIMAGE;
-    return;
-  }
-  out->width = image.width;
-  out->height = image.height;
-}
-
-struct JpegErrors {
-  jpeg_error_mgr manager;
-  std::jmp_buf jump;
-  bool truncated;
-};
-
-void jpegFatal(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1); }
-
-// Warnings stay quiet; a source that ends early counts as damaged (the rest would be grey).
-void jpegMessage(j_common_ptr info, int level) {
-  auto* errors = reinterpret_cast<JpegErrors*>(info->err);
-  if (level < 0 && errors->manager.msg_code == JWRN_JPEG_EOF) errors->truncated = true;
-}
-
-// Only the decompressor, the error record and `out` (owned by the caller) live across the jump;
-// nothing with a destructor is skipped by it.
-void decodeJpeg(const std::vector<std::uint8_t>& bytes, Decoded* out) {
-  jpeg_decompress_struct info;
-  JpegErrors errors;
-  info.err = jpeg_std_error(&errors.manager);
-  errors.manager.error_exit = jpegFatal;
-  errors.manager.emit_message = jpegMessage;
-  errors.truncated = false;
-  if (setjmp(errors.jump)) {
-    jpeg_destroy_decompress(&info);
-    out->pixels.clear();
-    out->error = WINCODEC_ERR_BADIMAGE;
-    return;
-  }
-  jpeg_create_decompress(&info);
-  jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
-  jpeg_read_header(&info, TRUE);
-  if (!sizeInRange(info.image_width, info.image_height)) {
-    jpeg_destroy_decompress(&info);
-    out->error = WINCODEC_ERR_IMAGESIZEOUTOFRANGE;
-    return;
-  }
-  info.out_color_space = JCS_EXT_RGBA;
-  jpeg_start_decompress(&info);
-  const std::size_t stride = std::size_t{info.output_width} * 4;
-  out->pixels.resize(stride * info.output_height);
-  while (info.output_scanline < info.output_height) {
-    JSAMPROW row = out->pixels.data() + stride * info.output_scanline;
-    jpeg_read_scanlines(&info, &row, 1);
-  }
-  jpeg_finish_decompress(&info);
-  jpeg_destroy_decompress(&info);
-  if (errors.truncated) {
-    out->pixels.clear();
-    out->error = WINCODEC_ERR_BADIMAGE;
-    return;
-  }
-  out->width = info.output_width;
-  out->height = info.output_height;
-}
-
 // Paths reach the file system as UTF-8; invalid code points become U+FFFD.
 std::string toUtf8(const std::wstring& text) {
   std::string out;
   icu::UnicodeString::fromUTF32(reinterpret_cast<const UChar32*>(text.data()), static_cast<int32_t>(text.size()))
       .toUTF8String(out);
   return out;
+}
+
+// Owns an open file descriptor.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : m_fd(fd) {}
+  ~FileDescriptor() { close(); }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return m_fd; }
+  // Closes now; false when the system reports an error (a write it could not complete).
+  bool close() {
+    const int fd = m_fd;
+    m_fd = -1;
+    return fd < 0 || ::close(fd) == 0;
+  }
+
+ private:
+  int m_fd;
+};
+
+bool isRegularFile(int fd) {
+  struct stat info;
+  return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Whether something other than a regular file stands at the path (a folder, a device, a pipe).
+bool isOtherThanRegularFile(const std::string& name) {
+  struct stat info;
+  return ::stat(name.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+}
+
+// Makes or replaces the file with the bytes. Nothing is opened at a path that holds no regular
+// file (opening a pipe would wait for its reader); a file not completely written is removed.
+HRESULT writeWholeFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+  if (isOtherThanRegularFile(name)) return E_ACCESSDENIED;
+  FileDescriptor file(::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666));
+  if (file.get() < 0) return E_FAIL;
+  if (!isRegularFile(file.get())) return E_ACCESSDENIED;  // swapped in since the check: left alone
+  bool written = true;
+  for (std::size_t done = 0; written && done < bytes.size();) {
+    const ssize_t n = ::write(file.get(), bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      written = false;
+    }
+  }
+  if (!file.close() || !written) {
+    ::unlink(name.c_str());
+    return E_FAIL;
+  }
+  return S_OK;
 }
 
 }  // namespace
@@ -154,6 +106,8 @@ HRESULT CWicBitmap::decode(const std::vector<std::uint8_t>& bytes) {
     decodePng(bytes, &decoded);
   } else if (isJpeg(bytes)) {
     decodeJpeg(bytes, &decoded);
+  } else if (isBmp(bytes)) {
+    decodeBmp(bytes, &decoded);
   } else {
     decoded.error = WINCODEC_ERR_COMPONENTNOTFOUND;
   }
@@ -186,29 +140,37 @@ HRESULT CWicBitmap::createFromStream(IStream* stream) {
   return decode(bytes);
 }
 
+HRESULT CWicBitmap::createFromMemory(const std::uint8_t* data, std::size_t size) {
+  if (!data && size) return E_POINTER;
+  if (size > kMaxSourceBytes) return WINCODEC_ERR_IMAGESIZEOUTOFRANGE;
+  return decode(std::vector<std::uint8_t>(data, data + size));
+}
+
 HRESULT CWicBitmap::createFromFile(const std::wstring& path) {
-  std::ifstream in(toUtf8(path), std::ios::binary);
-  if (!in) return E_FAIL;
-  // Read to the end in steps, the size check on what was read: the size the system reports is
-  // only a hint (0 for a file it does not measure), and the buffer follows the bytes that arrive.
+  const std::string name = toUtf8(path);
+  // Checked before opening (a pipe would wait for its writer) and again on what was opened.
+  if (isOtherThanRegularFile(name)) return E_ACCESSDENIED;
+  FileDescriptor file(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (file.get() < 0) return E_FAIL;
+  struct stat info;
+  if (::fstat(file.get(), &info) != 0) return E_FAIL;
+  if (!S_ISREG(info.st_mode)) return E_ACCESSDENIED;
+  const auto reported = static_cast<std::uint64_t>(std::max<off_t>(info.st_size, 0));
+  if (reported > kMaxSourceBytes) return WINCODEC_ERR_IMAGESIZEOUTOFRANGE;
+  // Read to the end all the same, the limit held on what was read: the reported size is only a
+  // hint (0 for a file the system does not measure, or one that grows meanwhile).
   constexpr std::size_t kStep = 64 * 1024;
-  std::error_code error;
-  const std::uintmax_t reported = std::filesystem::file_size(toUtf8(path), error);
-  std::vector<std::uint8_t> bytes;
-  bytes.reserve(!error && reported > 0
-                    ? static_cast<std::size_t>(std::min<std::uintmax_t>(reported, kMaxSourceBytes)) + 1
-                    : kStep);
+  std::vector<std::uint8_t> bytes(reported > 0 ? static_cast<std::size_t>(reported) + 1 : kStep);
   std::size_t got = 0;
-  while (in) {
+  for (;;) {
     if (got > kMaxSourceBytes) return WINCODEC_ERR_IMAGESIZEOUTOFRANGE;
-    const std::size_t room =
-        std::min(bytes.capacity() > got ? bytes.capacity() - got : kStep, kMaxSourceBytes + 1 - got);
-    bytes.resize(got + room);
-    in.read(reinterpret_cast<char*>(bytes.data() + got), static_cast<std::streamsize>(room));
-    got += static_cast<std::size_t>(in.gcount());
+    if (got == bytes.size()) bytes.resize(std::min(got + std::max(got, kStep), kMaxSourceBytes + 1));
+    const ssize_t n = ::read(file.get(), bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return E_FAIL;
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
   }
-  if (in.bad()) return E_FAIL;
-  if (got > kMaxSourceBytes) return WINCODEC_ERR_IMAGESIZEOUTOFRANGE;
   bytes.resize(got);
   return decode(bytes);
 }
@@ -260,6 +222,17 @@ HRESULT CWicBitmap::resize(UINT width, UINT height) {
   m_width = width;
   m_height = height;
   return S_OK;
+}
+
+HRESULT CWicBitmap::saveToFile(const std::wstring& path, int format) {
+  if (!isLoaded()) return WINCODEC_ERR_WRONGSTATE;
+  if (format != PHOTOFORMAT_PNG && format != PHOTOFORMAT_JPEG) return E_INVALIDARG;
+  if (takeFailure(win32::ImagingOperation::Save)) return E_FAIL;
+  std::vector<std::uint8_t> encoded;
+  const bool done = format == PHOTOFORMAT_PNG ? encodePng(m_width, m_height, m_pixels, &encoded)
+                                              : encodeJpeg(m_width, m_height, m_pixels, kJpegQuality, &encoded);
+  if (!done) return E_FAIL;
+  return writeWholeFile(toUtf8(path), encoded);
 }
 
 std::uint32_t CWicBitmap::pixelAt(UINT x, UINT y) const {

@@ -10,6 +10,8 @@
 #include "tuvi/draw.h"
 #include "tuvi/types.h"
 
+class CWicBitmap;
+
 namespace QX {
 
 class ITuviPic;
@@ -84,6 +86,12 @@ class CListCtrl {
 
 // An avatar control: a photo cropped to a circle (recorded), or initials on a colour, or a
 // default picture, with an optional badge, bot badge and overlay.
+//
+// A photo comes as bytes (setImage), a picture of the module (setImage(id)) or a file
+// (setPhotoUri). Bytes and files are decoded through CWicBitmap: the control then reports the
+// picture it shows (pictureWidth/pictureHeight, and for a file photoUri). Bytes that do not
+// decode are still kept as the photo (sized 0 x 0); a file that does not decode drops the photo,
+// and the control shows what it shows without one (initials, the default picture or nothing).
 class TuviCroppedImage {
  public:
   explicit TuviCroppedImage(bool circle = true) : m_circle(circle) {}
@@ -91,12 +99,17 @@ class TuviCroppedImage {
   HTUVIWND GetWindow() const { return m_hWnd; }
 
   void setImage(const BYTE* data, std::size_t size);
+  // Picture bytes of a file type (the framework's photo file type numbers: 0 unknown, 1 JPEG,
+  // 2 PNG, 3 GIF, 4 BMP, 5 raw; recorded, the bytes themselves tell the decoder), shown at
+  // `displaySize` pixels (0: the control's own size; recorded).
+  void setImage(const BYTE* data, std::size_t size, int fileType, int displaySize);
   void setImage(int pictureId);
   void setDefaultAvatarImage(int pictureId);
-  // Drops the photo (bytes or picture); the default picture shows again.
+  // Drops the photo (bytes, picture or file); the default picture shows again.
   void freeImage();
   void setInitialAndColor(const std::wstring& initials, DWORD argb);
-  void setPhotoUri(const std::wstring& uri) { m_photoUri = uri; }
+  // Shows the picture file (wide path) as the photo.
+  void setPhotoUri(const std::wstring& uri);
   void setBadge(int pictureId) { m_badge = pictureId; }
   void setBotBadge(int pictureId) { m_botBadge = pictureId; }
   void setOverlay(int pictureId) { m_overlay = pictureId; }
@@ -117,17 +130,32 @@ class TuviCroppedImage {
   int badge() const { return m_badge; }
   int botBadge() const { return m_botBadge; }
   int overlay() const { return m_overlay; }
+  // The photo's bytes as given (empty for a picture or a file).
   const std::vector<BYTE>& photo() const { return m_photo; }
+  // The size of the decoded photo shown (bytes or file); 0 x 0 when none is.
+  UINT pictureWidth() const;
+  UINT pictureHeight() const;
+  // The decoded photo shown, null when none is.
+  const std::shared_ptr<CWicBitmap>& picture() const { return m_picture; }
+  // The file shown as the photo; empty when the photo is not a file.
+  const std::wstring& photoUri() const { return m_photoUri; }
+  // What the last typed bytes were given with (0 for untyped bytes).
+  int photoFileType() const { return m_photoFileType; }
+  int photoDisplaySize() const { return m_photoDisplaySize; }
 
  private:
+  void showPhoto(std::vector<BYTE> bytes, std::shared_ptr<CWicBitmap> picture, std::wstring uri);
+
   HTUVIWND m_hWnd = nullptr;
   bool m_circle;
   std::vector<BYTE> m_photo;
+  std::shared_ptr<CWicBitmap> m_picture;
+  std::wstring m_photoUri;
+  int m_photoFileType = 0, m_photoDisplaySize = 0;
   int m_photoPic = 0;
   int m_defaultPic = 0;
   std::wstring m_initials;
   DWORD m_initialsColor = 0;
-  std::wstring m_photoUri;
   int m_badge = 0, m_botBadge = 0, m_overlay = 0;
   std::vector<std::pair<int, int>> m_settings;
 };

@@ -348,6 +348,7 @@ class CTuviTreeView : public ITuviMessageMap {
   ITVItem* GetSelectedItem() const;
   void SelectItem(ITVItem* item, UINT code);
   std::vector<CViewItem*> GetSelectedItems(bool includeGroups) const;
+  // The child of `parent` (null: the root) that is a group or result-header row of that id.
   ITVItem* GetGroupItemByGroupID(ITVItem* parent, const std::wstring& groupId) const;
   // The first item below `parent` (null: the root) whose row shows the object, or whose address
   // or unified contact id is the text.

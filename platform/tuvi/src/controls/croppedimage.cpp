@@ -2,6 +2,7 @@
 #include "internal.h"
 #include "tuvi/app.h"
 #include "tuvi/controls.h"
+#include "win32/imaging.h"
 
 namespace QX {
 
@@ -11,23 +12,54 @@ BOOL TuviCroppedImage::SubclassWindow(HTUVIWND wnd) {
   return TRUE;
 }
 
-void TuviCroppedImage::setImage(const BYTE* data, std::size_t size) {
-  m_photo.assign(data, data ? data + size : data);
+namespace {
+
+// The decoded picture, null when the bytes are not one.
+std::shared_ptr<CWicBitmap> decoded(const std::vector<BYTE>& bytes) {
+  auto bitmap = CWicBitmap::create();
+  if (FAILED(bitmap->createFromMemory(bytes.data(), bytes.size()))) return nullptr;
+  bitmap->setSourceByteCount(bytes.size());
+  return bitmap;
+}
+
+}  // namespace
+
+void TuviCroppedImage::showPhoto(std::vector<BYTE> bytes, std::shared_ptr<CWicBitmap> picture, std::wstring uri) {
+  m_photo = std::move(bytes);
+  m_picture = std::move(picture);
+  m_photoUri = std::move(uri);
+  m_photoFileType = m_photoDisplaySize = 0;
   m_photoPic = 0;
   tuviInvalidateRect(m_hWnd, nullptr, TRUE);
+}
+
+void TuviCroppedImage::setImage(const BYTE* data, std::size_t size) {
+  std::vector<BYTE> bytes(data, data ? data + size : data);
+  std::shared_ptr<CWicBitmap> picture = decoded(bytes);
+  showPhoto(std::move(bytes), std::move(picture), {});
+}
+
+void TuviCroppedImage::setImage(const BYTE* data, std::size_t size, int fileType, int displaySize) {
+  setImage(data, size);
+  m_photoFileType = fileType;
+  m_photoDisplaySize = displaySize;
 }
 
 void TuviCroppedImage::setImage(int pictureId) {
-  m_photo.clear();
+  showPhoto({}, nullptr, {});
   m_photoPic = pictureId;
-  tuviInvalidateRect(m_hWnd, nullptr, TRUE);
 }
 
-void TuviCroppedImage::freeImage() {
-  m_photo.clear();
-  m_photoPic = 0;
-  tuviInvalidateRect(m_hWnd, nullptr, TRUE);
+void TuviCroppedImage::freeImage() { showPhoto({}, nullptr, {}); }
+
+void TuviCroppedImage::setPhotoUri(const std::wstring& uri) {
+  auto bitmap = CWicBitmap::create();
+  const bool shown = SUCCEEDED(bitmap->createFromFile(uri));
+  showPhoto({}, shown ? std::move(bitmap) : nullptr, shown ? uri : std::wstring());
 }
+
+UINT TuviCroppedImage::pictureWidth() const { return m_picture ? m_picture->getWidth() : 0; }
+UINT TuviCroppedImage::pictureHeight() const { return m_picture ? m_picture->getHeight() : 0; }
 
 void TuviCroppedImage::setDefaultAvatarImage(int pictureId) {
   m_defaultPic = pictureId;
@@ -57,7 +89,7 @@ int TuviCroppedImage::getSetting(int id) const {
 }
 
 std::wstring TuviCroppedImage::currentContent() const {
-  if (!m_photo.empty() || m_photoPic) return L"photo";
+  if (!m_photo.empty() || m_picture || m_photoPic) return L"photo";
   if (!m_initials.empty()) return L"initials";
   if (m_defaultPic) return L"default";
   return L"none";

@@ -50,4 +50,23 @@ void showHoverCard(const std::shared_ptr<OndraUnified::Contact>& contact, const 
   }
 }
 
+bool hasHoverCard() { return ContactCardController::getInstance() != nullptr; }
+
+void leaveHoverCard() {
+  if (auto card = ContactCardController::getInstance()) card->OnContactCardMouseLeave();
+}
+
+void showOverlayHoverCard(const std::shared_ptr<OndraUnified::Contact>& contact, const RECT& rowRect,
+                          const RECT& panelRect, const std::shared_ptr<QuilloSelectionContextStruct>& context,
+                          bool byKeyboard, std::weak_ptr<SearchOverlayPanel> panel) {
+  auto card = ContactCardController::getInstance();
+  if (!card) return;
+  card->setSearchOverlayPanel(std::move(panel));
+  if (byKeyboard) {
+    card->OnAccessibilityKeyPressed(contact, rowRect, panelRect, context, panelRect);
+  } else {
+    card->OnContactHovered(contact, rowRect, 0, context, &panelRect);
+  }
+}
+
 }  // namespace ContactCards

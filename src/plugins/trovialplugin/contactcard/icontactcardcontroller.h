@@ -11,6 +11,7 @@ struct IQuilloToolbar;
 struct IQuilloToolbarEvents;
 struct QuilloSelectionContextStruct;
 class ContactListPanel;
+class SearchOverlayPanel;
 class IViewProfileWindowManager;
 class ZTContext;
 namespace OndraUnified {
@@ -73,4 +74,14 @@ void unhoverHoverCard();
 void showHoverCard(const std::shared_ptr<OndraUnified::Contact>& contact, const RECT& rowRect, const RECT& treeRect,
                    const std::shared_ptr<QuilloSelectionContextStruct>& context, const RECT& anchor, bool byKeyboard,
                    std::weak_ptr<ContactListPanel> panel);
+// Whether the hover card lives.
+bool hasHoverCard();
+// The pointer left a row whose card may show: the card's hide delay starts.
+void leaveHoverCard();
+// A search overlay row's card, by the pointer or by the keyboard; the card keeps the overlay's
+// list, to give the focus back to its search box after it closes. The panel rectangle also
+// anchors the card.
+void showOverlayHoverCard(const std::shared_ptr<OndraUnified::Contact>& contact, const RECT& rowRect,
+                          const RECT& panelRect, const std::shared_ptr<QuilloSelectionContextStruct>& context,
+                          bool byKeyboard, std::weak_ptr<SearchOverlayPanel> panel);
 }  // namespace ContactCards

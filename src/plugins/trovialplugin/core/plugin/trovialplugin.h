@@ -19,6 +19,7 @@
 #include "core/moduleglobals.h"
 #include "core/plugin/shellmenumanager.h"
 #include "core/plugin/toolbarmanager.h"
+#include "core/popupmenupanelowner.h"
 #include "core/windowmanagers.h"
 #include "core/ztcontext.h"
 #include "host/hub.h"
@@ -54,7 +55,8 @@ class TrovialPlugin : public IQuilloPlugin,
                       public ICreateNewGroupWindowManager,
                       public IAddDirectoryGroupWindowManager,
                       public IRenameGroupWindowManager,
-                      public IQuilloOwnerDrawMenuEvents {
+                      public IQuilloOwnerDrawMenuEvents,
+                      public IPopupMenuPanelOwner {
  public:
   // Allocates without throwing; null when memory runs out.
   static TrovialPlugin* createObject();
@@ -112,6 +114,7 @@ class TrovialPlugin : public IQuilloPlugin,
 
   // The panel whose popup menu was opened last; the owner-draw events reach it first.
   std::shared_ptr<ContactTreePanel> m_popupMenuPanel;
+  void SetPopupMenuPanel(std::shared_ptr<ContactTreePanel> panel) override { m_popupMenuPanel = std::move(panel); }
 
   // The live plug-in object, or null.
   static TrovialPlugin* s_instance;
