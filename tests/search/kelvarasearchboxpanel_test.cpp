@@ -92,7 +92,8 @@ TEST_F(HubBoxTest, AnUnknownModeIsRecordedAsAnErrorAndSearchesNothing) {
   box->SearchByMode(11);
   advance(400);
   EXPECT_TRUE(searchesFrom(before).empty());
-  EXPECT_EQ(runtime.logMessages(plexa::kLogError), (std::vector<std::wstring>{L"KelvaraSearch - unknown search mode: 11"}));
+  EXPECT_EQ(runtime.logMessages(plexa::kLogError),
+            (std::vector<std::wstring>{L"KelvaraSearch - unknown search mode: 11"}));
 }
 
 TEST_F(HubBoxTest, EnterCallsANumberOrAddressWithCallsOnAndElseOpensTheSelectedResult) {
@@ -102,8 +103,8 @@ TEST_F(HubBoxTest, EnterCallsANumberOrAddressWithCallsOnAndElseOpensTheSelectedR
     bool korean;
     bool placesCall;
   } cases[] = {
-      {L"+4685550199", true, false, true},  {L"sip:alice@example.com", true, false, true},
-      {L"quillo", true, false, false},      {L"+4685550199", false, false, false},
+      {L"+4685550199", true, false, true}, {L"sip:alice@example.com", true, false, true},
+      {L"quillo", true, false, false},     {L"+4685550199", false, false, false},
       {L"+4685550199", true, true, false},
   };
   for (const auto& c : cases) {
@@ -275,8 +276,8 @@ TEST_F(HubBoxTest, WithoutAResultAreaTheBoxHasNoViewWindowAndNoOverlay) {
   EXPECT_FALSE(box->GetOverlay());
   const std::size_t before = sim->searchLog().size();
   search(L"qu");
-  EXPECT_EQ(searchesFrom(before), (Searches{"conversations 0 q 8", "conversations 0 qu 8", "contacts 0 qu 20",
-                                            "contacts 1 qu 20"}));
+  EXPECT_EQ(searchesFrom(before),
+            (Searches{"conversations 0 q 8", "conversations 0 qu 8", "contacts 0 qu 20", "contacts 1 qu 20"}));
 }
 
 TEST_F(HubBoxTest, NoRecordHoldsTheTypedText) {

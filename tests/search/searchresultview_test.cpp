@@ -24,7 +24,8 @@ class ResultViewTest : public HubSearchTest {
         const auto* entry = run.context->GetEntry(0);
         for (const wchar_t* key : {L"PhoneNumber", L"ContactType"}) {
           if (BSTR value = entry->GetAttribute(key)) {
-            line += " " + quilloutils::toString(key) + "=" + quilloutils::toString(std::wstring(value, SysStringLen(value)));
+            line += " " + quilloutils::toString(key) + "=" +
+                    quilloutils::toString(std::wstring(value, SysStringLen(value)));
           }
         }
         if (entry->address) line += " address=" + quilloutils::toString(std::wstring(entry->address));
@@ -57,8 +58,8 @@ TEST_F(ResultViewTest, TheViewAlwaysReopensOnSpacesAndATabAsksItsModeOnce) {
   clickView(SearchResultView::kFilesTabId);
   clickView(SearchResultView::kSpacesTabId);
   advance(400);
-  EXPECT_EQ(searchesFrom(before), (Searches{"conversations 2 quillo 20", "contacts 0 quillo 20",
-                                            "contacts 1 quillo 20", "conversations 0 quillo 8"}));
+  EXPECT_EQ(searchesFrom(before), (Searches{"conversations 2 quillo 20", "contacts 0 quillo 20", "contacts 1 quillo 20",
+                                            "conversations 0 quillo 8"}));
 }
 
 TEST_F(ResultViewTest, TheSelectedTabIsBoldAndTheTabsShareTheWidth) {
