@@ -132,7 +132,8 @@ TEST_F(SpaceListTest, PicturesAreDecodedOnceAndAPictureThatFailsGivesInitials) {
   auto drawn = [&] {
     std::vector<std::wstring> out;
     for (const auto& call : tuvi::paintWindow(*list())) {
-      if (call.kind == tuvi::DrawCall::Kind::Picture) out.push_back(call.text.empty() ? std::to_wstring(call.picture) : call.text);
+      if (call.kind == tuvi::DrawCall::Kind::Picture)
+        out.push_back(call.text.empty() ? std::to_wstring(call.picture) : call.text);
     }
     return out;
   };

@@ -21,10 +21,10 @@ const Verb* VerbTable::find(const std::string& name) const {
 const VerbTable& VerbTable::standard() {
   static const VerbTable table = [] {
     VerbTable t;
-    for (auto registerVerbs :
-         {registerSessionVerbs, registerRosterVerbs, registerWindowVerbs, registerListVerbs, registerListActionVerbs,
-          registerMenuVerbs, registerMigrationVerbs, registerHoverVerbs, registerToolbarVerbs, registerHostChangeVerbs,
-          registerDetailsVerbs, registerImportVerbs, registerFaultVerbs, registerCheckVerbs, registerSearchVerbs}) {
+    for (auto registerVerbs : {registerSessionVerbs, registerRosterVerbs, registerWindowVerbs, registerListVerbs,
+                               registerListActionVerbs, registerMenuVerbs, registerMigrationVerbs, registerHoverVerbs,
+                               registerToolbarVerbs, registerHostChangeVerbs, registerDetailsVerbs, registerImportVerbs,
+                               registerFaultVerbs, registerCheckVerbs, registerSearchVerbs, registerHubSearchVerbs}) {
       registerVerbs(t);
     }
     return t;

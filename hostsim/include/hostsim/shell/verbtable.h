@@ -81,5 +81,6 @@ void registerToolbarVerbs(VerbTable& table);
 void registerDetailsVerbs(VerbTable& table);
 void registerHostChangeVerbs(VerbTable& table);
 void registerSearchVerbs(VerbTable& table);
+void registerHubSearchVerbs(VerbTable& table);
 
 }  // namespace hostsim

@@ -1,6 +1,8 @@
 // The hub's Spaces page: its window, sections and view modes, the room-search callback and keys.
 #include "search/searchspaceview.h"
 
+#include <algorithm>
+
 #include "contactlist/contacttree.h"
 #include "core/servicefactorywrapper.h"
 #include "plexa/log.h"
@@ -333,6 +335,10 @@ void SearchSpaceView::updateLayout() {
   resize(kPeopleSectionId, people);
   resize(kSpacesSectionId, spaces);
   resize(kBotsSectionId, bots);
+  // Each list takes its section's height below the header.
+  resize(kPeopleListId, m_peopleListHeight);
+  resize(kSpacesListId, m_spacesListHeight);
+  resize(kBotsListId, m_botsListHeight);
 }
 
 // ---- view modes ------------------------------------------------------------------------------
@@ -405,6 +411,12 @@ void SearchSpaceView::enterViewMoreMode() {
   if (m_peoplePanel) m_peoplePanel->ClearSelection();
   if (m_spacesList) m_spacesList->ClearSelection();
   if (m_botsPanel) m_botsPanel->ClearSelection();
+  // The one list shown takes the page below its header.
+  const float listHeight = std::max(0.0f, client.bottom - client.top - static_cast<float>(kSectionHeader));
+  for (int list : {kPeopleListId, kSpacesListId, kBotsListId}) {
+    tuviSetWindowPos(tuviGetDlgItem(m_hWnd, list), nullptr, 0, 0, client.right - client.left, listHeight,
+                     kSectionPositionFlags);
+  }
   switch (m_viewMode) {
     case PeopleMore:
       showOnly({kPeopleBackId}, {kSpacesSectionId, kBotsSectionId});

@@ -135,7 +135,7 @@ BOOL SpaceListBox::ProcessWindowMessage(HTUVIWND, UINT msg, WPARAM wParam, LPARA
     case TUVIM_SETSCROLLPOS: {
       const float offset = lParam ? *reinterpret_cast<const float*>(lParam) : 0.0f;
       if (wParam == 0 && offset >= 0) {
-        LoadMoreIfAtEnd();
+        LoadMoreIfAtEnd(offset);
         RestartBindingTimer(offset);
       }
       return FALSE;
@@ -203,10 +203,10 @@ void SpaceListBox::SetViewMoreMode(bool viewMore) {
   ApplyCount();
 }
 
-void SpaceListBox::LoadMoreIfAtEnd() {
+void SpaceListBox::LoadMoreIfAtEnd(float offset) {
   if (!m_viewMore || m_loadingMore || !m_isSearchFinished || !m_hasMoreResults) return;
   const ScrollState scroll = ReadScrollState();
-  if (scroll.offset + scroll.extent < scroll.total) return;
+  if ((offset >= 0 ? offset : scroll.offset) + scroll.extent < scroll.total) return;
   auto box = m_box.lock();
   IKelvaraSearchBox* hub = kelvaraSearchBoxOf(box);
   if (!hub) return;

@@ -68,7 +68,8 @@ class SpaceListBox : public CTuviWindowImpl<SpaceListBox, CTuviListBoxT<CTuviWin
   int ShownCount() const;
   // The scroll-stop pass: binds the rows on screen at `offset` (also from the 500 ms timer).
   void BindVisibleRows(float offset);
-  void LoadMoreIfAtEnd();
+  // `offset`: the position a scroll notice reports (the list's own position when negative).
+  void LoadMoreIfAtEnd(float offset = -1);
   void DrawItem(const TuviOwnerDraw& record);
 
  private:
