@@ -137,6 +137,10 @@ TEST_F(SimContacts, WatchingIsCounted) {
   presence->unwatchContacts(ada, false);  // never below zero
   EXPECT_EQ(presence->watchCount("ada@test.example"), 0);
   EXPECT_EQ(presence->watchedContactCount(), 0u);
+  EXPECT_EQ(presence->watchCallCount(), 2) << "every call counts";
+  EXPECT_EQ(presence->unwatchCallCount(), 3);
+  presence->clear();
+  EXPECT_EQ(presence->watchCallCount() + presence->unwatchCallCount(), 0);
 }
 
 TEST_F(SimContacts, AnAlertIsAnnouncedWhenTheContactBecomesAvailable) {

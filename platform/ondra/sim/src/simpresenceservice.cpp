@@ -16,10 +16,12 @@ int SimPresenceService::getState() const {
 }
 
 void SimPresenceService::watchContacts(const std::shared_ptr<Contact>& contact, bool) {
+  ++m_watchCalls;
   if (contact) ++m_watchCounts[contact->getId()];
 }
 
 void SimPresenceService::unwatchContacts(const std::shared_ptr<Contact>& contact, bool) {
+  ++m_unwatchCalls;
   if (!contact) return;
   auto it = m_watchCounts.find(contact->getId());
   if (it == m_watchCounts.end()) return;
@@ -95,6 +97,8 @@ void SimPresenceService::setPresence(const std::shared_ptr<SimContact>& contact,
 
 void SimPresenceService::clear() {
   m_watchCounts.clear();
+  m_watchCalls = 0;
+  m_unwatchCalls = 0;
   m_subscribed.clear();
   m_alerts.clear();
 }

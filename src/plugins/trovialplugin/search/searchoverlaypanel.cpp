@@ -107,7 +107,7 @@ BOOL SearchOverlayPanel::ProcessWindowMessage(HTUVIWND, UINT msg, WPARAM wParam,
       return TRUE;
     case WM_KILLFOCUS:
       if (auto box = m_searchBox.lock()) {
-        box->GetOverlayFocus()->overlayListFocused = false;
+        if (auto focus = box->GetOverlayFocus()) focus->overlayListFocused = false;
         box->ScheduleOverlayHide();
       }
       result = 0;

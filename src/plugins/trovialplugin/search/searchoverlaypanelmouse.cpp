@@ -135,13 +135,13 @@ void SearchOverlayPanel::OnToolbarButtonClicked(QX::CViewItem* row, int buttonId
   context->SetProperty(L"SourcePlugin", L"ContactSearch");
   const RECT rect = GetToolbarButtonRect(row, static_cast<ULONG>(buttonId));
   auto focus = box->GetOverlayFocus();
-  focus->overlayActionPending = true;
+  if (focus) focus->overlayActionPending = true;
   m_toolbarEvents->onToolbarButtonClicked(static_cast<ULONG>(buttonId), m_toolbarId, context, rect.left, rect.top,
                                           rect.right, rect.bottom, nullptr, box->GetHWND());
   if (context->GetProperty(L"ActionNotHandled")) {
     // The host did nothing with it: the overlay stays while the user is in it or in the box.
     auto overlay = m_overlayWindow.lock();
-    if ((overlay && overlay->HasFocus()) || focus->searchBoxFocused) return;
+    if ((overlay && overlay->HasFocus()) || (focus && focus->searchBoxFocused)) return;
   }
   OnActionDone();
 }
@@ -149,7 +149,7 @@ void SearchOverlayPanel::OnToolbarButtonClicked(QX::CViewItem* row, int buttonId
 void SearchOverlayPanel::OnActionDone() {
   auto box = m_searchBox.lock();
   if (!box) return;
-  box->GetOverlayFocus()->overlayActionPending = false;
+  if (auto focus = box->GetOverlayFocus()) focus->overlayActionPending = false;
   box->ClearSearchBox();
   box->HideOverlay();
 }

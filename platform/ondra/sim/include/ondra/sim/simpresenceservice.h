@@ -59,6 +59,9 @@ class SimPresenceService : public OndraUnified::PresenceService {
   std::size_t watchedContactCount() const;
   // The ids of the contacts that stand watched, in id order.
   std::vector<std::string> watchedContactIds() const;
+  // Every watch and unwatch call since the start (or clear), also those that changed nothing.
+  int watchCallCount() const { return m_watchCalls; }
+  int unwatchCallCount() const { return m_unwatchCalls; }
   bool isSubscribed(const std::string& presenceId) const { return m_subscribed.count(presenceId) != 0; }
   std::size_t alertCallbackCount() const { return m_alertCallbacks.size(); }
   int alertLogoutCount() const { return m_alertLogouts; }
@@ -76,6 +79,8 @@ class SimPresenceService : public OndraUnified::PresenceService {
   CallbackList<OndraUnified::AlertOnAvailableCallback> m_alertCallbacks;
   std::shared_ptr<SimLocationCapability> m_location;
   int m_alertLogouts = 0;
+  int m_watchCalls = 0;
+  int m_unwatchCalls = 0;
 };
 
 }  // namespace ondrasim
