@@ -47,15 +47,18 @@ HWND firstWithId(HWND root, int id) {
 }
 
 HWND resultArea(VerbCall& call) {
-  return call.session.host().runtime().settings().hubSearchMessaging ? call.session.host().runtime().hub().hubResultArea()
-                                                                     : nullptr;
+  return call.session.host().runtime().settings().hubSearchMessaging
+             ? call.session.host().runtime().hub().hubResultArea()
+             : nullptr;
 }
 
 HWND viewWindow(VerbCall& call) { return firstWithId(resultArea(call), kViewId); }
 
 bool visible(HWND window) { return window && IsWindowVisible(window); }
 
-VerbResult noHubSearch() { return VerbResult::failed("the hub search is not open (host hubsearch messaging, then type)"); }
+VerbResult noHubSearch() {
+  return VerbResult::failed("the hub search is not open (host hubsearch messaging, then type)");
+}
 
 // ---- render hubsearch ------------------------------------------------------------------------
 
@@ -73,7 +76,8 @@ void renderOwnerDrawnRows(VerbCall& call, HWND list, const std::string& indent) 
       piece = c.text.empty() ? "[pic " + std::to_string(c.picture) + "]" : "[" + narrowText(c.text) + "]";
     } else if (c.kind == tuvi::DrawCall::Kind::Text) {
       std::string text;
-      for (wchar_t ch : c.text) text += ch < 0x20 ? "\\x" + std::to_string(static_cast<int>(ch)) : narrowText(std::wstring(1, ch));
+      for (wchar_t ch : c.text)
+        text += ch < 0x20 ? "\\x" + std::to_string(static_cast<int>(ch)) : narrowText(std::wstring(1, ch));
       piece = (c.font.style & GXFONT_BOLD) ? "*" + text + "*" : text;
     } else {
       continue;
@@ -225,7 +229,8 @@ VerbResult openVerb(VerbCall& call) {
 void wrapScroll(VerbTable& table) {
   const Verb* base = table.find("scroll");
   Verb wrapped = base ? *base : Verb{"scroll", "", "", 1, 2, nullptr};
-  wrapped.usage = base ? base->usage + " | scroll people|spaces|bots end|PIXELS" : "scroll people|spaces|bots end|PIXELS";
+  wrapped.usage =
+      base ? base->usage + " | scroll people|spaces|bots end|PIXELS" : "scroll people|spaces|bots end|PIXELS";
   wrapped.maxArgs = std::max<std::size_t>(wrapped.maxArgs, 2);
   wrapped.handler = [window = base ? base->handler : nullptr](VerbCall& call) {
     if (call.args.size() != 2) {

@@ -162,13 +162,15 @@ std::shared_ptr<PersistentChatBookmark> SimInstantMessageService::getPersistentC
 void SimInstantMessageService::requestSpaceDetails(const std::string& detailId) {
   auto framework = m_framework.lock();
   if (!framework) return;
-  for (const auto& [roomId, bookmark] : m_bookmarks) {
-    if (bookmark->getDetailId() != detailId) continue;
-    std::weak_ptr<SimBookmark> weak = bookmark;
-    framework->deliver([weak] {
-      if (auto b = weak.lock()) b->getNotifiers()->properties.notify();
-    });
-  }
+  // A detail id names its room ("detail:" + room id): one lookup, not a walk of every space.
+  const std::string prefix = "detail:";
+  if (detailId.rfind(prefix, 0) != 0) return;
+  auto found = m_bookmarks.find(detailId.substr(prefix.size()));
+  if (found == m_bookmarks.end()) return;
+  std::weak_ptr<SimBookmark> weak = found->second;
+  framework->deliver([weak] {
+    if (auto b = weak.lock()) b->getNotifiers()->properties.notify();
+  });
 }
 
 void SimInstantMessageService::openSpace(const std::string& roomId, int, const std::string&) {

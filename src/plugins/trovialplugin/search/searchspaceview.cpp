@@ -137,8 +137,11 @@ void SearchSpaceView::unregisterCallback() {
   if (!m_callbackRegistered) return;
   auto service = conversations();
   if (!service) return;
-  service->removeRoomSearchResultsCallback(
-      std::shared_ptr<OndraUnified::RoomSearchResultsCallback>(shared_from_this()));
+  // While the page ends (its window destroyed by its destructor) no shared reference exists; the
+  // service holds its callbacks weakly and skips a page that is gone.
+  if (auto self = weak_from_this().lock()) {
+    service->removeRoomSearchResultsCallback(std::shared_ptr<OndraUnified::RoomSearchResultsCallback>(self));
+  }
   m_callbackRegistered = false;
 }
 
