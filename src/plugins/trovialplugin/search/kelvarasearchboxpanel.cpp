@@ -405,7 +405,8 @@ LRESULT KelvaraSearchBoxPanel::OnTextChanged(WORD, WORD, HWND, BOOL&) {
   std::wstring text = ReadEditText();
   PlainText plain(m_searchText);
   if (!plain.get().empty()) NotifySearchTextChanged();
-  if (CallWithEditKeepsText(text)) {
+  if (CallWithEditKeepsText(text, L"KelvaraSearchBoxPanel::OnTextChanged",
+                            L"KelvaraSearch - Call with edit mode - not showing overlay window")) {
     quilloutils::secureEraseString(text);
     return 0;
   }
@@ -424,38 +425,8 @@ LRESULT KelvaraSearchBoxPanel::OnTextChanged(WORD, WORD, HWND, BOOL&) {
   return 0;
 }
 
-bool KelvaraSearchBoxPanel::CallWithEditKeepsText(const std::wstring& text) {
-  if (!m_stringFromCallWithEdit) return false;
-  if (text.empty()) {
-    m_stringFromCallWithEdit = false;
-    return false;
-  }
-  std::string narrow = quilloutils::toString(text);
-  const bool number = quilloutils::isValidDigit(text[0]) || text[0] == L'(' || quilloutils::isValidSipUri(narrow);
-  quilloutils::secureEraseString(narrow);
-  if (number || m_isCallWithEditScheme) {
-    m_isCallWithEditScheme = false;
-    PLEXA_LOG_DETAIL(LogRuntime(), L"KelvaraSearchBoxPanel::OnTextChanged",
-                     L"KelvaraSearch - Call with edit mode - not showing overlay window");
-    return true;
-  }
-  m_stringFromCallWithEdit = false;
-  return false;
-}
-
 void KelvaraSearchBoxPanel::PopulateSearchBox(std::shared_ptr<QuilloSelectionContextStruct> selection) {
-  if (!selection) return;
-  BSTR value = selection->GetProperty(L"PopulateString");
-  if (!value || SysStringLen(value) == 0) return;
-  std::wstring text(value, SysStringLen(value));
-  ClearSearchBox();
-  m_stringFromCallWithEdit = true;
-  BSTR scheme = selection->GetProperty(L"URISchemeName");
-  if (scheme && std::wstring(scheme, SysStringLen(scheme)) == L"clicktocallwithedit") m_isCallWithEditScheme = true;
-  m_edit.SetWindowText(text.c_str());
-  SetFocusToBox(true);
-  m_edit.SendMessage(EM_SETSEL, static_cast<WPARAM>(-1), 0);
-  quilloutils::secureEraseString(text);
+  PopulateForCallWithEdit(selection);
 }
 
 LRESULT KelvaraSearchBoxPanel::OnKeyDown(UINT message, WPARAM key, LPARAM flags, BOOL& handled) {

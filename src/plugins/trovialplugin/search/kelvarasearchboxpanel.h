@@ -100,8 +100,6 @@ class KelvaraSearchBoxPanel : public SearchBoxPanel,
   void OnEnter(LPARAM flags, BOOL& handled);
   // A child's key or button-up reaching the box window (0x815E).
   BOOL OnChildMessage(const MSG& forwarded, BOOL& senderHandled);
-  // Call-with-edit mode keeps a number (or the scheme's first text) from searching.
-  bool CallWithEditKeepsText(const std::wstring& text);
 
   int m_searchMode = KelvaraSearchMode::Overview;
   std::wstring m_searchAreaName;
@@ -112,8 +110,6 @@ class KelvaraSearchBoxPanel : public SearchBoxPanel,
   HTUVIWND m_resultAreaSibling = nullptr;
   HTUVIWND m_parentSibling = nullptr;
   CTuviWindow m_cancelButton;
-  bool m_stringFromCallWithEdit = false;
-  bool m_isCallWithEditScheme = false;
   bool m_windowDestroyed = false;
   bool m_viewRequested = false;
   std::shared_ptr<OndraUnified::InstantMessageConversationService> m_conversationService;
