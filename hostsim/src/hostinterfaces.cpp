@@ -171,7 +171,7 @@ void HostToolbarEvents::answerContext(ULONG toolbarId, Selection context) {
       held[answer.name] = buttonId;
       win32::ScopedBstr buttonName = win32::ScopedBstr::copyOf(answer.name);
       ToolbarButtonInfo info;
-      info.tooltip = win32::ScopedBstr::copyOf(answer.tooltip).release();
+      info.tooltip = win32::ScopedBstr::copyOf(answer.tooltip).release();  // the info frees it
       info.pictureId = answer.picture;
       info.enabled = 1;
       m_toolbar.addToolbarButton(toolbarId, nameOfToolbar.get(), buttonId, 0, buttonName.get(), info, context, 0, 0);
@@ -260,6 +260,8 @@ void HostShellMenuEvents::relay(LONG menuId, const std::function<void(IQuilloShe
 }
 HRESULT HostShellMenuEvents::onShellMenuUpdate(LONG menuId, BSTR name, Selection context) {
   record(L"onShellMenuUpdate " + num(menuId) + L" " + text(name));
+  // As for the host's own menus: the plug-ins add their items again.
+  if (m_menus && isPluginMenu(menuId)) m_menus->resetMenu(menuId);
   relay(menuId, [&](IQuilloShellMenuEvents& plugin) { plugin.onShellMenuUpdate(menuId, name, context); });
   if (m_filled && isPluginMenu(menuId)) m_filled(menuId);
   return S_OK;

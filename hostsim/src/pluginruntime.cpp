@@ -16,6 +16,7 @@ PluginRuntime::PluginRuntime(HostSettings settings)
       m_toolbarEvents(m_loadedPlugins, m_toolbar, [this] { return allocateId(); }),
       m_shellMenu(m_loadedPlugins, m_shellMenuEvents),
       m_shellMenuEvents(m_loadedPlugins) {
+  m_shellMenuEvents.setMenus(&m_shellMenu);
   m_prompts.setReporter([this](const std::wstring& text) {
     writeLog(2, L"hostsim", L"hostsim", 0, L"PromptService::showPrompt", text.c_str());
   });

@@ -344,6 +344,38 @@ TEST_F(DetailsViewTest, AReplacedContactOrAnEndedViewIgnoresLateNotifications) {
   SUCCEED() << "no closure outlived the view";
 }
 
+// Every connection of a contact's and its presence's notifiers.
+std::size_t connectionsOf(const std::shared_ptr<ondrasim::SimContact>& contact) {
+  std::size_t count = 0;
+  auto add = [&](const OndraUnified::NotifierSet& set) {
+    for (std::size_t i = 0; i < set.size(); ++i) count += set.at(i)->connectionCount();
+  };
+  add(*contact->getNotifiers());
+  add(*contact->getPresence()->getNotifiers());
+  return count;
+}
+
+// The window's controls go with it: the view stops following its contact then, not only when it
+// ends itself, and a change that comes after reaches no control of the window that went.
+TEST_F(DetailsViewTest, ADestroyedWindowEndsTheContactsConnections) {
+  sim->systemService()->setModeFlag(true);  // the Marvisto address is followed too
+  const std::size_t before = connectionsOf(anna);
+  for (bool innerCard : {false, true}) {
+    make(innerCard);
+    show(anna);
+    ASSERT_GT(connectionsOf(anna), before);
+    view->destroy();
+    EXPECT_EQ(connectionsOf(anna), before) << (innerCard ? "card" : "pane");
+    anna->update(OndraUnified::ContactPropertyTypeEnum::DisplayName, "Anna Later");
+    anna->update(OndraUnified::ContactPropertyTypeEnum::JobTitle, "Later");
+    anna->setMarvistoAddress("anna.later");
+    anna->setPhoneNumbers({});
+    anna->simPresence()->setStatusText("Later");
+    anna->simPresence()->setOutOfOfficeText("Away till Monday");
+    view.reset();
+  }
+}
+
 TEST_F(DetailsViewTest, TheColleagueProfileButtonWithTheModeFlag) {
   struct Case {
     const char* name;

@@ -306,6 +306,16 @@ TEST_F(PluginSessionTest, OwnerDrawEventsReachTheLastPopupPanelThenTheList) {
   EXPECT_EQ(overlay->GetPopupMenuHost()->ownerDrawCalls().size(), 2u);
 }
 
+TEST_F(PluginSessionTest, DestroyLetsTheLastPopupPanelGo) {
+  startSession();
+  auto overlay = std::make_shared<ContactTreePanel>(nullptr, nullptr);
+  plugin->m_popupMenuPanel = overlay;
+  std::weak_ptr<ContactTreePanel> watched = overlay;
+  overlay.reset();
+  ASSERT_EQ(plugin->destroy(0), S_OK);
+  EXPECT_TRUE(watched.expired()) << "the panel and its host interfaces do not outlive destroy";
+}
+
 TEST_F(PluginSessionTest, ServerHealthWatchesTheFirstKind10EntryOnly) {
   auto system = sim().systemService();
   auto second = system->addServer(10, 1);

@@ -11,6 +11,7 @@
 #include "hostprogram.h"
 #include "plexa/commandmanager.h"
 #include "win32/messages.h"
+#include "win32/oleauto.h"
 #include "win32/uiloop.h"
 #include "win32/window.h"
 
@@ -23,23 +24,39 @@ struct RunOutput {
   std::string out;
 };
 
-RunOutput runScript(const std::string& text, ScenarioRunner::Mode mode = ScenarioRunner::Mode::Run,
-                    const hostsim::VerbTable& verbs = hostsim::VerbTable::standard()) {
+// Before a session: an empty UI loop and no host commands.
+void resetProcessState() {
   win32::UiLoop::instance().reset();
   plexa::CommandManager::instance().reset();
+}
+
+// Starts the session with the embedded directory; false, with the failure added, when it cannot.
+bool start(hostsim::ScenarioSession& session) {
+  hostsim::SessionOptions options;
+  options.directoryJson = hostsim::SimHost::embeddedDirectoryJson();
+  std::string error;
+  if (session.start(options, error)) return true;
+  ADD_FAILURE() << error;
+  return false;
+}
+
+// Runs a script in the session, its output added to `out`; answers the run's status.
+int runIn(hostsim::ScenarioSession& session, const std::string& text, std::string& out,
+          ScenarioRunner::Mode mode = ScenarioRunner::Mode::Run,
+          const hostsim::VerbTable& verbs = hostsim::VerbTable::standard()) {
+  ScenarioRunner runner(session, verbs, mode, [&](const std::string& s) { out += s; });
+  hostsim::LinesSource lines = hostsim::LinesSource::fromText(text);
+  return runner.run(lines);
+}
+
+RunOutput runScript(const std::string& text, ScenarioRunner::Mode mode = ScenarioRunner::Mode::Run,
+                    const hostsim::VerbTable& verbs = hostsim::VerbTable::standard()) {
+  resetProcessState();
   RunOutput run;
   {
     hostsim::ScenarioSession session;
-    hostsim::SessionOptions options;
-    options.directoryJson = hostsim::SimHost::embeddedDirectoryJson();
-    std::string error;
-    if (!session.start(options, error)) {
-      ADD_FAILURE() << error;
-      return run;
-    }
-    ScenarioRunner runner(session, verbs, mode, [&](const std::string& s) { run.out += s; });
-    hostsim::LinesSource lines = hostsim::LinesSource::fromText(text);
-    run.status = runner.run(lines);
+    if (!start(session)) return run;
+    run.status = runIn(session, text, run.out, mode, verbs);
   }
   win32::UiLoop::instance().reset();
   return run;
@@ -216,14 +233,10 @@ TEST(ScenarioRunner, EachVerbDoesItsWorkAndRefusesBadArguments) {
 // The menu and toolbar verbs ask the plug-in for its event interfaces on every line, their bad
 // arguments too: none of those references may outlast its line.
 TEST(ScenarioRunner, TheMenuAndToolbarVerbsKeepNoReferenceOfThePlugIn) {
-  win32::UiLoop::instance().reset();
-  plexa::CommandManager::instance().reset();
+  resetProcessState();
   {
     hostsim::ScenarioSession session;
-    hostsim::SessionOptions options;
-    options.directoryJson = hostsim::SimHost::embeddedDirectoryJson();
-    std::string error;
-    ASSERT_TRUE(session.start(options, error)) << error;
+    ASSERT_TRUE(start(session));
     std::string out;
     // One runner each: an error line ends its run.
     for (const char* script :
@@ -231,10 +244,7 @@ TEST(ScenarioRunner, TheMenuAndToolbarVerbsKeepNoReferenceOfThePlugIn) {
           "invoke Nothing", "menu HubWindowMenu with nobody x",
           "toolbar load IMWindowActionToolbar with contact zed@quillo.example",
           "toolbar select IMWindowActionToolbar with nobody x", "toolbar click IMWindowActionToolbar Nothing"}) {
-      ScenarioRunner runner(session, hostsim::VerbTable::standard(), ScenarioRunner::Mode::Run,
-                            [&](const std::string& s) { out += s; });
-      hostsim::LinesSource lines = hostsim::LinesSource::fromText(script);
-      runner.run(lines);
+      runIn(session, script, out);
     }
     EXPECT_TRUE(has(out, "invoked")) << out;
     EXPECT_TRUE(has(out, "toolbar IMWindowActionToolbar loaded")) << out;
@@ -246,6 +256,31 @@ TEST(ScenarioRunner, TheMenuAndToolbarVerbsKeepNoReferenceOfThePlugIn) {
     EXPECT_EQ(plugin.canUnloadNow(), S_OK) << out;
   }
   win32::UiLoop::instance().reset();
+}
+
+// A button the host adds holds its tooltip until the button goes, and nothing of it outlasts the
+// host's end.
+TEST(ScenarioRunner, AHostButtonsTooltipGoesWithTheButtonAndAtTheHostsEnd) {
+  resetProcessState();
+  const long atStart = win32::liveBstrCount();
+  {
+    hostsim::ScenarioSession session;
+    ASSERT_TRUE(start(session));
+    std::string out;
+    auto run = [&](const char* script) {
+      EXPECT_EQ(runIn(session, script, out), 0) << out;
+      return win32::liveBstrCount();
+    };
+    const long shown = run("signin\nshow Contacts\nselect \"Hiro Ito\"");
+    const long added =
+        run("hostbutton add ContactDetailsToolbarButtons XButton \"A tip\"\n"
+            "hostbutton add ContactDetailsToolbarButtons XButton \"Another tip\"");
+    const long removed = run("hostbutton remove ContactDetailsToolbarButtons XButton");
+    EXPECT_EQ(removed, shown) << "added " << added - shown << "\n" << out;
+    run("hostbutton add ContactDetailsToolbarButtons YButton \"Kept till the end\"");
+  }
+  win32::UiLoop::instance().reset();
+  EXPECT_EQ(win32::liveBstrCount(), atStart);
 }
 
 TEST(ScenarioRunner, AFailingExpectIsReportedAndTheRunGoesOn) {

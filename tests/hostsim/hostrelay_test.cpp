@@ -9,6 +9,7 @@
 #include "host/selectioncontext.h"
 #include "hostsim/pluginruntime.h"
 #include "ondra/sim/simcontact.h"
+#include "plexa/menuitemsstruct.h"
 #include "uiloopfixture.h"
 
 namespace {
@@ -143,6 +144,30 @@ TEST_F(HostRelayTest, APluginsPopupIsRelayedLikeAHostMenu) {
     EXPECT_EQ(plugin->menu.calls(), (Lines{L"addUpdateMenuItem 77 ContactListMenu 5 DeleteContact DeleteContact 0 1",
                                            L"removeMenuItem 77 5"}));
   }
+}
+
+// The host builds its copy of a plug-in's popup afresh on each opening, as it does its own menus:
+// what the plug-ins could not take out when it last closed (a submenu) does not show again.
+TEST_F(HostRelayTest, APluginsPopupStartsFromNothingOnEachOpening) {
+  win32::ScopedBstr name = win32::ScopedBstr::copyOf(L"ContactListMenu");
+  win32::ScopedBstr command = win32::ScopedBstr::copyOf(L"MoveToCommand");
+  auto& events = runtime.shellMenuEvents();
+  auto items = std::make_shared<MenuItemsStruct>();
+  items->AddItem(31, L"Team", false, true);
+  auto fill = [&](LONG menuId) {
+    runtime.shellMenu().addUpdateMenuItems(menuId, name.get(), command.get(), command.get(), FALSE, TRUE, items, 0,
+                                           nullptr, 0);
+  };
+  events.onShellMenuCreated(77, name.get(), nullptr);
+  for (LONG menuId : {77, 1000}) {
+    events.onShellMenuUpdate(menuId, name.get(), nullptr);
+    fill(menuId);
+    runtime.shellMenu().removeMenuItem(menuId, 31);
+    events.onShellMenuClosed(menuId);
+    events.onShellMenuUpdate(menuId, name.get(), nullptr);
+  }
+  EXPECT_EQ(runtime.shellMenu().menu(77).Render(), L"") << "the plug-in's popup opened again";
+  EXPECT_EQ(runtime.shellMenu().menu(1000).Render(), L"MoveToCommand\n") << "a host menu is the host's to reset";
 }
 
 TEST_F(HostRelayTest, NothingReachesAPluginRemovedBeforeTheTurn) {

@@ -182,6 +182,48 @@ TEST_F(PopupMenuHostTest, ShowRaisesUpdateThenAnswersTheScriptedChoiceThenRaises
   EXPECT_EQ(menu.showings()[0].choice, 11);
 }
 
+// Fills the menu on each update as the shell-menu manager does: a contact's items with a
+// submenu, or a group's without; on close it removes its items by id, which cannot reach the
+// submenu (known by its command name). Keeps the menu as each showing held it.
+class RowMenuHandler : public plexa::IMenuCommandHandler {
+ public:
+  PopupMenuHost* menu = nullptr;
+  bool contactRow = true;
+  std::vector<std::wstring> shown;
+
+  void OnMenuCreated(LONG, LONG) override {}
+  void OnMenuUpdate(LONG, const std::wstring&, std::shared_ptr<QuilloSelectionContextStruct>) override {
+    if (contactRow) {
+      menu->AddUpdateMenuItem(12, L"View profile", L"ViewProfileCommand", 0, plexa::kDefaultGroup, true, false);
+      std::vector<std::unique_ptr<MenuItem>> targets;
+      targets.push_back(std::make_unique<MenuItem>(31, L"Team", 0, false, true));
+      menu->AddUpdateMenuItems(L"Move to group", L"MoveToCommand", pointers(targets), 0, plexa::kDefaultGroup, true,
+                               false);
+    }
+    menu->AddUpdateMenuItem(11, L"Remove", L"RemoveCommand", 0, plexa::kDefaultGroup, true, false);
+  }
+  void OnMenuClosed(LONG, LONG) override {
+    shown.push_back(menu->Render());
+    for (LONG id : {12, 11, 31, 20}) menu->RemoveMenuItem(id);  // 20: the submenu's command
+  }
+  void OnLogMessage(const std::wstring&) override {}
+};
+
+TEST_F(PopupMenuHostTest, EveryShowingHoldsWhatItsOwnUpdatePutIn) {
+  RowMenuHandler handler;
+  PopupMenuHost menu(&handler, 7, L"ContactListMenu");
+  handler.menu = &menu;
+  const std::wstring contactMenu = L"View profile\nMove to group\n  Team\nRemove\n";
+  menu.ShowPopupMenu(nullptr, 0, 0, 0, nullptr);
+  menu.ShowPopupMenu(nullptr, 0, 0, 0, nullptr);
+  handler.contactRow = false;
+  menu.ShowPopupMenu(nullptr, 0, 0, 0, nullptr);
+  EXPECT_EQ(handler.shown, (std::vector<std::wstring>{contactMenu, contactMenu, L"Remove\n"}))
+      << "the same order on the second opening, and no submenu left over for the group row";
+  EXPECT_EQ(menu.Render(), L"") << "a closed menu holds nothing";
+  EXPECT_EQ(menu.edits().back().kind, MenuHost::Edit::Remove) << "the edits stay recorded";
+}
+
 TEST_F(PopupMenuHostTest, ADestroyedMenuShowsNothingAndTellsNobody) {
   RecordingHandler handler;
   PopupMenuHost menu(&handler, 7, L"ContactListMenu");

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@ class RecordingSearchBox : public StandardSearchBoxPanel {
   void ActivateSelection(std::shared_ptr<QuilloSelectionContextStruct> selection) override {
     picks.push_back(selection);
     calls.push_back("ActivateSelection");
+    if (onActivate) onActivate();
   }
   void OnEscape() override { calls.push_back("OnEscape"); }
   void ClearSearchBox() override { calls.push_back("ClearSearchBox"); }
@@ -37,6 +39,8 @@ class RecordingSearchBox : public StandardSearchBoxPanel {
 
   std::vector<std::string> calls;
   std::vector<std::shared_ptr<QuilloSelectionContextStruct>> picks;
+  // What the box does with a pick beyond recording it (clearing the results, say).
+  std::function<void()> onActivate;
 };
 
 class SearchOverlayPanelTest : public ModuleUiTest {

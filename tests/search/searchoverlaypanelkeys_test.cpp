@@ -55,6 +55,18 @@ TEST_F(OverlayKeysTest, KeyTable) {
       {"delete", 0, -1, L"Ann Archer", VK_DELETE, false, L"Ann Archer", -1, true, {}, {}},
       {"tab leaves the list", 0, -1, L"Ann Archer", VK_TAB, true, L"Ann Archer", -1, true, {}, {}},
       {"another key", 0, -1, L"Ann Archer", 'A', false, L"Ann Archer", -1, false, {}, {}},
+      {"page down is the tree's", 0, -1, L"Ann Archer", VK_NEXT, false, L"Ann Archer", -1, false, {}, {}},
+      {"the context-menu key opens the row's menu",
+       0,
+       -1,
+       L"Ann Archer",
+       VK_APPS,
+       true,
+       L"Ann Archer",
+       -1,
+       false,
+       {},
+       {}},
       {"up to the action rows", 2, -1, L"Ann Archer", VK_UP, true, L"<none>", 1, false, {}, {"FocusLastActionRow"}},
       {"up between action rows", 2, 1, nullptr, VK_UP, true, L"<none>", 0, false, {}, {"FocusPreviousActionRow"}},
       {"up above the action rows", 2, 0, nullptr, VK_UP, true, L"<none>", -1, true, {}, {"FocusPreviousActionRow"}},
@@ -96,6 +108,20 @@ TEST_F(OverlayKeysTest, APickHandsTheBoxTheSelectedRow) {
   ASSERT_EQ(box->picks.size(), 1u);
   ASSERT_EQ(box->picks.front()->GetEntryCount(), 1u);
   EXPECT_EQ(std::wstring(box->picks.front()->GetEntry(0)->jid), L"bob@quillo.example");
+}
+
+TEST_F(OverlayKeysTest, APickThatClearsTheResultsLeavesTheGoneRowsAlone) {
+  // The box clears the results inside the pick: Enter and a double click must not read the
+  // picked row afterwards.
+  box->onActivate = [&] { panel->ResetContent(); };
+  selectRow(L"Bob Baker");
+  EXPECT_TRUE(press(VK_RETURN));
+  EXPECT_EQ(panel->GetItemCount(), 0);
+  ContactViewItem* ann = row("ann2@quillo.example", "Ann Again");
+  panel->SelectFirstItem();
+  panel->OnMouseEvent(kTreeMouseDoubleClick, 100, 30, kSubItemName, ann);
+  EXPECT_EQ(box->picks.size(), 2u);
+  EXPECT_EQ(panel->GetItemCount(), 0);
 }
 
 TEST_F(OverlayKeysTest, WithoutAnOverlayTheTopRowGivesTheFocusBack) {

@@ -123,6 +123,8 @@ TEST_F(OverlayMouseTest, HeadersAndDirectoryGroupsHideTheCardAndLeavingARowStart
   ASSERT_TRUE(card->isShown());
   QX::CViewItem* header = root()->GetChild()->GetViewItem();
   panel->OnMouseEvent(kTreeMouseHover, 10, 5, 1, header);
+  EXPECT_EQ(panel->GetHoveredItem(), nullptr) << "the row's hover toolbar goes";
+  EXPECT_EQ(panel->GetHoverContext()->GetEntryCount(), 0u);
   EXPECT_FALSE(card->isShown());
   EXPECT_EQ(card->showTimerId(), 0u);
   EXPECT_EQ(card->hideTimerId(), 0u);
@@ -150,6 +152,33 @@ TEST_F(OverlayMouseTest, KeyboardCardOpensAtOnceForTheSelectedContactRow) {
   handled = TRUE;
   panel->OnListKeyDown(WM_KEYDOWN, 'I', 0, handled);
   EXPECT_FALSE(handled);
+}
+
+TEST_F(OverlayMouseTest, RowsTheHostTakesAwayDuringAHoverAreNotTouchedAgain) {
+  makeWithCard();
+  ContactViewItem* ann = row("ann@quillo.example", "Ann Archer");
+  // The host's answer to the new hover context clears the results (the rows go with it).
+  events.answer = [&](const RecordingToolbarEvents::Context&) { panel->ResetContent(); };
+  hover(ann, 200, 20);
+  EXPECT_EQ(panel->GetHoveredItem(), nullptr);
+  EXPECT_EQ(card->contact(), nullptr) << "no card for a row that is gone";
+  EXPECT_EQ(panel->GetItemCount(), 0);
+}
+
+TEST_F(OverlayMouseTest, MadeAgainTheListForgetsTheHoveredRowOfItsOldWindow) {
+  makeWithCard();
+  ContactViewItem* ann = row("ann@quillo.example", "Ann Archer");
+  hover(ann, 200, 20);
+  ASSERT_EQ(panel->GetHoveredItem(), ann);
+  // The old window takes its rows with it.
+  ASSERT_EQ(panel->Initialize(host), 0);
+  EXPECT_EQ(panel->GetHoveredItem(), nullptr);
+  ContactViewItem* bob = row("bob@quillo.example", "Bob Baker");
+  hover(bob, 200, 20);
+  EXPECT_EQ(panel->GetHoveredItem(), bob);
+  ASSERT_FALSE(events.changes.empty());
+  EXPECT_EQ(std::wstring(events.changes.back().current->GetEntry(0)->jid), L"bob@quillo.example");
+  EXPECT_EQ(events.changes.back().previous->GetEntryCount(), 0u) << "nothing of the old window's row";
 }
 
 struct PickCase {
@@ -304,6 +333,20 @@ TEST_F(OverlayMouseTest, FocusAndPointerKeepTheBoxsFlags) {
   EXPECT_TRUE(focus()->overlayListHovered);
   tuviSendMessage(*panel, WM_MOUSELEAVE, 0, 0);
   EXPECT_FALSE(focus()->overlayListHovered);
+}
+
+TEST_F(OverlayMouseTest, TheListLosingTheFocusToNothingHidesTheOverlayAfterItsPause) {
+  make();
+  overlay->visible = true;
+  CTuviWindow(*panel).SetFocus();
+  ASSERT_TRUE(focus()->overlayListFocused);
+  box->calls.clear();
+  QX::CTuviApp::instance().SetFocus(nullptr);
+  EXPECT_FALSE(focus()->overlayListFocused);
+  advance(199);
+  EXPECT_TRUE(box->calls.empty());
+  advance(1);
+  EXPECT_EQ(box->calls, std::vector<std::string>{"HideOverlay"});
 }
 
 TEST_F(OverlayMouseTest, TheShortcutFocusesAButtonOnTheFirstRowWithoutPressingIt) {

@@ -4,6 +4,7 @@
 #include "searchoverlaypanelfixture.h"
 #include "tuvi/tuvi.h"
 #include "win32/messages.h"
+#include "win32/window.h"
 
 namespace {
 
@@ -44,6 +45,16 @@ TEST_F(OverlayPresenceTest, TheVisibleBandIsWatchedHalfASecondAfterTheShow) {
   panel->startWatchContact();
   advance(500);
   EXPECT_EQ(calls(), std::make_pair(10, 0));
+}
+
+TEST_F(OverlayPresenceTest, TheBandIsTheListsOwnWhereverItSitsOnTheScreen) {
+  ASSERT_TRUE(::MoveWindow(host, 100, 300, 600, 700, TRUE));
+  RECT placed{};
+  CTuviWindow(*panel).GetWindowRect(&placed);
+  ASSERT_EQ(placed.top, 300) << "the list lies away from the screen's top";
+  panel->startWatchContact();
+  advance(500);
+  EXPECT_EQ(presence().watchedContactIds(), ids(0, 9));
 }
 
 TEST_F(OverlayPresenceTest, ScrollingWatchesTheNewcomersAndUnwatchesOnlyThoseThatLeft) {

@@ -188,11 +188,15 @@ class HostShellMenuEvents : public IQuilloShellMenuEvents, public CallRecorder {
   // Told of a plug-in's popup menu once the plug-ins have filled it, before it shows; null for
   // none.
   void setFilledObserver(std::function<void(LONG menuId)> observer) { m_filled = std::move(observer); }
+  // The host's menus, whose copy of a plug-in's popup starts from nothing each time it opens;
+  // borrowed (both belong to the same runtime), null for none.
+  void setMenus(HostShellMenu* menus) { m_menus = menus; }
 
  private:
   void relay(LONG menuId, const std::function<void(IQuilloShellMenuEvents&)>& event) const;
 
   const LoadedPlugins& m_plugins;
+  HostShellMenu* m_menus = nullptr;
   std::map<LONG, std::wstring> m_announced;
   std::function<void(LONG)> m_filled;
 };

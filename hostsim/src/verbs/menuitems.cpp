@@ -40,7 +40,9 @@ std::string menuItemsThere(const plexa::MenuHost& menu, const std::wstring& item
   const plexa::MenuHost::Item* submenu = submenuOf(items, item);
   std::string names;
   for (const auto& entry : submenu ? submenu->items : items) {
-    names += (names.empty() ? "" : ", ") + narrow(entry.text.empty() ? entry.commandName : entry.text);
+    // A disabled item is there but cannot be chosen: say so, as the menu's rendering does.
+    names += (names.empty() ? "" : ", ") + narrow(entry.text.empty() ? entry.commandName : entry.text) +
+             (entry.enabled ? "" : " (disabled)");
   }
   return names.empty() ? "none" : names;
 }

@@ -159,6 +159,12 @@ bool MenuHost::OffersItem(LONG itemId) const {
   return offered;
 }
 
+void MenuHost::clearItems() {
+  m_items.clear();
+  m_liveIds.clear();
+  m_removed.clear();
+}
+
 void MenuHost::Measure(WPARAM wParam, LPARAM lParam) { m_ownerDrawCalls.push_back({true, wParam, lParam}); }
 
 void MenuHost::DrawItem(WPARAM wParam, LPARAM lParam) { m_ownerDrawCalls.push_back({false, wParam, lParam}); }
@@ -187,6 +193,7 @@ LONG PopupMenuHost::ShowPopupMenu(HWND window, UINT /*flags*/, int x, int y,
 
   m_showings.push_back({window, x, y, context, choice});
   if (m_handler) m_handler->OnMenuClosed(GetMenuId(), choice);
+  clearItems();
   return choice;
 }
 

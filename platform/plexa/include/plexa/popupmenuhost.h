@@ -6,7 +6,10 @@
 // ShowPopupMenu: the handler's OnMenuUpdate (the host adds its items then), the choice, the
 // handler's OnMenuClosed with the chosen id; answers the chosen item id, 0 when dismissed. There
 // is no user here to choose: the choice is the next scripted one (queueChoice), or 0. The menu is
-// not modal here: it has chosen before ShowPopupMenu answers.
+// not modal here: it has chosen before ShowPopupMenu answers. A menu holds its items for one
+// showing: once its handler has heard the close, what the handler left in it goes, so every
+// opening shows what that opening's update put in (a submenu, known only by its command name,
+// cannot be removed by an id).
 #pragma once
 
 #include <deque>
@@ -139,6 +142,10 @@ class MenuHost : public IOwnerDrawMenu {
   LONG FindItemId(const std::wstring& name) const;
   // Whether an enabled item (a submenu's too) has that id.
   bool OffersItem(LONG itemId) const;
+
+ protected:
+  // Empties the menu; the recorded edits stay.
+  void clearItems();
 
  private:
   Item* findItem(LONG itemId);

@@ -23,7 +23,8 @@ ContactDetailsViewImpl::ContactDetailsViewImpl(IPluginRuntime* runtime, bool inn
     : m_runtime(runtime), m_innerCard(innerCard) {}
 
 // The closures hold the view weakly, but their code is the module's: the framework's contacts may
-// outlive the module, so no connection may outlast the view.
+// outlive the module, so no connection may outlast the view. They end with the window (OnDestroy);
+// here for a view whose window never came.
 ContactDetailsViewImpl::~ContactDetailsViewImpl() { endConnections(); }
 
 void ContactDetailsViewImpl::setController(std::shared_ptr<IContactCardController> controller) {
@@ -146,7 +147,9 @@ LRESULT ContactDetailsViewImpl::OnCreate() {
   return 0;
 }
 
+// A change of the contact after this would reach controls that are gone.
 void ContactDetailsViewImpl::OnDestroy() {
+  endConnections();
   m_avatarBinding.reset();
   m_avatar.reset();
 }

@@ -77,6 +77,8 @@ BOOL SearchOverlayPanel::ProcessWindowMessage(HTUVIWND, UINT msg, WPARAM wParam,
     case WM_DESTROY:
       m_presenceTimer.cancel();
       stopWatchAllContacts();
+      // The tree's rows go with the window: the hovered one is not touched again.
+      ClearHoverState();
       return FALSE;
     case WM_SIZE:
       LoadMoreIfScrolledToEnd();

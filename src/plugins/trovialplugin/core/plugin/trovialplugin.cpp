@@ -225,6 +225,8 @@ HRESULT TrovialPlugin::destroy(LONG) {
       if (LONG menuId = m_contactListPanel->GetPopupMenuId()) unregisterMenu(menuId);
     }
     m_shortcuts.reset();
+    // The panel of the last popup menu holds counted host interfaces: none outlives destroy.
+    m_popupMenuPanel.reset();
     if (m_contactListPanel) m_contactListPanel->DestroyWindows();
     if (m_context) m_context->closeAllWindows();
     // GDI+ goes after every window that may still draw with it.
