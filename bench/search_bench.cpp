@@ -5,6 +5,13 @@
 // into rows with their change subscriptions and photo listeners.
 // Goals: one search per pause, not per key; the work per key does not grow with the text; the
 // cost per completed contact stays flat.
+//
+// The results overlay (the box's real overlay window, its list and tree, the sim's photos): a
+// completion of 21 and 500 contacts until the rows, headers and size exist (goal: under 1 ms of
+// UI-thread work at 21, the cost per record flat to 500); a second batch appended to 500 kept
+// records; ten keys typed with the rows shown (text to the tree, action rows, hide: the work per
+// key must not grow with the square of the rows); one presence recomputation over the rows,
+// which costs the visible band only.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -17,6 +24,8 @@
 #include "ondra/sim/simcontact.h"
 #include "ondra/sim/simframework.h"
 #include "ondra/sim/simservices.h"
+#include "search/overlaywindow.h"
+#include "search/searchoverlaypanel.h"
 #include "search/standardsearchboxpanel.h"
 #include "tuvi/app.h"
 #include "tuvi/render.h"
@@ -29,7 +38,8 @@ HINSTANCE module() { return trovialModule().GetResourceInstance(); }
 
 // The hub's box in a host window over a sim directory of `people` people named "Person N".
 struct BoxHarness {
-  explicit BoxHarness(int people) {
+  // With `realOverlay` the box keeps the overlay window it made; else a recording one stands in.
+  explicit BoxHarness(int people, bool realOverlay = false) {
     win32::UiLoop::instance().setClock(std::make_shared<win32::ManualClock>());
     registerTuviResources(module());
     QX::CTuviApp::GetCurrentSession()->LoadResource(module(), L"TUVIRES.XML", L"");
@@ -44,14 +54,19 @@ struct BoxHarness {
     for (int i = 0; i < people; ++i) {
       auto person = sim->contactService()->addPerson("person" + std::to_string(i) + "@example.com");
       person->update(OndraUnified::ContactPropertyTypeEnum::DisplayName, "Person " + std::to_string(i));
+      person->setRecent(i % 2 == 0);
     }
     context = std::make_shared<ZTContextImpl>(sim.get(), nullptr, module());
     context->setLoggedIn(true);
     box =
         std::make_shared<StandardSearchBoxPanel>(context, 101, L"HubSearchArea", 0, L"Search contacts", nullptr, false);
     box->Initialize(nullptr, host);
-    overlay = std::make_shared<RecordingOverlay>();
-    box->SetOverlayWindow(overlay);
+    if (realOverlay) {
+      window = std::static_pointer_cast<OverlayWindow>(box->GetOverlay());
+    } else {
+      overlay = std::make_shared<RecordingOverlay>();
+      box->SetOverlayWindow(overlay);
+    }
     box->RegisterForServiceEvents();
     edit = tuviGetDlgItem(*box, StandardSearchBoxPanel::kEditId);
     SetFocus(tuviGetHWND(edit));
@@ -68,7 +83,22 @@ struct BoxHarness {
   void key(wchar_t c) { tuvi::typeText(edit, std::wstring(1, c)); }
   void clear() {
     tuviSetWindowText(edit, L"");
-    overlay->calls.clear();
+    if (overlay) overlay->calls.clear();
+  }
+  // The sim's first `count` people as a completion's list.
+  OndraUnified::SharedList<OndraUnified::Contact> people(int count, int from = 0) const {
+    auto contacts = OndraUnified::makeList<OndraUnified::Contact>();
+    for (int i = from; i < from + count; ++i) {
+      contacts->push_back(sim->contactService()->person("person" + std::to_string(i) + "@example.com"));
+    }
+    return contacts;
+  }
+  // The overlay emptied as a new search empties it.
+  void resetOverlay() {
+    box->ClearContactSubscriptions();
+    window->ResetSearchState();
+    window->ClearSearchResults();
+    window->ResetContents();
   }
   std::size_t searches() const { return sim->searchLog().size(); }
 
@@ -77,6 +107,7 @@ struct BoxHarness {
   std::shared_ptr<ZTContext> context;
   std::shared_ptr<StandardSearchBoxPanel> box;
   std::shared_ptr<RecordingOverlay> overlay;
+  std::shared_ptr<OverlayWindow> window;
   HTUVIWND edit = nullptr;
 };
 
@@ -142,5 +173,77 @@ void BM_CompletionRows(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_CompletionRows)->Arg(21)->Arg(500)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
+
+// ---- the results overlay ----------------------------------------------------------------------
+
+// A completion of N contacts until the overlay's rows, headers and size exist.
+void BM_OverlayCompletion(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  BoxHarness harness(count, true);
+  harness.key(L'p');
+  const auto contacts = harness.people(count);
+  for (auto _ : state) {
+    harness.box->OnContactSearchResultsAdded(0, contacts, true, false, count);
+    state.PauseTiming();
+    if (harness.window->GetPanel()->GetItemCount() < count || harness.window->GetContentHeight() == 0) {
+      state.SkipWithError("rows lost");
+    }
+    harness.resetOverlay();
+    state.ResumeTiming();
+  }
+  state.SetComplexityN(count);
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_OverlayCompletion)->Arg(21)->Arg(100)->Arg(500)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
+
+// A second batch of 21 appended to N kept records (every batch redraws all rows so far).
+void BM_OverlaySecondBatch(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  BoxHarness harness(count + 21, true);
+  harness.key(L'p');
+  const auto first = harness.people(count);
+  const auto second = harness.people(21, count);
+  for (auto _ : state) {
+    state.PauseTiming();
+    harness.resetOverlay();
+    harness.box->OnContactSearchResultsAdded(0, first, false, true, count + 21);
+    state.ResumeTiming();
+    harness.box->OnContactSearchResultsAdded(0, second, true, false, count + 21);
+  }
+  state.SetComplexityN(count);
+}
+BENCHMARK(BM_OverlaySecondBatch)->Arg(100)->Arg(500)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
+
+// Ten keys typed while N rows are shown: the text reaches the tree and the action rows each time.
+void BM_OverlayKeysWithRowsShown(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  BoxHarness harness(count, true);
+  harness.key(L'p');
+  harness.box->OnContactSearchResultsAdded(0, harness.people(count), true, false, count);
+  const std::wstring keys = L"erson 1234";
+  for (auto _ : state) {
+    for (wchar_t c : keys) harness.key(c);
+    state.PauseTiming();
+    for (std::size_t i = 0; i < keys.size(); ++i) tuvi::keyPress(harness.edit, VK_BACK);
+    state.ResumeTiming();
+  }
+  state.SetComplexityN(count);
+}
+BENCHMARK(BM_OverlayKeysWithRowsShown)->Arg(100)->Arg(500)->Complexity()->Unit(benchmark::kMicrosecond);
+
+// One presence recomputation (the 500 ms after a show, size or scroll) over N shown rows.
+void BM_OverlayPresenceRecompute(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  BoxHarness harness(count, true);
+  harness.key(L'p');
+  harness.box->OnContactSearchResultsAdded(0, harness.people(count), true, false, count);
+  const auto panel = harness.window->GetPanel();
+  for (auto _ : state) {
+    panel->startWatchContact();
+    win32::UiLoop::instance().advance(500);
+  }
+  state.SetComplexityN(count);
+}
+BENCHMARK(BM_OverlayPresenceRecompute)->Arg(100)->Arg(500)->Complexity()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

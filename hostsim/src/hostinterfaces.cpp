@@ -199,6 +199,7 @@ HRESULT HostToolbarEvents::onToolbarButtonClicked(ULONG buttonId, ULONG toolbarI
   BSTR source = context ? context->GetProperty(L"SourcePlugin") : nullptr;  // owned by the context
   record(L"onToolbarButtonClicked " + num(buttonId) + L" " + num(toolbarId) +
          buttonAndToolbarNames(buttonId, toolbarId) + (source ? L" SourcePlugin=" + text(source) : L""));
+  if (m_answerNotHandled && context) context->SetProperty(L"ActionNotHandled", L"True");
   return S_OK;
 }
 

@@ -95,9 +95,10 @@ HRESULT PluginSession::loadHub() {
 
 namespace {
 
-// The host's commands of its call-history tab, which the hub's search box runs by name.
+// The host's commands of its call-history tab, which the hub's search box runs by name, and
+// those the results overlay's action rows run.
 constexpr const char* kHostCommandNames[] = {"SelectCallHisotryTab", "CallHistoryDialpadCommand",
-                                             "CreateVoicemailCommand"};
+                                             "CreateVoicemailCommand", "makeCall", "webJoinVmskMeeting"};
 
 class HostCallHistoryCommand : public plexa::Command {
  public:

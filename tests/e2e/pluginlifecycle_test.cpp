@@ -66,10 +66,11 @@ TEST_F(PluginLifeCycleTest, FromLoadToUnload) {
 
   ASSERT_EQ(session.signOut(), S_OK);
   // The hub's search box (and with it its six commands) lives on until the plug-in ends; the
-  // host's call-history commands stay the host's.
+  // host's call-history and action-row commands stay the host's.
   for (const std::string& name : commands.commandNames()) {
     EXPECT_TRUE(name == "SeachHubWindow" || name.find("Standard") == 0 || name == "SelectCallHisotryTab" ||
-                name == "CallHistoryDialpadCommand" || name == "CreateVoicemailCommand")
+                name == "CallHistoryDialpadCommand" || name == "CreateVoicemailCommand" || name == "makeCall" ||
+                name == "webJoinVmskMeeting")
         << name;
   }
   EXPECT_EQ(hub.findTab(L"ContactList"), nullptr);

@@ -67,3 +67,43 @@ TEST(DigitTest, OnlyAsciiDigitsAreDialled) {
   for (wchar_t d = L'0'; d <= L'9'; ++d) EXPECT_TRUE(quilloutils::isValidDigit(d));
   for (wchar_t other : {L'a', L'(', L'+', L' ', L'\u0661', L'\uFF11'}) EXPECT_FALSE(quilloutils::isValidDigit(other));
 }
+
+TEST(PhoneNumberTest, DigitsWithSeparatorsAndAnOptionalPlus) {
+  struct Case {
+    const char* text;
+    bool valid;
+  } cases[] = {
+      {"+4685550199", true},
+      {"(08) 555-01 99", true},
+      {"555", true},
+      {"08.555.01.99", true},
+      {"12", false},
+      {"+", false},
+      {"", false},
+      {"08/555", false},
+      {"1+2", false},
+      {"++46", false},
+      {"(08 555", false},
+      {"08) 555", false},
+      {"((08)) 555", false},
+      {"anna", false},
+      {"555-0199 ext", false},
+      {"123456789012345678901", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(quilloutils::isValidPhoneNumber(c.text), c.valid) << c.text;
+}
+
+TEST(SipUriWithDtmfTest, SchemeOptionalWithUserAndTones) {
+  struct Case {
+    const char* uri;
+    bool valid;
+  } cases[] = {
+      {"alice@example.com", true},   {"sip:bridge@example.com", true},
+      {"sip:example.com", true},     {"sips:4000,,1234#@pbx.example", true},
+      {"4000,*9@pbx.example", true}, {"alice", false},
+      {"@example.com", false},       {"a,b@example.com", false},
+      {",123@example.com", false},   {"sip:a@", false},
+      {"al ice@example.com", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(quilloutils::isValidSipUriWithDTMF(c.uri), c.valid) << c.uri;
+}

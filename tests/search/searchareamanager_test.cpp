@@ -9,9 +9,12 @@
 #include "contactlist/addcontactwindow.h"
 #include "contactlist/adddirectorygroupwindow.h"
 #include "contactlist/contactlistpanel.h"
+#include "core/ishellmenumanager.h"
 #include "core/serviceaccessors.h"
 #include "host/selectioncontext.h"
+#include "plexa/popupmenuhost.h"
 #include "searchboxfixture.h"
+#include "stubsearchbox.h"
 #include "win32/scopedbstr.h"
 
 namespace {
@@ -222,7 +225,88 @@ TEST_F(SearchAreaBoxesTest, TheHubBoxIsFoundByItsArea) {
   auto boxes = manager->GetSearchBoxes();
   EXPECT_FALSE(boxes[0]->IsHubSearchArea());
   EXPECT_TRUE(boxes[1]->IsHubSearchArea());
-  EXPECT_EQ(manager->GetHubSearchOverlayPanel(), nullptr) << "no overlay window yet";
+  ASSERT_NE(boxes[1]->GetSearchOverlayPanel(), nullptr);
+  EXPECT_EQ(manager->GetHubSearchOverlayPanel(), boxes[1]->GetSearchOverlayPanel());
+}
+
+}  // namespace
+
+namespace {
+
+// The manager as the plug-in holds it: with the shell-menu manager and the menu handler that the
+// overlay panels' popup menus are registered with.
+class MenuRecordingManager : public TestSearchAreaManager, public IShellMenuManager, public plexa::IMenuCommandHandler {
+ public:
+  using TestSearchAreaManager::TestSearchAreaManager;
+  void registerMenu(LONG menuId, BSTR name) override {
+    registered.push_back({menuId, std::wstring(name, SysStringLen(name))});
+  }
+  void unregisterMenu(LONG menuId) override { unregistered.push_back(menuId); }
+  void OnMenuCreated(LONG, LONG) override {}
+  void OnMenuUpdate(LONG, const std::wstring&, std::shared_ptr<QuilloSelectionContextStruct>) override {}
+  void OnMenuClosed(LONG, LONG) override {}
+  void OnLogMessage(const std::wstring&) override {}
+  std::vector<std::pair<LONG, std::wstring>> registered;
+  std::vector<LONG> unregistered;
+};
+
+// A box whose two overlay getters answer two different lists.
+class TwoListBox : public StubSearchBox {
+ public:
+  TwoListBox(std::shared_ptr<ContactTreePanel> people, std::shared_ptr<ContactTreePanel> bots)
+      : StubSearchBox(9), m_people(std::move(people)), m_bots(std::move(bots)) {}
+  std::shared_ptr<ContactTreePanel> GetSearchOverlayPanel() const override { return m_people; }
+  std::shared_ptr<ContactTreePanel> GetBotsOverlayPanel() const override { return m_bots; }
+
+ private:
+  std::shared_ptr<ContactTreePanel> m_people;
+  std::shared_ptr<ContactTreePanel> m_bots;
+};
+
+class SearchAreaPanelSetUpTest : public SearchBoxTest {
+ protected:
+  void SetUp() override {
+    SearchBoxTest::SetUp();
+    owned = std::make_unique<MenuRecordingManager>(context);
+  }
+  void TearDown() override {
+    owned->DestroyAllSearchBoxes();
+    owned.reset();
+    SearchBoxTest::TearDown();
+  }
+  std::unique_ptr<MenuRecordingManager> owned;
+  MenuRecordingManager& manager() { return *owned; }
+};
+
+TEST_F(SearchAreaPanelSetUpTest, TheOverlaysOneListIsRegisteredOnceAndUnregisteredOnce) {
+  win32::ScopedBstr area = win32::ScopedBstr::copyOf(L"HubSearchArea");
+  win32::ScopedBstr prompt = win32::ScopedBstr::copyOf(L"Search");
+  manager().InsertSearchBox(5, host, area.get(), prompt.get(), 0, FALSE, nullptr, nullptr, nullptr, FALSE);
+  auto panel = manager().GetSearchBoxes().at(0)->GetSearchOverlayPanel();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_EQ(manager().registered.size(), 1u) << "one list, one menu registration";
+  EXPECT_NE(manager().registered[0].first, 0);
+  EXPECT_EQ(manager().registered[0].first, panel->GetPopupMenuId());
+  EXPECT_EQ(manager().registered[0].second, L"HubSearchArea");
+  EXPECT_EQ(panel->GetPlugin(), static_cast<ZTContextGetter*>(&manager()));
+
+  manager().RemoveSearchBox(5);
+  EXPECT_EQ(manager().unregistered, (std::vector<LONG>{manager().registered[0].first}));
+  EXPECT_EQ(panel->GetPlugin(), nullptr);
+  EXPECT_EQ(panel->GetPluginRuntime(), nullptr);
+}
+
+TEST_F(SearchAreaPanelSetUpTest, EveryDistinctListIsUnregisteredAndDetached) {
+  auto people = std::make_shared<ContactTreePanel>(nullptr, context);
+  auto bots = std::make_shared<ContactTreePanel>(nullptr, context);
+  people->CreatePopupMenuHost(&manager(), 71, L"People");
+  bots->CreatePopupMenuHost(&manager(), 72, L"Bots");
+  people->SetPlugin(&runtime, &manager());
+  bots->SetPlugin(&runtime, &manager());
+  manager().DestroySearchBox(std::make_shared<TwoListBox>(people, bots));
+  EXPECT_EQ(manager().unregistered, (std::vector<LONG>{71, 72}));
+  EXPECT_EQ(people->GetPlugin(), nullptr);
+  EXPECT_EQ(bots->GetPlugin(), nullptr);
 }
 
 }  // namespace

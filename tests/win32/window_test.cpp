@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "uiloopfixture.h"
+#include "win32/activation.h"
 #include "win32/hooks.h"
 
 namespace {
@@ -259,4 +260,38 @@ TEST(KeyboardLayout, IsSetPerThreadAndDefaultsToEnglish) {
   EXPECT_EQ(other & 0xFFFF, 0x0409u) << "another thread keeps its own";
   win32::setKeyboardLayout(nullptr);
   EXPECT_EQ(reinterpret_cast<std::uintptr_t>(GetKeyboardLayout(0)) & 0xFFFF, 0x0409u);
+}
+
+// Leaving the application: each top-level window of the thread hears WM_ACTIVATEAPP 0, and the
+// thread's hooks see it first; children and other threads' windows do not.
+TEST_F(WindowRegistryTest, DeactivationReachesTheThreadsTopLevelWindowsThroughTheHooks) {
+  std::vector<std::string> seen;
+  HHOOK hook = nullptr;
+  hook = win32::setWindowsHook(
+      WH_CALLWNDPROC,
+      [&](int code, WPARAM w, LPARAM l) {
+        const auto* sent = reinterpret_cast<CWPSTRUCT*>(l);
+        if (sent->message == WM_ACTIVATEAPP) seen.push_back("hook " + std::to_string(sent->wParam));
+        return CallNextHookEx(hook, code, w, l);
+      },
+      nullptr, GetCurrentThreadId());
+  auto noting = [&](const char* name) {
+    return [&seen, name](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+      if (m == WM_ACTIVATEAPP) seen.push_back(std::string(name) + " " + std::to_string(wp));
+      return DefWindowProcW(h, m, wp, lp);
+    };
+  };
+  HWND top = win32::createWindow({}, noting("top"));
+  win32::WindowCreateInfo childInfo;
+  childInfo.parent = top;
+  childInfo.style = WS_CHILD;
+  HWND child = win32::createWindow(childInfo, noting("child"));
+  HWND elsewhere = nullptr;
+  std::thread([&] { elsewhere = win32::createWindow({}, noting("elsewhere")); }).join();
+  win32::deactivateApplication();
+  EXPECT_EQ(seen, (std::vector<std::string>{"hook 0", "top 0"}));
+  UnhookWindowsHookEx(hook);
+  DestroyWindow(child);
+  DestroyWindow(top);
+  DestroyWindow(elsewhere);
 }

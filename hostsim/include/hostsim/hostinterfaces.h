@@ -116,8 +116,12 @@ class HostToolbarEvents : public IQuilloToolbarEvents, public CallRecorder {
 
   // The host's own buttons on plug-in toolbars: toolbar id -> button name -> button id.
   const std::map<ULONG, std::map<std::wstring, ULONG>>& answeredButtons() const { return m_answered; }
+  // While set, the host leaves each clicked action to the plug-in: it marks the click's context
+  // "ActionNotHandled".
+  void setAnswerNotHandled(bool on) { m_answerNotHandled = on; }
 
  private:
+  bool m_answerNotHandled = false;
   void answerContext(ULONG toolbarId, std::shared_ptr<QuilloSelectionContextStruct> context);
   // " BUTTON TOOLBAR" by what the toolbar holds; "?" for what it does not know.
   std::wstring buttonAndToolbarNames(ULONG buttonId, ULONG toolbarId) const;

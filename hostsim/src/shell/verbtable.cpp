@@ -21,10 +21,11 @@ const Verb* VerbTable::find(const std::string& name) const {
 const VerbTable& VerbTable::standard() {
   static const VerbTable table = [] {
     VerbTable t;
-    for (auto registerVerbs : {registerSessionVerbs, registerRosterVerbs, registerWindowVerbs, registerListVerbs,
-                               registerListActionVerbs, registerMenuVerbs, registerMigrationVerbs, registerHoverVerbs,
-                               registerToolbarVerbs, registerHostChangeVerbs, registerDetailsVerbs, registerImportVerbs,
-                               registerFaultVerbs, registerCheckVerbs, registerSearchVerbs, registerHubSearchVerbs}) {
+    for (auto registerVerbs :
+         {registerSessionVerbs, registerRosterVerbs, registerWindowVerbs, registerListVerbs, registerListActionVerbs,
+          registerMenuVerbs, registerMigrationVerbs, registerHoverVerbs, registerToolbarVerbs, registerHostChangeVerbs,
+          registerDetailsVerbs, registerImportVerbs, registerFaultVerbs, registerCheckVerbs, registerSearchVerbs,
+          registerOverlayVerbs, registerHubSearchVerbs}) {
       registerVerbs(t);
     }
     return t;

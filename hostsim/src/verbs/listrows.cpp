@@ -10,7 +10,14 @@ namespace hostsim::verbs {
 
 std::string nameOf(const tuvi::TreeRowView& row) { return row.texts.empty() ? std::string() : narrow(row.texts[0]); }
 
-HWND listTree(VerbCall& call) { return namedWindow(call.session, "list"); }
+namespace {
+HWND g_listTreeOverride = nullptr;
+}  // namespace
+
+HWND listTree(VerbCall& call) { return g_listTreeOverride ? g_listTreeOverride : namedWindow(call.session, "list"); }
+
+ScopedListTree::ScopedListTree(HWND tree) : m_previous(g_listTreeOverride) { g_listTreeOverride = tree; }
+ScopedListTree::~ScopedListTree() { g_listTreeOverride = m_previous; }
 
 VerbResult noList() { return VerbResult::failed("the contact list is not open (signin, then show Contacts)"); }
 

@@ -11,8 +11,19 @@
 namespace hostsim::verbs {
 
 std::string nameOf(const tuvi::TreeRowView& row);
-// The list's tree window; null when the list is not open.
+// The list's tree window; null when the list is not open. While a ScopedListTree lives, the
+// row verbs act on its tree instead (a results overlay's list).
 HWND listTree(VerbCall& call);
+class ScopedListTree {
+ public:
+  explicit ScopedListTree(HWND tree);
+  ~ScopedListTree();
+  ScopedListTree(const ScopedListTree&) = delete;
+  ScopedListTree& operator=(const ScopedListTree&) = delete;
+
+ private:
+  HWND m_previous;
+};
 VerbResult noList();
 // The first shown row of that name (ignoring case): a group or a contact row.
 std::optional<tuvi::TreeRowView> rowNamed(HWND tree, const std::string& name, bool group);

@@ -176,6 +176,16 @@ const std::vector<AreaOperation>& areaOperations() {
        [](IQuilloSearchArea& a, ULONG id, const auto& args) {
          return a.setSearchBoxTypingEnabled(id, numberAt(args, 0));
        }},
+      // The host's custom overlay buttons: button id, text, hint (messages of the module), skip, name.
+      {"addSearchOverlayButton", true,
+       [](IQuilloSearchArea& a, ULONG id, const auto& args) {
+         return a.addSearchOverlayButton(id, numberAt(args, 0), numberAt(args, 1), numberAt(args, 2), numberAt(args, 3),
+                                         numberAt(args, 4));
+       }},
+      {"removeSearchOverlayButton", true,
+       [](IQuilloSearchArea& a, ULONG id, const auto& args) {
+         return a.removeSearchOverlayButton(id, numberAt(args, 0));
+       }},
       {"enableSearchBoxCallButton", false,
        [](IQuilloSearchArea& a, ULONG, const auto&) { return a.enableSearchBoxCallButton(); }},
       {"disableSearchBoxCallButton", false,
@@ -405,6 +415,8 @@ void wrapCommand(VerbTable& table) {
 }
 
 }  // namespace
+
+HWND verbs::searchBoxEdit(ScenarioSession& session, const std::string& name) { return searchEditNamed(session, name); }
 
 void registerSearchVerbs(VerbTable& table) {
   wrapForSearchBox(table, "type", 0, [](VerbCall& call, HWND edit) {

@@ -18,6 +18,9 @@ namespace hostsim::verbs {
 HWND namedWindow(ScenarioSession& session, const std::string& name);
 
 std::string narrow(const std::wstring& s);
+// The edit of a search box by the name `searchbox` (the hub's) or `searchbox-AREA`; null when
+// that box is not open (searchverbs.cpp).
+HWND searchBoxEdit(ScenarioSession& session, const std::string& name);
 // A plug-in toolbar's line as `toolbars` prints it: "NAME: BUTTON "TOOLTIP", ..." (toolbarverbs.cpp).
 std::string toolbarLine(const HostToolbar& toolbar, ULONG toolbarId);
 std::string hex(HRESULT h);

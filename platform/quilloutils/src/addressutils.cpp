@@ -134,6 +134,48 @@ bool isValidSipUri(const std::string& uri) {
   return !host.empty() && host.size() <= kMaxJidPartLength && isValidDomain(host, 1);
 }
 
+bool isValidPhoneNumber(const std::string& text) {
+  std::size_t i = text.rfind('+', 0) == 0 ? 1 : 0;
+  if (i >= text.size() || !(std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '(')) return false;
+  int digits = 0;
+  bool open = false;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      ++digits;
+    } else if (c == '(') {
+      if (open) return false;
+      open = true;
+    } else if (c == ')') {
+      if (!open) return false;
+      open = false;
+    } else if (c != ' ' && c != '-' && c != '.') {
+      return false;
+    }
+  }
+  return !open && digits >= 3 && digits <= 20;
+}
+
+bool isValidSipUriWithDTMF(const std::string& uri) {
+  std::string lower;
+  for (char ch : uri.substr(0, 5)) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  const bool schemed = lower.rfind("sip:", 0) == 0 || lower.rfind("sips:", 0) == 0;
+  const std::size_t start = schemed ? uri.find(':') + 1 : 0;
+  std::string rest = uri.substr(start);
+  const std::size_t at = rest.find('@');
+  if (!schemed && at == std::string::npos) return false;
+  std::string user = at == std::string::npos ? std::string() : rest.substr(0, at);
+  if (std::size_t comma = user.find(','); comma != std::string::npos) {
+    for (std::size_t i = comma + 1; i < user.size(); ++i) {
+      if (!std::isdigit(static_cast<unsigned char>(user[i])) && std::strchr("*#,", user[i]) == nullptr) return false;
+    }
+    user.erase(comma);
+    if (user.empty()) return false;
+  }
+  const std::string plain = at == std::string::npos ? rest : user + rest.substr(at);
+  return isValidSipUri((schemed ? uri.substr(0, start) : std::string("sip:")) + plain);
+}
+
 bool isValidDigit(wchar_t ch) { return ch >= L'0' && ch <= L'9'; }
 
 }  // namespace quilloutils

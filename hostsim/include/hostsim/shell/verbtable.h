@@ -81,6 +81,7 @@ void registerToolbarVerbs(VerbTable& table);
 void registerDetailsVerbs(VerbTable& table);
 void registerHostChangeVerbs(VerbTable& table);
 void registerSearchVerbs(VerbTable& table);
+void registerOverlayVerbs(VerbTable& table);
 void registerHubSearchVerbs(VerbTable& table);
 
 }  // namespace hostsim

@@ -25,6 +25,19 @@ bool isValidJid(const std::string& jid);
 // follow the host but ";parameters" without white space. Without the scheme it is no SIP URI.
 bool isValidSipUri(const std::string& uri);
 
+// A phone number as users type it to dial: an optional leading "+", then ASCII digits and the
+// separators blank, "-", ".", "(" and ")"; 3 to 20 digits; the first character after the "+"
+// is a digit or "("; parentheses are not nested and each "(" is closed. "+4685550199",
+// "(08) 555-01 99" and "555" are numbers; "12", "+", "08/555", "1+2" and letters are not.
+bool isValidPhoneNumber(const std::string& text);
+
+// A SIP address to dial, perhaps with tones to send once the call connects: the forms
+// isValidSipUri accepts, also without the scheme as long as user@host is given; the user part
+// may end in a comma and tones (digits, "*", "#" and further commas as pauses).
+// "alice@example.com", "sip:bridge@example.com" and "sips:4000,,1234#@pbx.example" pass; "alice",
+// "@example.com", "a,b@example.com" and "sip:a@" do not.
+bool isValidSipUriWithDTMF(const std::string& uri);
+
 // An ASCII digit "0" to "9" (other scripts' digits are not dialled).
 bool isValidDigit(wchar_t ch);
 

@@ -25,6 +25,13 @@ void hideShownHoverCard() {
   if (card && card->isShown()) card->hideContactCardWindow();
 }
 
+bool hoverCardExists() { return ContactCardController::getInstance() != nullptr; }
+
+HWND hoverCardWindow() {
+  auto card = ContactCardController::getInstance();
+  return card ? card->getContactCardWindow() : nullptr;
+}
+
 void hideHoverCardAndTimers() {
   if (auto card = ContactCardController::getInstance()) {
     card->hideContactCardWindow();

@@ -63,6 +63,9 @@ void createHoverCard(IViewProfileWindowManager* viewProfileManager, IQuilloToolb
 void destroyControllers();
 // Hides the hover card when it lives and shows.
 void hideShownHoverCard();
+// Whether the hover card's controller lives, and the card's window (null without one).
+bool hoverCardExists();
+HWND hoverCardWindow();
 // The list's pointer and keys on the hover card; each does nothing without the card.
 // Over a group header: the card hides and neither timer runs.
 void hideHoverCardAndTimers();

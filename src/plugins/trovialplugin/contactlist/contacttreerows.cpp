@@ -237,6 +237,9 @@ QX::ITVItem* ContactTree::AddHeaderItem(const std::wstring& text) {
   row->SetGroup(text, text);
   row->m_displayName = text;
   if (m_rowHeight != 0) item->SetHeight(m_rowHeight);
+  // A result header has no expander: the rows under it always show, directory results included
+  // (their rows do not expand what they are added to).
+  setExpandedSilently(item, true);
   return item;
 }
 

@@ -11,16 +11,29 @@
 #include "core/serviceaccessors.h"
 #include "host/selectioncontext.h"
 #include "plexa/log.h"
+#include "plexa/popupmenuhost.h"
 #include "search/kelvarasearchboxpanel.h"
 #include "search/searchboxpanel.h"
 #include "search/standardsearchboxpanel.h"
 #include "win32/comptr.h"
+#include "win32/scopedbstr.h"
 
 SearchAreaManager::~SearchAreaManager() = default;
 
 namespace {
 
 std::wstring textOf(BSTR text) { return text ? std::wstring(text, SysStringLen(text)) : std::wstring(); }
+
+// The box's overlay panels, each once: an overlay window answers both getters with one panel,
+// which must be set up and torn down only once (a second set-up would leave its first menu id
+// registered with the host).
+std::vector<std::shared_ptr<ContactTreePanel>> overlayPanelsOf(const SearchBoxPanel& box) {
+  std::vector<std::shared_ptr<ContactTreePanel>> panels;
+  for (auto panel : {box.GetSearchOverlayPanel(), box.GetBotsOverlayPanel()}) {
+    if (panel && std::find(panels.begin(), panels.end(), panel) == panels.end()) panels.push_back(std::move(panel));
+  }
+  return panels;
+}
 
 // The host's events interface, asked anew for each insert and remove.
 win32::ComPtr<IQuilloSearchAreaEvents> hostSearchAreaEvents(IPluginRuntime* runtime) {
@@ -71,7 +84,7 @@ HRESULT SearchAreaManager::InsertSearchBox(ULONG areaId, HWND parent, BSTR areaN
               MakeSearchBox(areaId, name, areaType, textOf(promptText), std::move(filter), alternateSearch != FALSE,
                             owner, scopeText)) {
         box->Initialize(runtime, parent);
-        // The overlay panel's set-up (toolbar name, popup menu) comes with the overlay window.
+        for (const auto& panel : overlayPanelsOf(*box)) SetUpOverlayPanel(*panel, runtime, areaName);
         AppendSearchBox(box);
         if (focus) box->SetFocusToBox(true);
       }
@@ -331,13 +344,24 @@ void SearchAreaManager::DestroySearchBox(std::shared_ptr<SearchBoxPanel> box) {
   if (!box) return;
   box->HideOverlay();
   box->UnregisterForServiceEvents();
-  if (std::shared_ptr<ContactTreePanel> panel = box->GetSearchOverlayPanel()) {
+  for (const auto& panel : overlayPanelsOf(*box)) {
     if (auto* menus = pluginManager<IShellMenuManager>(this); menus && panel->GetPopupMenuId() != 0) {
       menus->unregisterMenu(panel->GetPopupMenuId());
     }
     panel->SetPlugin(nullptr, nullptr);
   }
   box->Destroy();
+}
+
+void SearchAreaManager::SetUpOverlayPanel(ContactTreePanel& panel, IPluginRuntime* runtime, BSTR areaName) {
+  panel.SetPlugin(runtime, this);
+  panel.SetToolbarName(areaName);
+  const LONG menuId = runtime ? static_cast<LONG>(runtime->allocateId()) : 0;
+  panel.CreatePopupMenuHost(pluginManager<plexa::IMenuCommandHandler>(this), menuId, textOf(areaName));
+  if (auto* menus = pluginManager<IShellMenuManager>(this)) {
+    win32::ScopedBstr name = win32::ScopedBstr::copyOf(panel.GetPopupMenuName().c_str());
+    menus->registerMenu(panel.GetPopupMenuId(), name.get());
+  }
 }
 
 void SearchAreaManager::DestroyAllSearchBoxes() {

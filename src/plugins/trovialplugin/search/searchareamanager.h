@@ -95,8 +95,8 @@ class SearchAreaManager : public IQuilloSearchArea,
 
   // Keeps a box made for an area (InsertSearchBox's last step; tests hand in their own boxes).
   void AppendSearchBox(std::shared_ptr<SearchBoxPanel> box);
-  // Tears one box down: overlay hidden, completions unregistered, its panel's popup menu
-  // unregistered and the panel's plug-in references dropped, then the box's Destroy.
+  // Tears one box down: overlay hidden, completions unregistered, each distinct overlay panel's
+  // popup menu unregistered and its plug-in references dropped, then the box's Destroy.
   void DestroySearchBox(std::shared_ptr<SearchBoxPanel> box);
   // Takes every box out of the list, one by one, and tears each down (plug-in end).
   void DestroyAllSearchBoxes();
@@ -110,6 +110,8 @@ class SearchAreaManager : public IQuilloSearchArea,
   std::shared_ptr<SearchBoxPanel> MakeSearchBox(ULONG areaId, const std::wstring& areaName, LONG areaType,
                                                 const std::wstring& promptText, std::shared_ptr<ResultFilter> filter,
                                                 bool alternateSearch, HWND owner, BSTR scopeText);
+  // The panel's wiring to the plug-in: runtime, toolbar name, popup menu (registered with the host).
+  void SetUpOverlayPanel(ContactTreePanel& panel, IPluginRuntime* runtime, BSTR areaName);
   // The first box of the area, or null.
   std::shared_ptr<SearchBoxPanel> FindSearchBox(ULONG areaId) const;
   // Runs `act` on every live box, each held while it runs.

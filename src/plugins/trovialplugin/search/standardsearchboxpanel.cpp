@@ -17,6 +17,7 @@
 #include "quilloutils/securestringutils.h"
 #include "quilloutils/stringutils.h"
 #include "quilloutils/windowsmessagequeuehelper.h"
+#include "search/overlaywindow.h"
 #include "tuvi/messages.h"
 #include "win32/hooks.h"
 #include "win32/messages.h"
@@ -225,10 +226,14 @@ void StandardSearchBoxPanel::OnDestroy() {
 }
 
 void StandardSearchBoxPanel::InitializeOverlayWindow() {
-  // The results overlay window comes with its own window class; until then the box runs
-  // without one and skips every overlay step.
   if (m_overlay) return;
+  // Without a built overlay the box runs on and skips every overlay step.
+  auto overlay = OverlayWindow::CreateForBox(shared_from_this(), m_searchAreaName, m_context);
+  if (!overlay) return;
+  m_overlay = overlay;
   HideOverlay();
+  m_overlay->SetShowActionButtons(m_searchAreaName == L"HubSearchArea" || m_searchAreaName == L"DockWndSearchArea" ||
+                                  m_searchAreaName == L"ConversationWindowSearch");
 }
 
 void StandardSearchBoxPanel::DoRegisterForServiceEvents() {
