@@ -94,6 +94,19 @@ HWND Hub::hubSearchArea() {
   return m_hubSearchArea;
 }
 
+HWND Hub::hubResultArea() {
+  if (m_hubResultArea && IsWindow(m_hubResultArea)) return m_hubResultArea;
+  m_hubContent = makeWindow(hubWindow(), L"QuilloHubContent", {0, 40, 282, 618});
+  SetWindowTextW(m_hubContent, L"Hub content");
+  win32::WindowCreateInfo area;
+  area.parent = hubWindow();
+  area.className = L"QuilloHubResultArea";
+  area.style = WS_CHILD;
+  area.rect = {0, 40, 282, 618};
+  m_hubResultArea = win32::createWindow(area);
+  return m_hubResultArea;
+}
+
 HWND Hub::openHubWindow() const { return m_hubWindow && IsWindow(m_hubWindow) ? m_hubWindow : nullptr; }
 
 HWND Hub::openTabArea(ULONG tabId) const {
@@ -111,6 +124,8 @@ void Hub::destroyWindows() {
   m_detailsArea = nullptr;
   m_hubSearchArea = nullptr;
   m_spaceButton = nullptr;
+  m_hubContent = nullptr;
+  m_hubResultArea = nullptr;
   m_tabAreas.clear();
 }
 

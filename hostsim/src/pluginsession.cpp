@@ -126,9 +126,12 @@ void PluginSession::insertHubSearchArea() {
   win32::ScopedBstr prompt = win32::ScopedBstr::copyOf(L"Search contacts");
   auto filter = std::make_shared<HostResultFilter>(m_host.runtime().settings().refusedResults);
   m_hubSearchFilter = filter;
+  // In team-messaging mode the area is of type 7 and its owner window is the result area.
+  const bool messaging = m_host.runtime().settings().hubSearchMessaging;
   step("InsertSearchBox " + std::to_string(kHubSearchAreaId),
-       m_host.runtime().searchArea().InsertSearchBox(kHubSearchAreaId, area, name.get(), prompt.get(), 0, FALSE, filter,
-                                                     nullptr, hub.hubWindow(), FALSE));
+       m_host.runtime().searchArea().InsertSearchBox(kHubSearchAreaId, area, name.get(), prompt.get(),
+                                                     messaging ? 7 : 0, FALSE, filter, nullptr,
+                                                     messaging ? hub.hubResultArea() : hub.hubWindow(), FALSE));
 }
 
 HRESULT PluginSession::registerTabAreas() {

@@ -50,8 +50,9 @@ TEST_F(SimAnswers, ContactSearchesAnswerLaterAndPage) {
   ASSERT_EQ(recorder->pages.size(), 1u);
   // Directory order; the user's own contact is found too.
   EXPECT_EQ(recorder->pages[0].ids, (std::vector<std::string>{"me@test.example", "ada@test.example"}));
+  // Each page ends its request; more results remain.
   EXPECT_TRUE(recorder->pages[0].more);
-  EXPECT_FALSE(recorder->pages[0].finished);
+  EXPECT_TRUE(recorder->pages[0].finished);
 
   contacts->searchMoreContacts(ContactSearchKindEnum::Contacts, 20);
   runUntilIdle();
@@ -60,6 +61,7 @@ TEST_F(SimAnswers, ContactSearchesAnswerLaterAndPage) {
   EXPECT_EQ(recorder->pages[1].ids,
             (std::vector<std::string>{"bob@test.example", "cy@test.example", "dee@test.example"}));
   EXPECT_TRUE(recorder->pages[1].finished);
+  EXPECT_FALSE(recorder->pages[1].more);
 
   contacts->searchContacts(ContactSearchKindEnum::Bots, "build", 20);
   runUntilIdle();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <tuple>
 
 #include "simtestfixture.h"
 
@@ -211,3 +212,40 @@ TEST_F(SimSearches, ContactKindsFollowTheRosterAndTheDirectoryFile) {
 }
 
 }  // namespace
+
+TEST_F(SimSearches, ConversationPagesEndTheirRequestAndANewSearchDropsTheOldAnswer) {
+  for (int i = 0; i < 3; ++i) {
+    ondrasim::SpaceSeed space;
+    space.roomId = "room" + std::to_string(i);
+    space.title = "Quillo team " + std::to_string(i);
+    sim->instantMessageService()->addSpace(space);
+  }
+  struct Rooms : RoomSearchResultsCallback {
+    // size, finished, more
+    std::vector<std::tuple<std::size_t, bool, bool>> pages;
+    void OnRoomSearchResultsReturned(const SharedList<RoomSearchResult>& results, bool finished, bool more) override {
+      pages.emplace_back(results->size(), finished, more);
+    }
+  };
+  auto rooms = std::make_shared<Rooms>();
+  auto im = sim->instantMessageService();
+  im->addRoomSearchResultsCallback(rooms);
+  im->searchConversations(ConversationSearchKindEnum::Spaces, "quillo", 2);
+  im->searchConversations(ConversationSearchKindEnum::Spaces, "quillo", 2);  // drops the first answer
+  runUntilIdle();
+  im->searchMoreConversations(ConversationSearchKindEnum::Spaces, 2);
+  runUntilIdle();
+  im->searchConversations(ConversationSearchKindEnum::Spaces, "nothing", 2);
+  sim->injectError("searchMoreConversations", {});
+  im->searchMoreConversations(ConversationSearchKindEnum::Spaces, 2);
+  runUntilIdle();
+  using Page = std::tuple<std::size_t, bool, bool>;
+  EXPECT_EQ(rooms->pages, (std::vector<Page>{{2, true, true}, {1, true, false}, {0, true, false}}));
+  std::vector<std::pair<std::string, State>> log;
+  for (const auto& s : sim->searchLog()) log.emplace_back(s.operation, s.state);
+  EXPECT_EQ(log, (std::vector<std::pair<std::string, State>>{{"conversations", State::Dropped},
+                                                             {"conversations", State::Delivered},
+                                                             {"more conversations", State::Delivered},
+                                                             {"conversations", State::Delivered},
+                                                             {"more conversations", State::Failed}}));
+}

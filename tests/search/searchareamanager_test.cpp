@@ -13,6 +13,7 @@
 #include "core/serviceaccessors.h"
 #include "host/selectioncontext.h"
 #include "plexa/popupmenuhost.h"
+#include "search/kelvarasearchboxpanel.h"
 #include "search/selfpopulatingsearchboxpanel.h"
 #include "search/voicemailsearchboxpanel.h"
 #include "searchboxfixture.h"
@@ -130,16 +131,17 @@ class SearchAreaBoxesTest : public SearchBoxTest {
 };
 
 TEST_F(SearchAreaBoxesTest, EachAreaTypeGetsItsBoxClass) {
-  enum Kind { None, Standard, Voicemail, SelfPopulating };
+  enum Kind { None, Standard, Voicemail, SelfPopulating, Hub };
   struct Case {
     LONG type;
     Kind kind;
   } cases[] = {{0, Standard},       {6, Standard},       {1, SelfPopulating},  {2, SelfPopulating}, {3, SelfPopulating},
-               {4, SelfPopulating}, {9, SelfPopulating}, {-1, SelfPopulating}, {5, Voicemail},      {7, None}};
+               {4, SelfPopulating}, {9, SelfPopulating}, {-1, SelfPopulating}, {5, Voicemail},      {7, Hub}, {8, Hub}};
   auto kindOf = [](const std::shared_ptr<SearchBoxPanel>& box) {
     if (std::dynamic_pointer_cast<StandardSearchBoxPanel>(box)) return Standard;
     if (std::dynamic_pointer_cast<VoicemailSearchBoxPanel>(box)) return Voicemail;
     if (std::dynamic_pointer_cast<SelfPopulatingSearchBoxPanel>(box)) return SelfPopulating;
+    if (std::dynamic_pointer_cast<KelvaraSearchBoxPanel>(box)) return Hub;
     return None;
   };
   ULONG id = 10;

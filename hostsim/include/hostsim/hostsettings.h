@@ -21,6 +21,9 @@ struct HostSettings {
   bool echoLog = false;
   // Addresses the host's search result filter refuses (the hub's search area's filter).
   std::vector<std::wstring> refusedResults;
+  // The hub's search in team-messaging mode: its area is "HubSearchArea" of type 7, with a result
+  // area after the hub's own content (`host hubsearch messaging`, before signin).
+  bool hubSearchMessaging = false;
 };
 
 }  // namespace hostsim

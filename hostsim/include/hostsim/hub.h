@@ -47,6 +47,10 @@ class Hub : public IQuilloHub {
   static constexpr int kHubSearchControlId = 22338;
   HWND hubSearchArea();
   HWND spaceButton() const { return m_spaceButton && IsWindow(m_spaceButton) ? m_spaceButton : nullptr; }
+  // The hub's own content (a label "Hub content") and, after it, the hidden result area a
+  // team-messaging hub search shows in its place; made once.
+  HWND hubResultArea();
+  HWND hubContent() const { return m_hubContent && IsWindow(m_hubContent) ? m_hubContent : nullptr; }
   void destroyWindows();
   // The same windows when they are open now, else null (none is made).
   HWND openHubWindow() const;
@@ -64,6 +68,8 @@ class Hub : public IQuilloHub {
   HWND m_detailsArea = nullptr;
   HWND m_hubSearchArea = nullptr;
   HWND m_spaceButton = nullptr;
+  HWND m_hubContent = nullptr;
+  HWND m_hubResultArea = nullptr;
   std::vector<std::pair<ULONG, HWND>> m_tabAreas;
 };
 

@@ -25,7 +25,8 @@ const VerbTable& VerbTable::standard() {
          {registerSessionVerbs, registerRosterVerbs, registerWindowVerbs, registerListVerbs, registerListActionVerbs,
           registerMenuVerbs, registerMigrationVerbs, registerHoverVerbs, registerToolbarVerbs, registerHostChangeVerbs,
           registerDetailsVerbs, registerImportVerbs, registerFaultVerbs, registerCheckVerbs, registerSearchVerbs,
-          registerOverlayVerbs, registerProfileVerbs, registerPickingVerbs, registerCardVerbs}) {
+          registerOverlayVerbs, registerProfileVerbs, registerPickingVerbs, registerCardVerbs,
+          registerHubSearchVerbs}) {
       registerVerbs(t);
     }
     return t;

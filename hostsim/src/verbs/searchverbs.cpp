@@ -306,7 +306,7 @@ VerbResult searchesVerb(VerbCall& call) {
   for (std::size_t i = first; i < log.size(); ++i) {
     const auto& r = log[i];
     std::string line = r.operation + " kind=" + std::to_string(r.kind) + " count=" + std::to_string(r.count);
-    if (r.operation != "more contacts") line += " query=" + r.query;
+    if (r.operation.rfind("more ", 0) != 0) line += " query=" + r.query;
     call.print(line + " results=" + stateText(r));
   }
   shown = log.size();

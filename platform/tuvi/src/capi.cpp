@@ -454,8 +454,12 @@ void tuviChangeFrame(HTUVIWND wnd, int frameId) {
 
 HTUVIWND tuviGetWindow(HTUVIWND wnd, UINT command) {
   HWND h = tuviToHwnd(wnd);
-  // From a host window (a plug-in window's parent) only the next sibling and the owner.
-  if (!node(h) && !(IsWindow(h) && (command == TUVI_GW_HWNDNEXT || command == TUVI_GW_OWNER))) return nullptr;
+  // From a host window (a plug-in window's parent) only its two neighbours and the owner.
+  const bool hostWindow = !node(h);
+  if (hostWindow &&
+      !(IsWindow(h) && (command == TUVI_GW_HWNDNEXT || command == TUVI_GW_HWNDPREV || command == TUVI_GW_OWNER))) {
+    return nullptr;
+  }
   auto toolkitOnly = [](HWND c) { return node(c) ? tuviFromHwnd(c) : nullptr; };
   if (command == TUVI_GW_CHILD) {
     auto children = win32::childWindows(h);
@@ -480,7 +484,9 @@ HTUVIWND tuviGetWindow(HTUVIWND wnd, UINT command) {
       // The next sibling may be a host window (a host button beside a plug-in's window).
       return it + 1 == siblings.end() ? nullptr : tuviFromHwnd(*(it + 1));
     case TUVI_GW_HWNDPREV:
-      return it == siblings.begin() ? nullptr : toolkitOnly(*(it - 1));
+      // A host window's previous sibling may be host content (what a plug-in's pane replaces).
+      if (it == siblings.begin()) return nullptr;
+      return hostWindow ? tuviFromHwnd(*(it - 1)) : toolkitOnly(*(it - 1));
     default:
       return nullptr;
   }

@@ -514,10 +514,15 @@ void relayoutChildren(HWND parent) {
     float w = n->rect.right - n->rect.left, h = n->rect.bottom - n->rect.top;
     QXRectF r = n->rect;
     const QXRectF& m = n->margins;
-    switch (n->layout) {
+    DWORD layout = n->layout;
+    // A stacked page's sections stack top down at their own heights.
+    if (p->layout == TUVI_LAYOUT_STACKED && layout == TUVI_LAYOUT_SECTION) layout = TUVI_LAYOUT_TOPDOWN;
+    switch (layout) {
       case TUVI_LAYOUT_FILL:
-      case TUVI_LAYOUT_CLIENTSIZE:
         r = {p->margins.left, p->margins.top, width - p->margins.right, height - p->margins.bottom};
+        break;
+      case TUVI_LAYOUT_CLIENTSIZE:
+        r = {p->margins.left, p->margins.top, p->margins.left + w, p->margins.top + h};
         break;
       case TUVI_LAYOUT_LEFTTORIGHT:
         if (!shown) continue;
@@ -559,7 +564,9 @@ void relayoutChildren(HWND parent) {
     }
     if (p->kind == Kind::ScrollBox) {
       p->contentWidth = right;
-      p->contentHeight = 0;
+      // Content taller than the box scrolls vertically; a strip no taller than the box stays a
+      // horizontal scroller.
+      p->contentHeight = bottom > height ? bottom : 0;
     }
   }
 }

@@ -122,6 +122,19 @@ BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, SIZE* size) {
   return TRUE;
 }
 
+DWORD GetSysColor(int index) {
+  switch (index) {
+    case COLOR_HIGHLIGHT:
+      return 0x00D77800;
+    case COLOR_BTNFACE:
+      return 0x00F0F0F0;
+    case COLOR_BTNTEXT:
+      return 0x00000000;
+    default:
+      return 0;
+  }
+}
+
 namespace win32 {
 std::size_t liveGdiObjectCount() {
   auto& s = state();

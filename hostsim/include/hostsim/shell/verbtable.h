@@ -87,5 +87,6 @@ void registerPickingVerbs(VerbTable& table);
 // The hover card and the colleague profile (cardverbs.cpp): after the list's and the window verbs
 // it extends.
 void registerCardVerbs(VerbTable& table);
+void registerHubSearchVerbs(VerbTable& table);
 
 }  // namespace hostsim

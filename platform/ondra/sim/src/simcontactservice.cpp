@@ -513,7 +513,12 @@ void SimContactService::searchContacts(int kind, const std::string& query, int c
 void SimContactService::searchMoreContacts(int kind, int count) {
   auto framework = m_framework.lock();
   if (!framework) return;
-  runSearch(kind, count, framework->recordSearch({"more contacts", kind, std::string(), count}));
+  const std::size_t record = framework->recordSearch({"more contacts", kind, std::string(), count});
+  if (framework->takeInjectedError("searchMoreContacts")) {
+    framework->settleSearch(record, SimFramework::SearchRecord::State::Failed);
+    return;
+  }
+  runSearch(kind, count, record);
 }
 
 void SimContactService::runSearch(int kind, int count, std::size_t record) {
@@ -540,7 +545,8 @@ void SimContactService::runSearch(int kind, int count, std::size_t record) {
     }
     framework->settleSearch(record, SimFramework::SearchRecord::State::Delivered, static_cast<int>(page->size()));
     for (const auto& callback : self->m_searchCallbacks.live()) {
-      callback->OnContactSearchResultsAdded(kind, page, !more, more, total);
+      // Every page ends its request: finished, with more results while any remain.
+      callback->OnContactSearchResultsAdded(kind, page, true, more, total);
     }
   });
 }

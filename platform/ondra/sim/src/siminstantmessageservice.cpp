@@ -56,16 +56,27 @@ void SimInstantMessageService::addSpace(SpaceSeed space) {
 void SimInstantMessageService::searchConversations(int kind, const std::string& text, int count) {
   auto framework = m_framework.lock();
   if (!framework) return;
-  if (framework->takeInjectedError("searchConversations")) return;
-  m_searchState[kind] = SearchState{text, 0};
-  runSearch(kind, count);
+  const std::size_t record = framework->recordSearch({"conversations", kind, text, count});
+  if (framework->takeInjectedError("searchConversations")) {
+    framework->settleSearch(record, SimFramework::SearchRecord::State::Failed);
+    return;
+  }
+  m_searchState[kind] = SearchState{text, 0, m_searchState[kind].generation + 1};
+  runSearch(kind, count, record);
 }
 
 void SimInstantMessageService::searchMoreConversations(int kind, int count) {
-  if (m_searchState.count(kind)) runSearch(kind, count);
+  auto framework = m_framework.lock();
+  if (!framework) return;
+  const std::size_t record = framework->recordSearch({"more conversations", kind, std::string(), count});
+  if (framework->takeInjectedError("searchMoreConversations") || !m_searchState.count(kind)) {
+    framework->settleSearch(record, SimFramework::SearchRecord::State::Failed);
+    return;
+  }
+  runSearch(kind, count, record);
 }
 
-void SimInstantMessageService::runSearch(int kind, int count) {
+void SimInstantMessageService::runSearch(int kind, int count, std::size_t record) {
   auto framework = m_framework.lock();
   if (!framework) return;
   auto& state = m_searchState[kind];
@@ -104,22 +115,40 @@ void SimInstantMessageService::runSearch(int kind, int count) {
   }
   state.offset = std::min(last, found);
   const bool more = found > state.offset;
+  const int delivered = static_cast<int>(rooms->size() + messages->size() + files->size());
+  // Every page ends its request: finished, with more results while any remain.
+  std::weak_ptr<SimFramework> weakFramework = framework;
+  auto settled = [weakFramework, record, delivered, kind, generation = state.generation, states = &m_searchState,
+                  self = weak_from_this()] {
+    auto framework = weakFramework.lock();
+    auto live = self.lock();
+    if (!framework || !live) return false;
+    if ((*states)[kind].generation != generation) {
+      framework->settleSearch(record, SimFramework::SearchRecord::State::Dropped);
+      return false;
+    }
+    framework->settleSearch(record, SimFramework::SearchRecord::State::Delivered, delivered);
+    return true;
+  };
   if (kind == ConversationSearchKindEnum::Spaces) {
-    framework->deliver([callbacks = weakOf(m_roomCallbacks.live()), rooms, more] {
+    framework->deliver([settled, callbacks = weakOf(m_roomCallbacks.live()), rooms, more] {
+      if (!settled()) return;
       for (const auto& w : callbacks) {
-        if (auto c = w.lock()) c->OnRoomSearchResultsReturned(rooms, !more, more);
+        if (auto c = w.lock()) c->OnRoomSearchResultsReturned(rooms, true, more);
       }
     });
   } else if (kind == ConversationSearchKindEnum::Messages) {
-    framework->deliver([callbacks = weakOf(m_messageCallbacks.live()), messages, more] {
+    framework->deliver([settled, callbacks = weakOf(m_messageCallbacks.live()), messages, more] {
+      if (!settled()) return;
       for (const auto& w : callbacks) {
-        if (auto c = w.lock()) c->OnMessageSearchResultsReturned(messages, !more, more);
+        if (auto c = w.lock()) c->OnMessageSearchResultsReturned(messages, true, more);
       }
     });
   } else {
-    framework->deliver([callbacks = weakOf(m_fileCallbacks.live()), files, more] {
+    framework->deliver([settled, callbacks = weakOf(m_fileCallbacks.live()), files, more] {
+      if (!settled()) return;
       for (const auto& w : callbacks) {
-        if (auto c = w.lock()) c->OnFileSearchResultsReturned(files, !more, more);
+        if (auto c = w.lock()) c->OnFileSearchResultsReturned(files, true, more);
       }
     });
   }
@@ -133,13 +162,15 @@ std::shared_ptr<PersistentChatBookmark> SimInstantMessageService::getPersistentC
 void SimInstantMessageService::requestSpaceDetails(const std::string& detailId) {
   auto framework = m_framework.lock();
   if (!framework) return;
-  for (const auto& [roomId, bookmark] : m_bookmarks) {
-    if (bookmark->getDetailId() != detailId) continue;
-    std::weak_ptr<SimBookmark> weak = bookmark;
-    framework->deliver([weak] {
-      if (auto b = weak.lock()) b->getNotifiers()->properties.notify();
-    });
-  }
+  // A detail id names its room ("detail:" + room id): one lookup, not a walk of every space.
+  const std::string prefix = "detail:";
+  if (detailId.rfind(prefix, 0) != 0) return;
+  auto found = m_bookmarks.find(detailId.substr(prefix.size()));
+  if (found == m_bookmarks.end()) return;
+  std::weak_ptr<SimBookmark> weak = found->second;
+  framework->deliver([weak] {
+    if (auto b = weak.lock()) b->getNotifiers()->properties.notify();
+  });
 }
 
 void SimInstantMessageService::openSpace(const std::string& roomId, int, const std::string&) {

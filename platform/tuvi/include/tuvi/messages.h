@@ -17,6 +17,9 @@ inline constexpr UINT LB_GETITEMDATA = 0x0199;
 inline constexpr UINT LB_SETITEMDATA = 0x019A;
 inline constexpr UINT LB_SETITEMHEIGHT = 0x01A0;
 inline constexpr UINT LB_GETITEMHEIGHT = 0x01A1;
+// The item count of a list drawn by its owner, without strings: rows it has are kept, new ones
+// are empty, rows past the count go.
+inline constexpr UINT LB_SETCOUNT = 0x01A7;
 inline constexpr LRESULT LB_ERR = -1;
 inline constexpr WORD LBN_SELCHANGE = 1;
 

@@ -92,8 +92,10 @@ inline constexpr DWORD TUVI_LAYOUT_BOTTOMUP = 0x11;     // stacked bottom to top
 inline constexpr DWORD TUVI_LAYOUT_LEFTTORIGHT = 0x21;  // stacked left to right
 inline constexpr DWORD TUVI_LAYOUT_RIGHTTOLEFT = 0x31;  // stacked right to left
 inline constexpr DWORD TUVI_LAYOUT_STACKED = 0x30;      // page: sections at their heights
+// In a stacked (0x30) parent: stacked top down at the section's own height.
+inline constexpr DWORD TUVI_LAYOUT_SECTION = 0x21;
 inline constexpr DWORD TUVI_LAYOUT_FILL = 0x41;         // fill the parent's client area
-inline constexpr DWORD TUVI_LAYOUT_CLIENTSIZE = 0x330;  // size to the given client size
+inline constexpr DWORD TUVI_LAYOUT_CLIENTSIZE = 0x330;  // keeps the size given to it
 
 // Owner draw record of list rows (TUVIM_OWNERDRAW): kind 0x10001, state 0x01 selected | 0x40 hot.
 namespace QX {

@@ -1,5 +1,6 @@
 #include "controls/listboxcontrol.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 
@@ -78,6 +79,14 @@ bool ListBoxControl::handle(HWND h, Node& n, UINT msg, WPARAM wParam, LPARAM lPa
       n.scrollPos = 0;
       n.invalidations++;
       return true;
+    case LB_SETCOUNT: {
+      const auto wanted = static_cast<std::size_t>(std::max<INT_PTR>(static_cast<INT_PTR>(wParam), 0));
+      rows.resize(wanted);
+      if (curSel >= static_cast<int>(wanted)) curSel = -1;
+      if (hotIndex >= static_cast<int>(wanted)) hotIndex = -1;
+      n.invalidations++;
+      return true;
+    }
     case LB_SETCURSEL: {
       int i = at();
       result = LB_ERR;

@@ -50,6 +50,13 @@ HGDIOBJ GetCurrentObject(HDC dc, UINT type);
 // 96 DPI, when none is).
 BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, SIZE* size);
 
+// System colours (COLORREF, 0x00BBGGRR) of the high-contrast scheme the hosts' lists draw with:
+// the highlight, the button face and the button text; every other index answers black.
+inline constexpr int COLOR_HIGHLIGHT = 13;
+inline constexpr int COLOR_BTNFACE = 15;
+inline constexpr int COLOR_BTNTEXT = 18;
+DWORD GetSysColor(int index);
+
 namespace win32 {
 std::size_t liveGdiObjectCount();
 std::size_t liveDeviceContextCount();

@@ -12,6 +12,7 @@
 #include "host/selectioncontext.h"
 #include "plexa/log.h"
 #include "plexa/popupmenuhost.h"
+#include "search/kelvarasearchboxpanel.h"
 #include "search/searchboxpanel.h"
 #include "search/selfpopulatingsearchboxpanel.h"
 #include "search/standardsearchboxpanel.h"
@@ -46,7 +47,14 @@ win32::ComPtr<IQuilloSearchAreaEvents> hostSearchAreaEvents(IPluginRuntime* runt
 std::shared_ptr<SearchBoxPanel> SearchAreaManager::MakeSearchBox(ULONG areaId, const std::wstring& areaName,
                                                                  LONG areaType, const std::wstring& promptText,
                                                                  std::shared_ptr<ResultFilter> filter,
-                                                                 bool alternateSearch) {
+                                                                 bool alternateSearch, HWND owner, BSTR scopeText) {
+  if (areaType == 7 || areaType == 8) {
+    auto box =
+        std::make_shared<KelvaraSearchBoxPanel>(getContext(), areaId, areaName, promptText, m_conversationWindowId,
+                                                m_conversationWindow, areaType, std::move(filter), owner);
+    if (scopeText) box->SetScopeText(textOf(scopeText));
+    return box;
+  }
   if (areaType == 0 || areaType == 6) {
     return std::make_shared<StandardSearchBoxPanel>(getContext(), areaId, areaName, areaType, promptText,
                                                     std::move(filter), alternateSearch);
@@ -65,7 +73,7 @@ std::shared_ptr<SearchBoxPanel> SearchAreaManager::MakeSearchBox(ULONG areaId, c
 }
 
 HRESULT SearchAreaManager::InsertSearchBox(ULONG areaId, HWND parent, BSTR areaName, BSTR promptText, LONG areaType,
-                                           BOOL focus, std::shared_ptr<ResultFilter> filter, BSTR scopeText, HWND,
+                                           BOOL focus, std::shared_ptr<ResultFilter> filter, BSTR scopeText, HWND owner,
                                            BOOL alternateSearch) {
   IPluginRuntime* runtime = runtimeOf(getContext());
   return guardedCall(runtime, L"SearchAreaManager::InsertSearchBox", [&]() -> HRESULT {
@@ -82,7 +90,8 @@ HRESULT SearchAreaManager::InsertSearchBox(ULONG areaId, HWND parent, BSTR areaN
                    L"Search area with type [" << name << L"] and ID [" << shownId << L"] is being loaded.");
     if (parent) {
       if (std::shared_ptr<SearchBoxPanel> box =
-              MakeSearchBox(areaId, name, areaType, textOf(promptText), std::move(filter), alternateSearch != FALSE)) {
+              MakeSearchBox(areaId, name, areaType, textOf(promptText), std::move(filter), alternateSearch != FALSE,
+                            owner, scopeText)) {
         box->Initialize(runtime, parent);
         for (const auto& panel : overlayPanelsOf(*box)) SetUpOverlayPanel(*panel, runtime, areaName);
         AppendSearchBox(box);

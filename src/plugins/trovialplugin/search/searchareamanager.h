@@ -105,10 +105,11 @@ class SearchAreaManager : public IQuilloSearchArea,
   IUnknown* conversationWindow() const { return m_conversationWindow; }
 
  private:
-  // The box made for an area type, or null for the types whose boxes are not built here.
+  // The box made for an area type, or null for the types whose boxes are not built here. The
+  // team-messaging box takes the owner window as its result area, and the scope text.
   std::shared_ptr<SearchBoxPanel> MakeSearchBox(ULONG areaId, const std::wstring& areaName, LONG areaType,
                                                 const std::wstring& promptText, std::shared_ptr<ResultFilter> filter,
-                                                bool alternateSearch);
+                                                bool alternateSearch, HWND owner, BSTR scopeText);
   // The panel's wiring to the plug-in: runtime, toolbar name, popup menu (registered with the host).
   void SetUpOverlayPanel(ContactTreePanel& panel, IPluginRuntime* runtime, BSTR areaName);
   // The first box of the area, or null.

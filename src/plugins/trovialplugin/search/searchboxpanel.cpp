@@ -5,10 +5,13 @@
 #include "contactlist/contactphotolistener.h"
 #include "core/configreaders.h"
 #include "core/serviceaccessors.h"
+#include "host/selectioncontext.h"
 #include "ondra/systemservice.h"
 #include "plexa/log.h"
+#include "quilloutils/addressutils.h"
 #include "quilloutils/securestringutils.h"
 #include "quilloutils/stringutils.h"
+#include "tuvi/messages.h"
 #include "win32/messages.h"
 
 SearchBoxPanel::SearchBoxPanel(std::shared_ptr<ZTContext> context, ULONG areaId, int areaType, std::wstring promptText,
@@ -102,6 +105,39 @@ void SearchBoxPanel::UpdateSearchText() {
   m_searchText = ondra::SecureString(trimmed);
   if (m_overlay) m_overlay->SetSearchText(text);
   quilloutils::secureEraseString(trimmed);
+  quilloutils::secureEraseString(text);
+}
+
+bool SearchBoxPanel::CallWithEditKeepsText(const std::wstring& text, const wchar_t* tag, const wchar_t* message) {
+  if (!m_stringFromCallWithEdit) return false;
+  if (text.empty()) {
+    m_stringFromCallWithEdit = false;
+    return false;
+  }
+  std::string narrow = quilloutils::toString(text);
+  const bool number = quilloutils::isValidDigit(text[0]) || text[0] == L'(' || quilloutils::isValidSipUri(narrow);
+  quilloutils::secureEraseString(narrow);
+  if (number || m_isCallWithEditScheme) {
+    m_isCallWithEditScheme = false;
+    PLEXA_LOG_DETAIL(LogRuntime(), tag, message);
+    return true;
+  }
+  m_stringFromCallWithEdit = false;
+  return false;
+}
+
+void SearchBoxPanel::PopulateForCallWithEdit(const std::shared_ptr<QuilloSelectionContextStruct>& selection) {
+  if (!selection) return;
+  BSTR value = selection->GetProperty(L"PopulateString");
+  if (!value || SysStringLen(value) == 0) return;
+  std::wstring text(value, SysStringLen(value));
+  ClearSearchBox();
+  m_stringFromCallWithEdit = true;
+  BSTR scheme = selection->GetProperty(L"URISchemeName");
+  if (scheme && std::wstring(scheme, SysStringLen(scheme)) == L"clicktocallwithedit") m_isCallWithEditScheme = true;
+  m_edit.SetWindowText(text.c_str());
+  SetFocusToBox(true);
+  m_edit.SendMessage(EM_SETSEL, static_cast<WPARAM>(-1), 0);
   quilloutils::secureEraseString(text);
 }
 

@@ -170,6 +170,13 @@ class SearchBoxPanel : public virtual OndraUnified::ContactSearchCompletionCallb
   void MoveIntoList(UINT message, WPARAM key, LPARAM flags, BOOL& handled);
   // The edit's text, read with room for the edit's whole limit; empty without an edit.
   std::wstring ReadEditText() const;
+  // Call-with-edit, the host's pushed number: whether this text stays unsearched (a number, a SIP
+  // URI, or any first text after a "clicktocallwithedit" push), leaving the mode when it no longer
+  // applies; `tag` and `message` are the record written when the text stays.
+  bool CallWithEditKeepsText(const std::wstring& text, const wchar_t* tag, const wchar_t* message);
+  // The selection's "PopulateString" into the edit in call-with-edit mode, the box focused with
+  // the caret at the end; nothing without one.
+  void PopulateForCallWithEdit(const std::shared_ptr<QuilloSelectionContextStruct>& selection);
   IPluginRuntime* LogRuntime() const;
   // Raises one event on the host's search-area events, when the box holds them.
   template <class F>
@@ -217,6 +224,8 @@ class SearchBoxPanel : public virtual OndraUnified::ContactSearchCompletionCallb
   bool m_alternateSearchAllowed;
   bool m_systemModeFlag = false;
   std::shared_ptr<SearchPanelOverlayFocused> m_overlayFocus;
+  bool m_stringFromCallWithEdit = false;
+  bool m_isCallWithEditScheme = false;
 
  private:
   // Subscribes the shown contact's changes to the box, weakly, under its header group.

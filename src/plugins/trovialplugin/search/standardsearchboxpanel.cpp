@@ -268,31 +268,13 @@ LRESULT StandardSearchBoxPanel::OnTextChanged(WORD notifyCode, WORD controlId, H
   NotifySearchTextChanged();
   if (m_isInRoomChatTab) {
     PLEXA_LOG_DETAIL(LogRuntime(), L"StandardSearchBoxPanel::OnTextChanged", L"OnTextChanged in room chat tab");
-  } else if (!CallWithEditKeepsText(text)) {
+  } else if (!CallWithEditKeepsText(text, L"StandardSearchBoxPanel::OnTextChanged",
+                                    L"Call with edit mode - not showing overlay window")) {
     SearchBoxPanel::OnTextChanged(notifyCode, controlId, control, handled);
   }
   quilloutils::secureEraseString(trimmed);
   quilloutils::secureEraseString(text);
   return 0;
-}
-
-bool StandardSearchBoxPanel::CallWithEditKeepsText(const std::wstring& text) {
-  if (!m_stringFromCallWithEdit) return false;
-  if (text.empty()) {
-    m_stringFromCallWithEdit = false;
-    return false;
-  }
-  std::string narrow = quilloutils::toString(text);
-  const bool number = quilloutils::isValidDigit(text[0]) || text[0] == L'(' || quilloutils::isValidSipUri(narrow);
-  quilloutils::secureEraseString(narrow);
-  if (number || m_isCallWithEditScheme) {
-    m_isCallWithEditScheme = false;
-    PLEXA_LOG_DETAIL(LogRuntime(), L"StandardSearchBoxPanel::OnTextChanged",
-                     L"Call with edit mode - not showing overlay window");
-    return true;
-  }
-  m_stringFromCallWithEdit = false;
-  return false;
 }
 
 void StandardSearchBoxPanel::ShowBoxFocused(bool focused) {
@@ -415,18 +397,7 @@ void StandardSearchBoxPanel::OnEscape() {
 }
 
 void StandardSearchBoxPanel::PopulateSearchBox(std::shared_ptr<QuilloSelectionContextStruct> selection) {
-  if (!selection) return;
-  BSTR value = selection->GetProperty(L"PopulateString");
-  if (!value || SysStringLen(value) == 0) return;
-  std::wstring text(value, SysStringLen(value));
-  ClearSearchBox();
-  m_stringFromCallWithEdit = true;
-  BSTR scheme = selection->GetProperty(L"URISchemeName");
-  if (scheme && std::wstring(scheme, SysStringLen(scheme)) == L"clicktocallwithedit") m_isCallWithEditScheme = true;
-  m_edit.SetWindowText(text.c_str());
-  SetFocusToBox(true);
-  m_edit.SendMessage(EM_SETSEL, static_cast<WPARAM>(-1), 0);
-  quilloutils::secureEraseString(text);
+  PopulateForCallWithEdit(selection);
 }
 
 void StandardSearchBoxPanel::ActivateSelection(std::shared_ptr<QuilloSelectionContextStruct> selection) {

@@ -90,9 +90,6 @@ class StandardSearchBoxPanel : public SearchBoxPanel, public CTuviWindowImpl<Sta
   // The box has the focus look again (the keyboard left the action rows).
   void ShowBoxFocused(bool focused);
   void FitPrompt();
-  // Call-with-edit mode keeps a number (or the scheme's first text) from searching; answers
-  // whether this text is kept, leaving the mode when it no longer applies.
-  bool CallWithEditKeepsText(const std::wstring& text);
   bool HasImSupport() const;
   void SetCallButtonLook(int picture, const std::wstring& text, bool clearMargins) const;
   void AddHubCommands();
@@ -102,8 +99,6 @@ class StandardSearchBoxPanel : public SearchBoxPanel, public CTuviWindowImpl<Sta
   std::wstring m_searchAreaName;
   HTUVIWND m_parentWindow = nullptr;
   bool m_isPhoneOnlyMode = false;
-  bool m_stringFromCallWithEdit = false;
-  bool m_isCallWithEditScheme = false;
   bool m_isDialpadOpen = false;
   bool m_isDialpadTabActive = false;
   bool m_isVoicemailMode = false;

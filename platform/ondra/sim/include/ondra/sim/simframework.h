@@ -76,7 +76,8 @@ class SimFramework : public OndraUnified::ServiceFactory, public std::enable_sha
 
   // Faults: the next calls of an operation ("createContactGroup", "addContacts", "removeContact",
   // "moveContact", "renameGroup", "removeContactGroup", "addDirectoryGroup", "searchContacts",
-  // "searchDirectoryGroups", "searchVoicemailContacts", "searchConversations", "requestPhoto",
+  // "searchDirectoryGroups", "searchVoicemailContacts", "searchConversations", "searchMoreConversations",
+  // "searchMoreContacts", "requestPhoto",
   // "commitEdit", "CommitChanges", "startContactMigration") fail.
   void injectError(const std::string& operation, InjectedError error);
   // Consumes one injected failure of the operation; raises its event. False when none is pending.
@@ -111,7 +112,8 @@ class SimFramework : public OndraUnified::ServiceFactory, public std::enable_sha
   // kind drops that kind's answer still undelivered.
   struct SearchRecord {
     enum class State { Pending, Delivered, Dropped, Failed };
-    std::string operation;  // "contacts", "more contacts", "directorygroups", "voicemail"
+    // "contacts", "more contacts", "directorygroups", "voicemail", "conversations", "more conversations"
+    std::string operation;
     int kind = 0;
     std::string query;
     int count = 0;

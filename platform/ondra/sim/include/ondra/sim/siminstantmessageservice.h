@@ -56,7 +56,8 @@ struct SpaceSeed {
   std::vector<File> files;
 };
 
-class SimInstantMessageService : public OndraUnified::InstantMessageConversationService {
+class SimInstantMessageService : public OndraUnified::InstantMessageConversationService,
+                                 public std::enable_shared_from_this<SimInstantMessageService> {
  public:
   explicit SimInstantMessageService(std::weak_ptr<SimFramework> framework) : m_framework(std::move(framework)) {}
 
@@ -98,7 +99,7 @@ class SimInstantMessageService : public OndraUnified::InstantMessageConversation
   const std::vector<std::string>& openedSpaces() const { return m_openedSpaces; }
 
  private:
-  void runSearch(int kind, int count);
+  void runSearch(int kind, int count, std::size_t record);
 
   std::weak_ptr<SimFramework> m_framework;
   std::vector<SpaceSeed> m_spaces;
@@ -109,6 +110,8 @@ class SimInstantMessageService : public OndraUnified::InstantMessageConversation
   struct SearchState {
     std::string text;
     std::size_t offset = 0;
+    // A new search of the kind: its answer still on the way is dropped.
+    std::uint64_t generation = 0;
   };
   std::map<int, SearchState> m_searchState;
   std::string m_currentRoom;

@@ -1,0 +1,165 @@
+// The hub search's Spaces page over the module's markup and the framework sim: the spaces list in
+// view-more mode filled in pages of 20 (per result), painted at the top and the middle, scrolled
+// with its binding pass, and one listed space's change; and the People "More" view over stored
+// records. Goal: append, paint and binding pass flat in N.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "contactlist/buddyiteminfo.h"
+#include "core/moduleglobals.h"
+#include "core/tuviresources.h"
+#include "core/ztcontext.h"
+#include "ondra/sim/simframework.h"
+#include "ondra/sim/siminstantmessageservice.h"
+#include "ondra/sim/simservices.h"
+#include "search/searchspaceview.h"
+#include "search/spacelistbox.h"
+#include "tuvi/app.h"
+#include "tuvi/render.h"
+#include "tuvi/tuvi.h"
+#include "win32/uiloop.h"
+#include "win32/window.h"
+
+namespace {
+
+HINSTANCE module() { return trovialModule().GetResourceInstance(); }
+
+// A Spaces page in a host window, with `spaces` spaces in the sim and `spaces` rows listed in
+// view-more mode, appended in pages of 20.
+struct PageHarness {
+  explicit PageHarness(int spaces) {
+    win32::UiLoop::instance().setClock(std::make_shared<win32::ManualClock>());
+    registerTuviResources(module());
+    QX::CTuviApp::GetCurrentSession()->LoadResource(module(), L"TUVIRES.XML", L"");
+    win32::WindowCreateInfo info;
+    info.className = L"hub";
+    info.style = WS_VISIBLE;
+    info.rect = {0, 0, 236, 485};
+    host = win32::createWindow(info);
+    sim = ondrasim::SimFramework::create();
+    sim->signIn();
+    context = std::make_shared<ZTContextImpl>(sim.get(), nullptr, module());
+    context->setLoggedIn(true);
+    for (int i = 0; i < spaces; ++i) {
+      ondrasim::SpaceSeed seed;
+      seed.roomId = "room" + std::to_string(i);
+      seed.title = "Quillo space " + std::to_string(i);
+      seed.subtitle = std::to_string(i % 40) + " members";
+      sim->instantMessageService()->addSpace(seed);
+      results.push_back(std::make_shared<OndraUnified::RoomSearchResult>(seed.roomId, seed.title, seed.subtitle));
+    }
+    page = std::make_shared<SearchSpaceView>(std::weak_ptr<SearchBoxPanel>(), L"HubSearchArea", context);
+    page->create(tuviFromHwnd(host));
+    page->show();
+    page->setSearchText(L"quillo");
+    page->OnSpacesViewMoreClick();
+  }
+  ~PageHarness() {
+    page.reset();
+    win32::UiLoop::instance().runUntilIdle();
+    DestroyWindow(host);
+    context.reset();
+    sim.reset();
+  }
+  void appendAll() {
+    for (std::size_t first = 0; first < results.size(); first += 20) {
+      auto pageOf = std::make_shared<std::vector<std::shared_ptr<OndraUnified::RoomSearchResult>>>(
+          results.begin() + static_cast<long>(first),
+          results.begin() + static_cast<long>(std::min(results.size(), first + 20)));
+      page->OnRoomSearchResultsReturned(pageOf, true, first + 20 < results.size());
+    }
+  }
+  HTUVIWND listWindow() const { return *page->GetSpaceList(); }
+
+  HWND host = nullptr;
+  std::shared_ptr<ondrasim::SimFramework> sim;
+  std::shared_ptr<ZTContext> context;
+  std::shared_ptr<SearchSpaceView> page;
+  std::vector<std::shared_ptr<OndraUnified::RoomSearchResult>> results;
+};
+
+void SpacesAppendInPages(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  PageHarness harness(n);
+  for (auto _ : state) {
+    state.PauseTiming();
+    harness.page->GetSpaceList()->Clear();
+    state.ResumeTiming();
+    harness.appendAll();
+  }
+  state.SetComplexityN(n);
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(SpacesAppendInPages)->Arg(50)->Arg(2000)->Arg(20000)->Complexity(benchmark::oN);
+
+void SpacesPaint(benchmark::State& state, bool middle) {
+  const int n = static_cast<int>(state.range(0));
+  PageHarness harness(n);
+  harness.appendAll();
+  float position = middle ? 56.0f * static_cast<float>(n / 2) : 0.0f;
+  tuviSendMessage(harness.listWindow(), TUVIM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&position));
+  for (auto _ : state) benchmark::DoNotOptimize(tuvi::paintWindow(harness.listWindow()).size());
+  state.SetComplexityN(n);
+}
+void SpacesPaintTop(benchmark::State& state) { SpacesPaint(state, false); }
+void SpacesPaintMiddle(benchmark::State& state) { SpacesPaint(state, true); }
+BENCHMARK(SpacesPaintTop)->Arg(50)->Arg(2000)->Arg(20000)->Complexity();
+BENCHMARK(SpacesPaintMiddle)->Arg(50)->Arg(2000)->Arg(20000)->Complexity();
+
+// The binding pass the pause after a scroll runs, a screen further each time (each pass binds the
+// new rows on screen). The toolkit's own scrolling is left out: its cost is the stand-in's.
+void SpacesScrollAndBind(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  PageHarness harness(n);
+  harness.appendAll();
+  auto list = harness.page->GetSpaceList();
+  float position = 0;
+  for (auto _ : state) {
+    position += 56.0f * 8;
+    if (position > 56.0f * static_cast<float>(n - 8)) position = 0;
+    list->BindVisibleRows(position);
+  }
+  state.SetComplexityN(n);
+}
+BENCHMARK(SpacesScrollAndBind)->Arg(50)->Arg(2000)->Arg(20000)->Complexity();
+
+// One listed space changes: the list asks whether it shows that space and redraws.
+void ListedSpaceChange(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  PageHarness harness(n);
+  harness.appendAll();
+  harness.page->GetSpaceList()->BindVisibleRows(0);
+  auto bookmark = std::static_pointer_cast<ondrasim::SimBookmark>(
+      harness.sim->instantMessageService()->getPersistentChatBookmark("room0"));
+  for (auto _ : state) bookmark->getNotifiers()->properties.notify();
+  state.SetComplexityN(n);
+}
+BENCHMARK(ListedSpaceChange)->Arg(50)->Arg(2000)->Arg(20000)->Complexity();
+
+// People "More": every stored record listed again under its header.
+void PeopleMore(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  PageHarness harness(0);
+  harness.page->OnBackClick();
+  BuddyItemRecords records;
+  for (int i = 0; i < n; ++i) {
+    auto r = std::make_shared<tagBuddyItemInfo>();
+    r->displayName = L"Person " + std::to_wstring(i);
+    r->jid = L"p" + std::to_wstring(i) + L"@example.com";
+    r->sectionId = i % 2 ? L"Directory" : L"Contacts and recents";
+    records.push_back(r);
+  }
+  harness.page->AddBuddies(0, records, true, false);
+  for (auto _ : state) {
+    harness.page->OnPeopleViewMoreClick();
+    state.PauseTiming();
+    harness.page->OnBackClick();
+    state.ResumeTiming();
+  }
+  state.SetComplexityN(n);
+}
+BENCHMARK(PeopleMore)->Arg(50)->Arg(1000)->Complexity(benchmark::oN);
+
+}  // namespace

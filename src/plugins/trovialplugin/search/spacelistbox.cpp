@@ -1,0 +1,383 @@
+// The Spaces list of the hub's space page: rows, paging, the binding pass, opening and drawing.
+#include "search/spacelistbox.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cwctype>
+
+#include "core/constants.h"
+#include "core/cstreamt.h"
+#include "core/serviceaccessors.h"
+#include "core/servicefactorywrapper.h"
+#include "ondra/configservice.h"
+#include "ondra/contactservice.h"
+#include "plexa/basicbinding.h"
+#include "plexa/fontutils.h"
+#include "plexa/timerutils.h"
+#include "quilloutils/stringutils.h"
+#include "quilloutils/windowsmessagequeuehelper.h"
+#include "search/ikelvarasearchbox.h"
+#include "search/searchboxpanel.h"
+#include "tuvi/app.h"
+#include "tuvi/controls.h"
+#include "tuvi/draw.h"
+#include "tuvi/messages.h"
+#include "tuvi/skin.h"
+#include "win32/gdi.h"
+#include "win32/imaging.h"
+#include "win32/messages.h"
+#include "win32/textmetrics.h"
+#include "win32/window.h"
+
+namespace {
+
+constexpr UINT kPictureReloadMessage = 0x8150;
+constexpr UINT kEndEllipsisFormat = 0x8824;
+constexpr UINT kCentredFormat = 0x8825;
+constexpr UINT kSpacePictureSide = 64;
+
+DWORD argbOf(DWORD colorRef) {
+  return 0xFF000000u | ((colorRef & 0xFF) << 16) | (colorRef & 0xFF00) | ((colorRef >> 16) & 0xFF);
+}
+
+DWORD listColour(bool highContrast, int systemIndex, int skinIndex) {
+  return highContrast ? argbOf(GetSysColor(systemIndex)) : QX::SkinColorUtils::GetThemeSkinColor(skinIndex);
+}
+
+float textWidth(const std::wstring& text, const GXFont& font) {
+  return static_cast<float>(win32::measureTextWidth(text, font.size, (font.style & GXFONT_BOLD) != 0));
+}
+
+}  // namespace
+
+void drawHighlightedText(QX::CTuviDC& dc, const QXRectF& box, const std::wstring& text, const std::wstring& keyword,
+                         const GXFont& font, DWORD colour) {
+  // Lower-cased one character for one, so positions in it are positions in the text.
+  const std::wstring lower = quilloutils::toLowercase(text);
+  const std::size_t found = keyword.empty() ? std::wstring::npos : lower.find(keyword);
+  if (found == std::wstring::npos) {
+    dc.DrawText(text, box, font, colour, kEndEllipsisFormat);
+    return;
+  }
+  GXFont bold = font;
+  bold.style |= GXFONT_BOLD;
+  float x = box.left;
+  const float limit = box.right;
+  auto part = [&](const std::wstring& piece, const GXFont& pieceFont, bool toLimit) {
+    const float right = toLimit ? limit : std::min(limit, x + textWidth(piece, pieceFont));
+    dc.DrawText(piece, {x, box.top, right, box.bottom}, pieceFont, colour, kEndEllipsisFormat);
+    x = right;
+  };
+  const std::size_t k = keyword.size();
+  if (found > 0) part(text.substr(0, found), font, false);
+  if (x < limit) part(text.substr(found, k), bold, false);
+  if (found + k < text.size() && x < limit) part(text.substr(found + k), font, true);
+}
+
+SpaceListBox::SpaceListBox(std::weak_ptr<SearchBoxPanel> box, std::shared_ptr<ZTContext> context)
+    : m_box(std::move(box)), m_context(std::move(context)) {
+  if (!m_context) return;
+  if (auto services = m_context->getServiceFactory())
+    m_conversations = services->getInstantMessageConversationService();
+  m_contacts = ApiWrappers::getContactService(m_context);
+  if (auto config = ApiWrappers::getConfigService(m_context)) {
+    if (auto theme = config->getConfigValue(kThemeSchemaKey)) {
+      m_themeListener.reset(theme->getNotifiers()->valueChanged.connect(
+          [this] { m_secondLineFont.size = static_cast<SHORT>(plexa::FontUtils::GetValidateFontHeight(12)); }));
+    }
+  }
+  m_titleFont = GXFont{14, 0, L"Segoe UI"};
+  m_secondLineFont = GXFont{static_cast<SHORT>(plexa::FontUtils::GetValidateFontHeight(12)), 0, L"Segoe UI"};
+}
+
+SpaceListBox::~SpaceListBox() {
+  m_themeListener.reset();
+  plexa::TimerUtils::EndTimer(m_timerId);
+}
+
+BOOL SpaceListBox::ProcessWindowMessage(HTUVIWND, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result,
+                                        DWORD mapId) {
+  if (mapId != 0) return FALSE;
+  BOOL handled = TRUE;
+  switch (msg) {
+    case TUVIM_OWNERDRAW: {
+      auto* record = reinterpret_cast<const TuviOwnerDraw*>(lParam);
+      if (record && record->dc && record->kind == TUVI_OWNERDRAW_KIND) DrawItem(*record);
+      result = record && record->dc ? 1 : 0;
+      return TRUE;
+    }
+    case WM_MOUSEMOVE:
+      result = OnMouseMove(lParam, handled);
+      return handled;
+    case WM_SETFOCUS: {
+      std::weak_ptr<SpaceListBox> weak = weak_from_this();
+      quilloutils::WindowsMessageQueueHelper::dispatchForExecution([weak] {
+        if (auto list = weak.lock(); list && list->GetCurSel() < 0) list->SelectFirst();
+      });
+      return FALSE;
+    }
+    case LB_GETTEXTLEN:
+      result = 0;
+      if (const LONG_PTR data = GetItemData(static_cast<int>(wParam)); data != 0 && data != -1)
+        result = static_cast<LRESULT>(m_accessibleText.size());
+      return TRUE;
+    case LB_GETTEXT:
+      if (lParam)
+        std::copy(m_accessibleText.c_str(), m_accessibleText.c_str() + m_accessibleText.size() + 1,
+                  reinterpret_cast<wchar_t*>(lParam));
+      result = static_cast<LRESULT>(m_accessibleText.size());
+      return TRUE;
+    case WM_KEYDOWN:
+      if (wParam == VK_RETURN) OpenSelectedSpace();
+      return FALSE;
+    case kPictureReloadMessage:
+      return FALSE;
+    case TUVIM_SETSCROLLPOS: {
+      const float offset = lParam ? *reinterpret_cast<const float*>(lParam) : 0.0f;
+      if (wParam == 0 && offset >= 0) {
+        LoadMoreIfAtEnd(offset);
+        RestartBindingTimer(offset);
+      }
+      return FALSE;
+    }
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+      OpenSelectedSpace();
+      return FALSE;
+    case WM_MOUSELEAVE:
+      if (m_hoverIndex != -1) Invalidate();
+      m_hoverIndex = -1;
+      return FALSE;
+    case WM_SIZE:
+      LoadMoreIfAtEnd();
+      BindVisibleRows(ReadScrollState().offset);
+      return FALSE;
+    default:
+      return FALSE;
+  }
+}
+
+SpaceListBox::ScrollState SpaceListBox::ReadScrollState() const {
+  float values[3] = {0, 0, 0};
+  if (m_hWnd) SendMessage(TUVIM_GETSCROLLSTATE, 0, reinterpret_cast<LPARAM>(values));
+  return {values[0], values[1], values[2]};
+}
+
+int SpaceListBox::ShownCount() const {
+  const int rows = RowCount();
+  return m_viewMore ? rows : std::min(rows, kNormalModeRows);
+}
+
+void SpaceListBox::ApplyCount() {
+  if (!m_hWnd) return;
+  SendMessage(LB_SETCOUNT, static_cast<WPARAM>(ShownCount()));
+  SendMessage(WM_SETREDRAW, TRUE);
+  Invalidate();
+}
+
+void SpaceListBox::SetResults(const OndraUnified::SharedList<OndraUnified::RoomSearchResult>& results,
+                              bool isSearchFinished, bool hasMoreResults) {
+  m_isSearchFinished = isSearchFinished;
+  m_hasMoreResults = hasMoreResults;
+  if (m_loadingMore && isSearchFinished) m_loadingMore = false;
+  if (!results || results->empty()) return;
+  if (m_rows.empty()) m_rows.reserve(results->size());
+  for (const auto& result : *results) {
+    if (!result) continue;
+    m_roomIds.insert(result->getRoomId());
+    m_rows.push_back(result);
+  }
+  ApplyCount();
+}
+
+void SpaceListBox::Clear() {
+  ResetContent();
+  m_rows.clear();
+  m_roomIds.clear();
+  m_bindings.clear();
+  if (m_hWnd) SendMessage(WM_SETREDRAW, TRUE);
+}
+
+void SpaceListBox::SetViewMoreMode(bool viewMore) {
+  m_viewMore = viewMore;
+  ApplyCount();
+}
+
+void SpaceListBox::LoadMoreIfAtEnd(float offset) {
+  if (!m_viewMore || m_loadingMore || !m_isSearchFinished || !m_hasMoreResults) return;
+  const ScrollState scroll = ReadScrollState();
+  if ((offset >= 0 ? offset : scroll.offset) + scroll.extent < scroll.total) return;
+  auto box = m_box.lock();
+  IKelvaraSearchBox* hub = kelvaraSearchBoxOf(box);
+  if (!hub) return;
+  hub->SearchByMode(KelvaraSearchMode::SpacesNext);
+  m_loadingMore = true;
+}
+
+void SpaceListBox::RestartBindingTimer(float offset) {
+  plexa::TimerUtils::EndTimer(m_timerId);
+  std::weak_ptr<SpaceListBox> weak = weak_from_this();
+  m_timerId = plexa::TimerUtils::SetTimer(
+      [weak, offset] {
+        if (auto list = weak.lock()) list->BindVisibleRows(offset);
+      },
+      kBindingDelayMs, 1, false);
+}
+
+void SpaceListBox::BindVisibleRows(float offset) {
+  if (m_rows.empty() || m_bindings.size() >= m_rows.size() || !m_conversations) return;
+  RECT client{};
+  if (m_hWnd) GetClientRect(&client);
+  const float height = static_cast<float>(client.bottom - client.top);
+  const int first = static_cast<int>(offset / m_rowHeight);
+  const int last = std::min(RowCount() - 1, static_cast<int>((height + offset) / m_rowHeight + 1.0f));
+  for (int index = std::max(first, 0); index <= last; ++index) {
+    if (m_bindings.contains(index)) continue;
+    auto bookmark = m_conversations->getPersistentChatBookmark(m_rows[static_cast<std::size_t>(index)]->getRoomId());
+    if (!bookmark) continue;
+    std::weak_ptr<SpaceListBox> weak = weak_from_this();
+    std::weak_ptr<OndraUnified::PersistentChatBookmark> weakBookmark = bookmark;
+    m_bindings[index] = std::make_shared<plexa::bindings::BasicBinding>(
+        bookmark->getNotifiers()->properties,
+        [weak, weakBookmark] {
+          auto list = weak.lock();
+          auto changed = weakBookmark.lock();
+          if (list && changed) list->OnBookmarkChanged(changed);
+        },
+        GetPluginRuntime(), false);
+    m_conversations->requestSpaceDetails(bookmark->getDetailId());
+  }
+}
+
+void SpaceListBox::OnBookmarkChanged(const std::shared_ptr<OndraUnified::PersistentChatBookmark>& bookmark) {
+  if (IsBookmarkShown(bookmark)) Invalidate();
+}
+
+bool SpaceListBox::IsBookmarkShown(const std::shared_ptr<OndraUnified::PersistentChatBookmark>& bookmark) const {
+  if (!bookmark || !m_conversations) return false;
+  const std::string roomId = bookmark->getRoomId();
+  return m_roomIds.contains(roomId) && m_conversations->getPersistentChatBookmark(roomId) == bookmark;
+}
+
+LRESULT SpaceListBox::OnMouseMove(LPARAM lParam, BOOL& handled) {
+  const int y = static_cast<short>(HIWORD(static_cast<DWORD>(lParam)));
+  RECT client{};
+  GetClientRect(&client);
+  const int index = static_cast<int>((static_cast<float>(y - client.top) + ReadScrollState().offset) / kRowHeight);
+  if (index > RowCount()) {
+    handled = TRUE;
+    return 1;
+  }
+  if (index != m_hoverIndex) Invalidate();
+  m_hoverIndex = index;
+  handled = FALSE;
+  return 0;
+}
+
+void SpaceListBox::OpenSelectedSpace() {
+  const int selected = GetCurSel();
+  if (selected < 0 || selected >= ShownCount() || selected >= RowCount()) return;
+  const std::string roomId = m_rows[static_cast<std::size_t>(selected)]->getRoomId();
+  if (auto box = m_box.lock()) {
+    if (IKelvaraSearchBox* hub = kelvaraSearchBoxOf(box)) hub->EndSearch();
+  }
+  if (m_conversations) m_conversations->openSpace(roomId, 0, std::string());
+}
+
+void SpaceListBox::SelectFirst() {
+  if (GetCount() > 0) SetCurSel(0);
+}
+
+bool SpaceListBox::SelectPrevious() {
+  const int selected = GetCurSel();
+  if (selected <= 0 || selected >= GetCount()) return false;
+  SetCurSel(selected - 1);
+  return true;
+}
+
+bool SpaceListBox::SelectNext() {
+  const int selected = GetCurSel();
+  if (selected < 0 || selected + 1 >= GetCount()) return false;
+  SetCurSel(selected + 1);
+  return true;
+}
+
+void SpaceListBox::ClearSelection() {
+  if (GetCurSel() >= 0) SetCurSel(-1);
+}
+
+// ---- drawing ---------------------------------------------------------------------------------
+
+std::shared_ptr<CWicBitmap> SpaceListBox::SpacePicture(
+    const std::shared_ptr<OndraUnified::PersistentChatBookmark>& bookmark, const std::vector<std::uint8_t>& bytes) {
+  auto found = m_spacePictures.find(bookmark);
+  if (found != m_spacePictures.end()) return found->second;
+  auto bitmap = CWicBitmap::create();
+  CStreamT<CMemBufT<unsigned char>> stream(
+      CMemBufT<unsigned char>(const_cast<unsigned char*>(bytes.data()), static_cast<ULONG>(bytes.size())));
+  if (FAILED(bitmap->createFromStream(&stream)) || FAILED(bitmap->resize(kSpacePictureSide, kSpacePictureSide))) {
+    bitmap.reset();
+  }
+  m_spacePictures.emplace(bookmark, bitmap);
+  return bitmap;
+}
+
+void SpaceListBox::DrawItem(const TuviOwnerDraw& record) {
+  if (record.index < 0 || record.index >= RowCount()) return;
+  const OndraUnified::RoomSearchResult& row = *m_rows[static_cast<std::size_t>(record.index)];
+  QX::CTuviDC& dc = *record.dc;
+  const QXRectF& r = record.rect;
+  const bool highContrast = QX::CTuviApp::IsHighContrast();
+  const DWORD primary = listColour(highContrast, COLOR_BTNTEXT, 4);
+  const DWORD secondary = listColour(highContrast, COLOR_BTNTEXT, 24);
+  const bool selectedOrHot = (record.state & (TUVI_ODS_SELECTED | TUVI_ODS_HOT)) != 0;
+  if (!selectedOrHot && record.index == m_hoverIndex) {
+    dc.FillRect(r, listColour(highContrast, COLOR_HIGHLIGHT, 11));
+  } else if (selectedOrHot) {
+    const bool focused = HasFocus();
+    dc.FillRect(r,
+                focused ? listColour(highContrast, COLOR_HIGHLIGHT, 12) : listColour(highContrast, COLOR_BTNFACE, 11));
+    if (focused && QX::SkinColorUtils::IsDistinctTheme()) {
+      dc.DrawPicId(QX::SkinColorUtils::GetCurFocusRectanglePic(), r, 4);
+    }
+  }
+  const std::wstring title = quilloutils::toWideString(row.getTitle());
+  const QXRectF square{r.left + 16, r.top + 12, r.left + 48, r.bottom - 12};
+  auto bookmark = m_conversations ? m_conversations->getPersistentChatBookmark(row.getRoomId()) : nullptr;
+  auto avatar = bookmark ? bookmark->getAvatar() : nullptr;
+  const auto& bytes = avatar ? avatar->getImageData() : nullptr;
+  if (bytes && SpacePicture(bookmark, *bytes)) {
+    QX::TuviCroppedImage cropped(false);
+    cropped.m_isRTL = true;
+    cropped.drawCropped(dc, nullptr, square, false);
+  } else {
+    DrawInitialsAvatar(dc, square, row);
+  }
+  const QXRectF titleBox{r.left + 58, r.top + 11, r.right - 16, r.top + 31};
+  if (!m_keyword.empty() && !title.empty()) {
+    drawHighlightedText(dc, titleBox, title, m_keyword, m_titleFont, primary);
+  } else {
+    dc.DrawText(title, titleBox, m_titleFont, primary, kEndEllipsisFormat);
+  }
+  const QXRectF secondBox{r.left + 58, r.top + 31, r.right - 16, r.top + 47};
+  const std::wstring second = quilloutils::toWideString(row.getSubtitle());
+  if (!m_keyword.empty() && !second.empty()) {
+    drawHighlightedText(dc, secondBox, second, m_keyword, m_secondLineFont, secondary);
+  } else {
+    dc.DrawText(second, secondBox, m_secondLineFont, secondary, kEndEllipsisFormat);
+  }
+}
+
+void SpaceListBox::DrawInitialsAvatar(QX::CTuviDC& dc, const QXRectF& square,
+                                      const OndraUnified::RoomSearchResult& row) const {
+  dc.DrawPicId(kSpacePicture, square);
+  if (!m_contacts) return;
+  const std::string& title = row.getTitle();
+  std::wstring initials = quilloutils::toWideString(m_contacts->getInitials(title));
+  for (wchar_t& c : initials) c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
+  if (initials.empty()) return;
+  GXFont font{};
+  SendMessage(TUVIM_GETFONT, 0, reinterpret_cast<LPARAM>(&font));
+  font.size = 15;
+  dc.DrawText(initials, square, font, argbOf(m_contacts->getInitialsColor(title)), kCentredFormat);
+}

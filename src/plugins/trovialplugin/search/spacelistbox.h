@@ -1,0 +1,114 @@
+// The owner-drawn list of the Spaces section of the hub's space page: one row of 56 pixels per
+// space found (its picture or initials, its title and second line with the search text in bold).
+// At most 6 rows outside view-more mode; in view-more mode all rows, with the next page asked for
+// when scrolled to the end. 500 ms after scrolling stops the rows on screen are bound to their
+// spaces' bookmarks, so a change of a listed space redraws the list. A click, a double click or
+// Enter ends the hub search and opens the space. UI thread only; held shared by its page.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "core/tuvimsgmap.h"
+#include "core/ztcontext.h"
+#include "ondra/conversation.h"
+#include "ondra/scopedconnection.h"
+#include "tuvi/types.h"
+
+class CWicBitmap;
+class SearchBoxPanel;
+
+namespace QX {
+class CTuviDC;
+}
+namespace plexa::bindings {
+class BasicBinding;
+}
+
+// Draws `text` in `box`, the first match of `keyword` in bold. `keyword` is lower case; the text
+// is compared lower-cased character for character, and the parts drawn are cut from the text as
+// received, so a match keeps the title's own letter case. Shared by the hub's result lists.
+void drawHighlightedText(QX::CTuviDC& dc, const QXRectF& box, const std::wstring& text, const std::wstring& keyword,
+                         const GXFont& font, DWORD colour);
+
+class SpaceListBox : public CTuviWindowImpl<SpaceListBox, CTuviListBoxT<CTuviWindow>>,
+                     public std::enable_shared_from_this<SpaceListBox> {
+ public:
+  static constexpr int kNormalModeRows = 6;
+  static constexpr float kRowHeight = 56.0f;
+  static constexpr int kSpacePicture = 4324;
+  static constexpr UINT kBindingDelayMs = 500;
+
+  SpaceListBox(std::weak_ptr<SearchBoxPanel> box, std::shared_ptr<ZTContext> context);
+  ~SpaceListBox() override;
+
+  BOOL ProcessWindowMessage(HTUVIWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result,
+                            DWORD mapId) override;
+  IPluginRuntime* GetPluginRuntime() const { return runtimeOf(m_context); }
+
+  void SetResults(const OndraUnified::SharedList<OndraUnified::RoomSearchResult>& results, bool isSearchFinished,
+                  bool hasMoreResults);
+  void Clear();
+  void SetViewMoreMode(bool viewMore);
+  void SetKeyword(const std::wstring& keyword) { m_keyword = keyword; }
+  void OpenSelectedSpace();
+  void SelectFirst();
+  bool SelectPrevious();
+  bool SelectNext();
+  void ClearSelection();
+
+  int RowCount() const { return static_cast<int>(m_rows.size()); }
+  bool IsViewMore() const { return m_viewMore; }
+  std::size_t BindingCount() const { return m_bindings.size(); }
+  std::size_t DecodedPictureCount() const { return m_spacePictures.size(); }
+  // The item count the list shows: every row in view-more mode, else at most 6.
+  int ShownCount() const;
+  // The scroll-stop pass: binds the rows on screen at `offset` (also from the 500 ms timer).
+  void BindVisibleRows(float offset);
+  // `offset`: the position a scroll notice reports (the list's own position when negative).
+  void LoadMoreIfAtEnd(float offset = -1);
+  void DrawItem(const TuviOwnerDraw& record);
+
+ private:
+  struct ScrollState {
+    float extent = 0;
+    float total = 0;
+    float offset = 0;
+  };
+  ScrollState ReadScrollState() const;
+  void RestartBindingTimer(float offset);
+  void OnBookmarkChanged(const std::shared_ptr<OndraUnified::PersistentChatBookmark>& bookmark);
+  bool IsBookmarkShown(const std::shared_ptr<OndraUnified::PersistentChatBookmark>& bookmark) const;
+  LRESULT OnMouseMove(LPARAM lParam, BOOL& handled);
+  void DrawInitialsAvatar(QX::CTuviDC& dc, const QXRectF& square, const OndraUnified::RoomSearchResult& row) const;
+  // The decoded picture of a bookmark, decoded once (a failed decoding is kept as null).
+  std::shared_ptr<CWicBitmap> SpacePicture(const std::shared_ptr<OndraUnified::PersistentChatBookmark>& bookmark,
+                                           const std::vector<std::uint8_t>& bytes);
+  void ApplyCount();
+
+  std::weak_ptr<SearchBoxPanel> m_box;
+  bool m_isSearchFinished = false;
+  bool m_hasMoreResults = false;
+  bool m_loadingMore = false;
+  std::wstring m_keyword;
+  std::shared_ptr<ZTContext> m_context;
+  GXFont m_titleFont{};
+  GXFont m_secondLineFont{};
+  std::shared_ptr<OndraUnified::InstantMessageConversationService> m_conversations;
+  std::shared_ptr<OndraUnified::ContactService> m_contacts;
+  std::vector<std::shared_ptr<OndraUnified::RoomSearchResult>> m_rows;
+  // Keyed by the bookmark itself (held, so an address is never reused for another space).
+  std::map<std::shared_ptr<OndraUnified::PersistentChatBookmark>, std::shared_ptr<CWicBitmap>> m_spacePictures;
+  // The room ids of the rows: a bookmark change asks the framework for one room, not for every row.
+  std::unordered_set<std::string> m_roomIds;
+  std::wstring m_accessibleText;
+  bool m_viewMore = false;
+  int m_hoverIndex = -1;
+  UINT m_timerId = 0;
+  std::map<int, std::shared_ptr<plexa::bindings::BasicBinding>> m_bindings;
+  float m_rowHeight = kRowHeight;
+  OndraUnified::ScopedConnection m_themeListener;
+};
