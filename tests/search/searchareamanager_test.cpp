@@ -135,8 +135,17 @@ TEST_F(SearchAreaBoxesTest, EachAreaTypeGetsItsBoxClass) {
   struct Case {
     LONG type;
     Kind kind;
-  } cases[] = {{0, Standard},       {6, Standard},       {1, SelfPopulating},  {2, SelfPopulating}, {3, SelfPopulating},
-               {4, SelfPopulating}, {9, SelfPopulating}, {-1, SelfPopulating}, {5, Voicemail},      {7, Hub}, {8, Hub}};
+  } cases[] = {{0, Standard},
+               {6, Standard},
+               {1, SelfPopulating},
+               {2, SelfPopulating},
+               {3, SelfPopulating},
+               {4, SelfPopulating},
+               {9, SelfPopulating},
+               {-1, SelfPopulating},
+               {5, Voicemail},
+               {7, Hub},
+               {8, Hub}};
   auto kindOf = [](const std::shared_ptr<SearchBoxPanel>& box) {
     if (std::dynamic_pointer_cast<StandardSearchBoxPanel>(box)) return Standard;
     if (std::dynamic_pointer_cast<VoicemailSearchBoxPanel>(box)) return Voicemail;
