@@ -1,8 +1,6 @@
 // The picking boxes' shared part: window, message map, chip row, keys, Enter, Escape, prompt.
 #include "search/pickingsearchboxpanel.h"
 
-#include "search/overlaywindow.h"
-
 #include <algorithm>
 
 #include "contactlist/contacttreepanel.h"
