@@ -17,7 +17,6 @@
 #include "quilloutils/addressutils.h"
 #include "quilloutils/securestringutils.h"
 #include "quilloutils/stringutils.h"
-#include "search/hubsearchtext.h"
 #include "search/searchresultview.h"
 #include "search/searchspaceview.h"
 #include "tuvi/messages.h"
@@ -461,7 +460,7 @@ void KelvaraSearchBoxPanel::OnEnter(LPARAM flags, BOOL& handled) {
         LogRuntime(), L"KelvaraSearchBoxPanel::OnKeyDown",
         L"KelvaraSearch - Place a call by entering. m_stringFromCallWithEdit: " << (m_stringFromCallWithEdit ? 1 : 0));
     PlainText text(m_searchText);
-    if (hubsearch::isPhoneNumber(text.get()) || quilloutils::isValidSipUri(text.get())) {
+    if (quilloutils::isValidPhoneNumber(text.get()) || quilloutils::isValidSipUri(text.get())) {
       auto selection = std::make_shared<QuilloSelectionContextStruct>(false);
       auto entry = std::make_unique<QuilloSelectionContextEntry>();
       entry->SetSecureAttribute(L"PhoneNumber", m_searchText);

@@ -12,7 +12,6 @@
 #include "quilloutils/addressutils.h"
 #include "quilloutils/securestringutils.h"
 #include "quilloutils/stringutils.h"
-#include "search/hubsearchtext.h"
 #include "search/ikelvarasearchbox.h"
 #include "search/searchboxpanel.h"
 #include "search/searchfileview.h"
@@ -249,8 +248,8 @@ void SearchResultView::EnableCallButton(bool enabled) {
 
 void SearchResultView::UpdateActionBar(const std::wstring& text) {
   std::string narrow = quilloutils::toString(text);
-  const bool number = hubsearch::isPhoneNumber(narrow);
-  const bool address = !number && (quilloutils::isValidSipUri(narrow) || hubsearch::isSipUriWithDtmf(narrow));
+  const bool number = quilloutils::isValidPhoneNumber(narrow);
+  const bool address = !number && (quilloutils::isValidSipUri(narrow) || quilloutils::isValidSipUriWithDTMF(narrow));
   if (text.empty() || (!number && !address)) {
     m_actionText.SetWindowText(L"");
     m_actionBar.ShowWindow(FALSE);
