@@ -202,8 +202,14 @@ VerbResult clickOutside(VerbCall& call) {
     RECT rect{};
     GetWindowRect(edit, &rect);
     pointerClick({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}, edit);
+  } else if (target == "card") {
+    HWND card = namedWindow(call.session, "card");
+    if (!card) return VerbResult::failed("no card shown");
+    RECT rect{};
+    GetWindowRect(card, &rect);
+    pointerClick({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}, card);
   } else {
-    return VerbResult::badArguments("no place \"" + target + "\" to click (desktop, edit)");
+    return VerbResult::badArguments("no place \"" + target + "\" to click (desktop, edit, card)");
   }
   call.session.settle();
   call.print("clicked on " + target);
@@ -261,8 +267,9 @@ void registerOverlayVerbs(VerbTable& table) {
   for (const char* name : {"hover", "hoverclick", "rightclick", "doubleclick", "render"}) wrapInOverlay(table, name);
   table.add({"deactivate", "deactivate", "the application loses the activation (the user switches to another one)", 0,
              0, deactivate});
-  table.add({"clickoutside", "clickoutside desktop | clickoutside edit [searchbox[-AREA]]",
-             "click with the host's pointer on the desktop, or inside a search box's edit", 1, 2, clickOutside});
+  table.add({"clickoutside", "clickoutside desktop | clickoutside edit [searchbox[-AREA]] | clickoutside card",
+             "click with the host's pointer on the desktop, inside a search box's edit, or on the shown hover card", 1,
+             2, clickOutside});
   table.add({"screenreader", "screenreader on|off", "say whether a screen reader runs (windows ask when made)", 1, 1,
              screenReader});
   table.add({"sounds", "sounds", "print the system sounds played since the last sounds", 0, 0, sounds});
