@@ -22,26 +22,20 @@
 #include "search/contactsubitem.h"
 #include "search/selfpopulatingsearchboxpanel.h"
 #include "tuvi/app.h"
+#include "uibenchhost.h"
 #include "win32/uiloop.h"
 #include "win32/window.h"
 
 namespace {
 
-HINSTANCE module() { return trovialModule().GetResourceInstance(); }
+HINSTANCE module() { return benchModule(); }
 
 std::string addressOf(int i) { return "person" + std::to_string(i) + "@example.com"; }
 
 // A type-1 picking box in a host window over a sim directory of `people` people.
 struct ChipHarness {
   explicit ChipHarness(int people) {
-    win32::UiLoop::instance().setClock(std::make_shared<win32::ManualClock>());
-    registerTuviResources(module());
-    QX::CTuviApp::GetCurrentSession()->LoadResource(module(), L"TUVIRES.XML", L"");
-    win32::WindowCreateInfo info;
-    info.className = L"hub";
-    info.style = WS_VISIBLE;
-    info.rect = {0, 0, 312, 40};
-    host = win32::createWindow(info);
+    host = startUiBench({0, 0, 312, 40});
     sim = ondrasim::SimFramework::create();
     sim->signIn();
     for (int i = 0; i < people; ++i) {

@@ -19,25 +19,19 @@
 #include "tuvi/app.h"
 #include "tuvi/render.h"
 #include "tuvi/tuvi.h"
+#include "uibenchhost.h"
 #include "win32/uiloop.h"
 #include "win32/window.h"
 
 namespace {
 
-HINSTANCE module() { return trovialModule().GetResourceInstance(); }
+HINSTANCE module() { return benchModule(); }
 
 // A Spaces page in a host window, with `spaces` spaces in the sim and `spaces` rows listed in
 // view-more mode, appended in pages of 20.
 struct PageHarness {
   explicit PageHarness(int spaces) {
-    win32::UiLoop::instance().setClock(std::make_shared<win32::ManualClock>());
-    registerTuviResources(module());
-    QX::CTuviApp::GetCurrentSession()->LoadResource(module(), L"TUVIRES.XML", L"");
-    win32::WindowCreateInfo info;
-    info.className = L"hub";
-    info.style = WS_VISIBLE;
-    info.rect = {0, 0, 236, 485};
-    host = win32::createWindow(info);
+    host = startUiBench({0, 0, 236, 485});
     sim = ondrasim::SimFramework::create();
     sim->signIn();
     context = std::make_shared<ZTContextImpl>(sim.get(), nullptr, module());

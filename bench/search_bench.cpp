@@ -29,25 +29,19 @@
 #include "search/standardsearchboxpanel.h"
 #include "tuvi/app.h"
 #include "tuvi/render.h"
+#include "uibenchhost.h"
 #include "win32/uiloop.h"
 #include "win32/window.h"
 
 namespace {
 
-HINSTANCE module() { return trovialModule().GetResourceInstance(); }
+HINSTANCE module() { return benchModule(); }
 
 // The hub's box in a host window over a sim directory of `people` people named "Person N".
 struct BoxHarness {
   // With `realOverlay` the box keeps the overlay window it made; else a recording one stands in.
   explicit BoxHarness(int people, bool realOverlay = false) {
-    win32::UiLoop::instance().setClock(std::make_shared<win32::ManualClock>());
-    registerTuviResources(module());
-    QX::CTuviApp::GetCurrentSession()->LoadResource(module(), L"TUVIRES.XML", L"");
-    win32::WindowCreateInfo info;
-    info.className = L"hub";
-    info.style = WS_VISIBLE;
-    info.rect = {0, 0, 312, 40};
-    host = win32::createWindow(info);
+    host = startUiBench({0, 0, 312, 40});
     sim = ondrasim::SimFramework::create();
     sim->signIn();
     sim->configService()->seed(L"PresenceServerType", L"0");

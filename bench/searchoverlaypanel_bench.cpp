@@ -20,24 +20,18 @@
 #include "search/searchoverlaypanel.h"
 #include "tuvi/app.h"
 #include "tuvi/tuvi.h"
+#include "uibenchhost.h"
 #include "win32/uiloop.h"
 #include "win32/window.h"
 
 namespace {
 
-HINSTANCE module() { return trovialModule().GetResourceInstance(); }
+HINSTANCE module() { return benchModule(); }
 
 // A result list of `rows` found people under one header, in a host window.
 struct ListHarness {
   explicit ListHarness(int rows) {
-    win32::UiLoop::instance().setClock(std::make_shared<win32::ManualClock>());
-    registerTuviResources(module());
-    QX::CTuviApp::GetCurrentSession()->LoadResource(module(), L"TUVIRES.XML", L"");
-    win32::WindowCreateInfo info;
-    info.className = L"hub";
-    info.style = WS_VISIBLE;
-    info.rect = {0, 0, 312, 482};
-    host = win32::createWindow(info);
+    host = startUiBench({0, 0, 312, 482});
     sim = ondrasim::SimFramework::create();
     sim->signIn();
     context = std::make_shared<ZTContextImpl>(sim.get(), nullptr, module());
