@@ -20,7 +20,7 @@ constexpr int kUsage = 2;
 const char kUsageText[] =
     "usage: quillo-host [--directory FILE] [--trace] COMMAND\n"
     "commands:\n"
-    "  demo          the module's life told in words, then the tour scenario\n"
+    "  demo          the module's life told in words, then the tour and the hub search scenarios\n"
     "  run FILE      run a scenario file (a name under scenarios/ beside the program serves too);\n"
     "                exit 0 when every expect held, 1 after a FAIL, 2 after an error line or\n"
     "                when the file cannot be read\n"
@@ -139,7 +139,10 @@ int runDemo(const Options& options) {
   if (lifeCycle == hostsim::kDirectoryNotLoaded) return kUsage;
   write("\nThe tour (scenarios/tour.txt):\n");
   int tour = runScenario(options, "tour.txt");
-  return lifeCycle == 0 && tour == 0 ? kOk : 1;
+  // The hub search of team messaging needs a host that starts in that mode.
+  write("\nThe hub search of team messaging (scenarios/hubsearch-spaces.txt):\n");
+  int hubSearch = runScenario(options, "hubsearch-spaces.txt");
+  return lifeCycle == 0 && tour == 0 && hubSearch == 0 ? kOk : 1;
 }
 
 // The operands each command takes.
