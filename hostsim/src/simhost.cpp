@@ -18,7 +18,7 @@ SimHost::SimHost(HostSettings settings)
     : m_framework(ondrasim::SimFramework::create()), m_runtime(std::move(settings)) {
   m_registry.registerService(kQuilloServiceFactoryName, m_framework.get());
   // The hub's one monitor until a scenario says otherwise.
-  win32::setMonitors({win32::MonitorSpec{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, 96}});
+  win32::setMonitors({win32::MonitorLayout{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, 96}});
   static std::atomic<int> hosts{0};
   std::error_code error;
   const auto root = std::filesystem::temp_directory_path(error) /

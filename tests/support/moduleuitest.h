@@ -40,7 +40,7 @@ class ModuleUiTest : public UiTestBase {
 
   // The hub window on one 1920 x 1080 monitor at `dpi`, as the hover card needs to find room.
   HWND placeHubOnMonitor(RECT hubRect = {600, 100, 912, 900}, UINT dpi = 96) {
-    win32::setMonitors({win32::MonitorSpec{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, dpi}});
+    win32::setMonitors({win32::MonitorLayout{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, dpi}});
     win32::WindowCreateInfo info;
     info.className = L"hub";
     info.style = WS_VISIBLE;

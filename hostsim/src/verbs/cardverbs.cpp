@@ -86,7 +86,7 @@ VerbResult monitor(VerbCall& call) {
   }
   const RECT bounds{static_cast<LONG>(values[0]), static_cast<LONG>(values[1]), static_cast<LONG>(values[2]),
                     static_cast<LONG>(values[3])};
-  win32::setMonitors({win32::MonitorSpec{bounds, bounds, static_cast<UINT>(values[4])}});
+  win32::setMonitors({win32::MonitorLayout{bounds, bounds, static_cast<UINT>(values[4])}});
   call.print("monitor " + std::to_string(bounds.left) + "," + std::to_string(bounds.top) + " - " +
              std::to_string(bounds.right) + "," + std::to_string(bounds.bottom) + " at " + std::to_string(values[4]) +
              " DPI");

@@ -10,7 +10,7 @@ namespace {
 
 struct MonitorTable {
   std::mutex mutex;
-  std::vector<win32::MonitorSpec> monitors;
+  std::vector<win32::MonitorLayout> monitors;
 };
 
 MonitorTable& table() {
@@ -21,7 +21,7 @@ MonitorTable& table() {
 // Handles are the monitor's place in the table, counted from 1.
 HMONITOR handleOf(std::size_t index) { return reinterpret_cast<HMONITOR>(index + 1); }
 
-bool specOf(HMONITOR monitor, win32::MonitorSpec* out) {
+bool layoutOf(HMONITOR monitor, win32::MonitorLayout* out) {
   std::lock_guard lock(table().mutex);
   const auto index = reinterpret_cast<std::uintptr_t>(monitor);
   if (index == 0 || index > table().monitors.size()) return false;
@@ -79,29 +79,29 @@ HMONITOR MonitorFromPoint(POINT point, DWORD flags) {
 }
 
 BOOL GetMonitorInfoW(HMONITOR monitor, MONITORINFO* info) {
-  win32::MonitorSpec spec{};
-  if (!info || info->cbSize < sizeof(MONITORINFO) || !specOf(monitor, &spec)) return FALSE;
-  info->rcMonitor = spec.bounds;
-  info->rcWork = spec.work;
+  win32::MonitorLayout layout{};
+  if (!info || info->cbSize < sizeof(MONITORINFO) || !layoutOf(monitor, &layout)) return FALSE;
+  info->rcMonitor = layout.bounds;
+  info->rcWork = layout.work;
   info->dwFlags = monitor == handleOf(0) ? MONITORINFOF_PRIMARY : 0;
   return TRUE;
 }
 
 namespace win32 {
 
-void setMonitors(std::vector<MonitorSpec> monitors) {
+void setMonitors(std::vector<MonitorLayout> monitors) {
   std::lock_guard lock(table().mutex);
   table().monitors = std::move(monitors);
 }
 
-std::vector<MonitorSpec> monitors() {
+std::vector<MonitorLayout> monitors() {
   std::lock_guard lock(table().mutex);
   return table().monitors;
 }
 
 UINT monitorDpi(HMONITOR monitor) {
-  MonitorSpec spec{};
-  return specOf(monitor, &spec) && spec.dpi ? spec.dpi : 96;
+  MonitorLayout layout{};
+  return layoutOf(monitor, &layout) && layout.dpi ? layout.dpi : 96;
 }
 
 UINT windowMonitorDpi(HWND hWnd) {

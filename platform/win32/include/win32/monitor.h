@@ -26,15 +26,15 @@ BOOL GetMonitorInfoW(HMONITOR monitor, MONITORINFO* info);
 
 namespace win32 {
 
-struct MonitorSpec {
+struct MonitorLayout {
   RECT bounds;
   RECT work;
   UINT dpi = 96;
 };
 
 // The first monitor is the primary one. An empty table: no window is on any monitor.
-void setMonitors(std::vector<MonitorSpec> monitors);
-std::vector<MonitorSpec> monitors();
+void setMonitors(std::vector<MonitorLayout> monitors);
+std::vector<MonitorLayout> monitors();
 // The DPI of the monitor; 96 for none.
 UINT monitorDpi(HMONITOR monitor);
 // The DPI a top-level window last took from its monitor; 96 while it took none.
