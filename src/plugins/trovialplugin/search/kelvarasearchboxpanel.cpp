@@ -167,25 +167,9 @@ BOOL KelvaraSearchBoxPanel::ProcessWindowMessage(HTUVIWND, UINT msg, WPARAM wPar
     default:
       return FALSE;
   }
-  const WORD code = HIWORD(wParam);
+  // The edit's notifications end here; a click goes on to the Cancel test.
+  if (RouteEditCommand(wParam, lParam, result, handled) && HIWORD(wParam) != BN_CLICKED) return handled;
   const WORD id = LOWORD(wParam);
-  HWND control = reinterpret_cast<HWND>(lParam);
-  switch (code) {
-    case EN_SETFOCUS:
-      result = OnSetFocus(code, id, control, handled);
-      return handled;
-    case EN_KILLFOCUS:
-      result = OnKillFocus(code, id, control, handled);
-      return handled;
-    case EN_CHANGE:
-      result = OnTextChanged(code, id, control, handled);
-      return handled;
-    case BN_CLICKED:
-      result = OnClickClearButton(code, id, control, handled);
-      break;
-    default:
-      break;
-  }
   // Cancel (any code), after the click above has reset the box.
   if (id == kCancelButtonId) EndSearch();
   return handled;

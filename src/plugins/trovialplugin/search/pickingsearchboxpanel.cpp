@@ -128,25 +128,7 @@ BOOL PickingSearchBoxPanel::ProcessWindowMessage(HTUVIWND, UINT msg, WPARAM wPar
     default:
       return FALSE;
   }
-  const WORD code = HIWORD(wParam);
-  const WORD id = LOWORD(wParam);
-  HWND control = reinterpret_cast<HWND>(lParam);
-  switch (code) {
-    case EN_SETFOCUS:
-      result = OnSetFocus(code, id, control, handled);
-      return handled;
-    case EN_KILLFOCUS:
-      result = OnKillFocus(code, id, control, handled);
-      return handled;
-    case EN_CHANGE:
-      result = OnTextChanged(code, id, control, handled);
-      return handled;
-    case BN_CLICKED:
-      result = OnClickClearButton(code, id, control, handled);
-      return handled;
-    default:
-      return FALSE;
-  }
+  return RouteEditCommand(wParam, lParam, result, handled) ? handled : FALSE;
 }
 
 LRESULT PickingSearchBoxPanel::OnFillBackground() { return 0; }

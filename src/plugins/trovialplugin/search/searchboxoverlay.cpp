@@ -122,6 +122,28 @@ void SearchBoxPanel::ScheduleOverlayHide() {
       kOverlayHideDelayMs, 1, false);
 }
 
+bool SearchBoxPanel::RouteEditCommand(WPARAM wParam, LPARAM lParam, LRESULT& result, BOOL& handled) {
+  const WORD code = HIWORD(wParam);
+  const WORD id = LOWORD(wParam);
+  HWND control = reinterpret_cast<HWND>(lParam);
+  switch (code) {
+    case EN_SETFOCUS:
+      result = OnSetFocus(code, id, control, handled);
+      return true;
+    case EN_KILLFOCUS:
+      result = OnKillFocus(code, id, control, handled);
+      return true;
+    case EN_CHANGE:
+      result = OnTextChanged(code, id, control, handled);
+      return true;
+    case BN_CLICKED:
+      result = OnClickClearButton(code, id, control, handled);
+      return true;
+    default:
+      return false;
+  }
+}
+
 LRESULT SearchBoxPanel::OnClickClearButton(WORD, WORD commandId, HWND, BOOL& handled) {
   handled = FALSE;
   PLEXA_LOG_DETAIL(LogRuntime(), L"SearchBoxPanel::OnClickClearButton", L"SearchBoxPanel - OnClickClearButton()");

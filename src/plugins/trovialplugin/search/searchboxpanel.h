@@ -143,6 +143,9 @@ class SearchBoxPanel : public virtual OndraUnified::ContactSearchCompletionCallb
   LRESULT OnKillFocus(WORD notifyCode, WORD controlId, HWND control, BOOL& handled);
   void ScheduleOverlayHide();
   LRESULT OnClickClearButton(WORD notifyCode, WORD commandId, HWND control, BOOL& handled);
+  // A WM_COMMAND of the edit (focus in or out, text change) or a button click to the handlers
+  // above; false for any other notification code. `handled` is what the handler said.
+  bool RouteEditCommand(WPARAM wParam, LPARAM lParam, LRESULT& result, BOOL& handled);
   void SetFocusToBox(bool focus);
   void SetPromptText(const std::wstring& prompt, const std::string& hint);
   void GetEditScreenRect(RECT* rect) const;

@@ -117,32 +117,15 @@ BOOL StandardSearchBoxPanel::ProcessWindowMessage(HTUVIWND, UINT msg, WPARAM wPa
     default:
       return FALSE;
   }
-  // WM_COMMAND from the edit and the other controls.
-  const WORD code = HIWORD(wParam);
-  const WORD id = LOWORD(wParam);
-  HWND control = reinterpret_cast<HWND>(lParam);
-  switch (code) {
-    case EN_SETFOCUS:
-      result = OnSetFocus(code, id, control, handled);
-      return handled;
-    case EN_KILLFOCUS:
-      if (m_overlay && m_overlay->IsActionRowFocused()) {
-        m_overlay->FocusNextActionButton();
-        m_edit.SetFocus();
-        result = 0;
-        return TRUE;
-      }
-      result = OnKillFocus(code, id, control, handled);
-      return handled;
-    case EN_CHANGE:
-      result = OnTextChanged(code, id, control, handled);
-      return handled;
-    case 0:
-      result = OnClickClearButton(code, id, control, handled);
-      return handled;
-    default:
-      return FALSE;
+  // WM_COMMAND from the edit and the other controls. Leaving the edit for a focused action row
+  // moves to its next button and keeps the edit focused.
+  if (HIWORD(wParam) == EN_KILLFOCUS && m_overlay && m_overlay->IsActionRowFocused()) {
+    m_overlay->FocusNextActionButton();
+    m_edit.SetFocus();
+    result = 0;
+    return TRUE;
   }
+  return RouteEditCommand(wParam, lParam, result, handled) ? handled : FALSE;
 }
 
 bool StandardSearchBoxPanel::HasImSupport() const {
