@@ -7,6 +7,7 @@
 #include "core/serviceaccessors.h"
 #include "core/servicefactorywrapper.h"
 #include "core/tuvigraphics.h"
+#include "host/conversationwindow.h"
 #include "host/selectioncontext.h"
 #include "ondra/contactservice.h"
 #include "ondra/conversation.h"
@@ -20,6 +21,7 @@
 #include "search/searchresultview.h"
 #include "search/searchspaceview.h"
 #include "tuvi/messages.h"
+#include "win32/comptr.h"
 #include "win32/messages.h"
 #include "win32/window.h"
 
@@ -528,4 +530,12 @@ void KelvaraSearchBoxPanel::SetBoxRect(const RECT& rect) {
   SetWindowPos(nullptr, static_cast<float>(rect.left), static_cast<float>(rect.top),
                static_cast<float>(rect.right - rect.left), static_cast<float>(rect.bottom - rect.top),
                SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool KelvaraSearchBoxPanel::GetConversationWindowValue(std::int64_t& value) const {
+  auto window = win32::comCast<IQuilloConversationWindow>(m_conversationWindow);
+  LONGLONG answer = 0;
+  if (!window || FAILED(window->getWindowValue(m_conversationWindowId, &answer))) return false;
+  value = answer;
+  return true;
 }

@@ -8,6 +8,7 @@
 // "HubSearchArea" the box owns the host commands "SeachHubWindow" and "EndHubSearchBox".
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -92,6 +93,9 @@ class KelvaraSearchBoxPanel : public SearchBoxPanel,
   // The conversation window the manager kept when the box was made, for the message and file pages.
   ULONG GetConversationWindowId() const { return m_conversationWindowId; }
   IUnknown* GetConversationWindow() const { return m_conversationWindow; }
+  // The value naming the kept conversation window, asked of that window with its id; false when the
+  // box keeps none or the window does not answer.
+  bool GetConversationWindowValue(std::int64_t& value) const;
 
  private:
   LRESULT OnCreate();

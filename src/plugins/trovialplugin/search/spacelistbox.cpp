@@ -17,6 +17,7 @@
 #include "quilloutils/stringutils.h"
 #include "quilloutils/windowsmessagequeuehelper.h"
 #include "search/ikelvarasearchbox.h"
+#include "search/resultlistsupport.h"
 #include "search/searchboxpanel.h"
 #include "tuvi/app.h"
 #include "tuvi/controls.h"
@@ -36,12 +37,8 @@ constexpr UINT kEndEllipsisFormat = 0x8824;
 constexpr UINT kCentredFormat = 0x8825;
 constexpr UINT kSpacePictureSide = 64;
 
-DWORD argbOf(DWORD colorRef) {
-  return 0xFF000000u | ((colorRef & 0xFF) << 16) | (colorRef & 0xFF00) | ((colorRef >> 16) & 0xFF);
-}
-
 DWORD listColour(bool highContrast, int systemIndex, int skinIndex) {
-  return highContrast ? argbOf(GetSysColor(systemIndex)) : QX::SkinColorUtils::GetThemeSkinColor(skinIndex);
+  return highContrast ? ArgbOfColorRef(GetSysColor(systemIndex)) : QX::SkinColorUtils::GetThemeSkinColor(skinIndex);
 }
 
 float textWidth(const std::wstring& text, const GXFont& font) {
@@ -107,26 +104,14 @@ BOOL SpaceListBox::ProcessWindowMessage(HTUVIWND, UINT msg, WPARAM wParam, LPARA
       return TRUE;
     }
     case WM_MOUSEMOVE:
-      result = OnMouseMove(lParam, handled);
+      result = m_hover.OnMouseMove(*this, lParam, RowCount(), kRowHeight, handled);
       return handled;
-    case WM_SETFOCUS: {
-      std::weak_ptr<SpaceListBox> weak = weak_from_this();
-      quilloutils::WindowsMessageQueueHelper::dispatchForExecution([weak] {
-        if (auto list = weak.lock(); list && list->GetCurSel() < 0) list->SelectFirst();
-      });
+    case WM_SETFOCUS:
+      PostSelectFirstIfNone(weak_from_this());
       return FALSE;
-    }
     case LB_GETTEXTLEN:
-      result = 0;
-      if (const LONG_PTR data = GetItemData(static_cast<int>(wParam)); data != 0 && data != -1)
-        result = static_cast<LRESULT>(m_accessibleText.size());
-      return TRUE;
     case LB_GETTEXT:
-      if (lParam)
-        std::copy(m_accessibleText.c_str(), m_accessibleText.c_str() + m_accessibleText.size() + 1,
-                  reinterpret_cast<wchar_t*>(lParam));
-      result = static_cast<LRESULT>(m_accessibleText.size());
-      return TRUE;
+      return AnswerResultListTextQuery(*this, msg, wParam, lParam, m_accessibleText, result) ? TRUE : FALSE;
     case WM_KEYDOWN:
       if (wParam == VK_RETURN) OpenSelectedSpace();
       return FALSE;
@@ -145,22 +130,15 @@ BOOL SpaceListBox::ProcessWindowMessage(HTUVIWND, UINT msg, WPARAM wParam, LPARA
       OpenSelectedSpace();
       return FALSE;
     case WM_MOUSELEAVE:
-      if (m_hoverIndex != -1) Invalidate();
-      m_hoverIndex = -1;
+      m_hover.OnMouseLeave(*this);
       return FALSE;
     case WM_SIZE:
       LoadMoreIfAtEnd();
-      BindVisibleRows(ReadScrollState().offset);
+      BindVisibleRows(ResultListScroll::Read(*this).offset);
       return FALSE;
     default:
       return FALSE;
   }
-}
-
-SpaceListBox::ScrollState SpaceListBox::ReadScrollState() const {
-  float values[3] = {0, 0, 0};
-  if (m_hWnd) SendMessage(TUVIM_GETSCROLLSTATE, 0, reinterpret_cast<LPARAM>(values));
-  return {values[0], values[1], values[2]};
 }
 
 int SpaceListBox::ShownCount() const {
@@ -177,9 +155,7 @@ void SpaceListBox::ApplyCount() {
 
 void SpaceListBox::SetResults(const OndraUnified::SharedList<OndraUnified::RoomSearchResult>& results,
                               bool isSearchFinished, bool hasMoreResults) {
-  m_isSearchFinished = isSearchFinished;
-  m_hasMoreResults = hasMoreResults;
-  if (m_loadingMore && isSearchFinished) m_loadingMore = false;
+  m_paging.NoteResults(isSearchFinished, hasMoreResults);
   if (!results || results->empty()) return;
   if (m_rows.empty()) m_rows.reserve(results->size());
   for (const auto& result : *results) {
@@ -204,14 +180,14 @@ void SpaceListBox::SetViewMoreMode(bool viewMore) {
 }
 
 void SpaceListBox::LoadMoreIfAtEnd(float offset) {
-  if (!m_viewMore || m_loadingMore || !m_isSearchFinished || !m_hasMoreResults) return;
-  const ScrollState scroll = ReadScrollState();
-  if ((offset >= 0 ? offset : scroll.offset) + scroll.extent < scroll.total) return;
+  if (!m_viewMore || !m_paging.MayAskNextPage()) return;
+  const ResultListScroll scroll = ResultListScroll::Read(*this);
+  if (!scroll.AtEnd(offset >= 0 ? offset : scroll.offset)) return;
   auto box = m_box.lock();
   IKelvaraSearchBox* hub = kelvaraSearchBoxOf(box);
   if (!hub) return;
   hub->SearchByMode(KelvaraSearchMode::SpacesNext);
-  m_loadingMore = true;
+  m_paging.MarkAsked();
 }
 
 void SpaceListBox::RestartBindingTimer(float offset) {
@@ -257,21 +233,6 @@ bool SpaceListBox::IsBookmarkShown(const std::shared_ptr<OndraUnified::Persisten
   if (!bookmark || !m_conversations) return false;
   const std::string roomId = bookmark->getRoomId();
   return m_roomIds.contains(roomId) && m_conversations->getPersistentChatBookmark(roomId) == bookmark;
-}
-
-LRESULT SpaceListBox::OnMouseMove(LPARAM lParam, BOOL& handled) {
-  const int y = static_cast<short>(HIWORD(static_cast<DWORD>(lParam)));
-  RECT client{};
-  GetClientRect(&client);
-  const int index = static_cast<int>((static_cast<float>(y - client.top) + ReadScrollState().offset) / kRowHeight);
-  if (index > RowCount()) {
-    handled = TRUE;
-    return 1;
-  }
-  if (index != m_hoverIndex) Invalidate();
-  m_hoverIndex = index;
-  handled = FALSE;
-  return 0;
 }
 
 void SpaceListBox::OpenSelectedSpace() {
@@ -330,17 +291,9 @@ void SpaceListBox::DrawItem(const TuviOwnerDraw& record) {
   const bool highContrast = QX::CTuviApp::IsHighContrast();
   const DWORD primary = listColour(highContrast, COLOR_BTNTEXT, 4);
   const DWORD secondary = listColour(highContrast, COLOR_BTNTEXT, 24);
-  const bool selectedOrHot = (record.state & (TUVI_ODS_SELECTED | TUVI_ODS_HOT)) != 0;
-  if (!selectedOrHot && record.index == m_hoverIndex) {
-    dc.FillRect(r, listColour(highContrast, COLOR_HIGHLIGHT, 11));
-  } else if (selectedOrHot) {
-    const bool focused = HasFocus();
-    dc.FillRect(r,
-                focused ? listColour(highContrast, COLOR_HIGHLIGHT, 12) : listColour(highContrast, COLOR_BTNFACE, 11));
-    if (focused && QX::SkinColorUtils::IsDistinctTheme()) {
-      dc.DrawPicId(QX::SkinColorUtils::GetCurFocusRectanglePic(), r, 4);
-    }
-  }
+  DrawResultRowBackground(dc, record, record.index == m_hover.Index(), HasFocus(),
+                          listColour(highContrast, COLOR_HIGHLIGHT, 11), listColour(highContrast, COLOR_HIGHLIGHT, 12),
+                          listColour(highContrast, COLOR_BTNFACE, 11));
   const std::wstring title = quilloutils::toWideString(row.getTitle());
   const QXRectF square{r.left + 16, r.top + 12, r.left + 48, r.bottom - 12};
   auto bookmark = m_conversations ? m_conversations->getPersistentChatBookmark(row.getRoomId()) : nullptr;
@@ -379,5 +332,5 @@ void SpaceListBox::DrawInitialsAvatar(QX::CTuviDC& dc, const QXRectF& square,
   GXFont font{};
   SendMessage(TUVIM_GETFONT, 0, reinterpret_cast<LPARAM>(&font));
   font.size = 15;
-  dc.DrawText(initials, square, font, argbOf(m_contacts->getInitialsColor(title)), kCentredFormat);
+  dc.DrawText(initials, square, font, ArgbOfColorRef(m_contacts->getInitialsColor(title)), kCentredFormat);
 }

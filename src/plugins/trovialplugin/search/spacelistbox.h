@@ -16,6 +16,7 @@
 #include "core/ztcontext.h"
 #include "ondra/conversation.h"
 #include "ondra/scopedconnection.h"
+#include "search/resultlistsupport.h"
 #include "tuvi/types.h"
 
 class CWicBitmap;
@@ -73,16 +74,9 @@ class SpaceListBox : public CTuviWindowImpl<SpaceListBox, CTuviListBoxT<CTuviWin
   void DrawItem(const TuviOwnerDraw& record);
 
  private:
-  struct ScrollState {
-    float extent = 0;
-    float total = 0;
-    float offset = 0;
-  };
-  ScrollState ReadScrollState() const;
   void RestartBindingTimer(float offset);
   void OnBookmarkChanged(const std::shared_ptr<OndraUnified::PersistentChatBookmark>& bookmark);
   bool IsBookmarkShown(const std::shared_ptr<OndraUnified::PersistentChatBookmark>& bookmark) const;
-  LRESULT OnMouseMove(LPARAM lParam, BOOL& handled);
   void DrawInitialsAvatar(QX::CTuviDC& dc, const QXRectF& square, const OndraUnified::RoomSearchResult& row) const;
   // The decoded picture of a bookmark, decoded once (a failed decoding is kept as null).
   std::shared_ptr<CWicBitmap> SpacePicture(const std::shared_ptr<OndraUnified::PersistentChatBookmark>& bookmark,
@@ -90,9 +84,7 @@ class SpaceListBox : public CTuviWindowImpl<SpaceListBox, CTuviListBoxT<CTuviWin
   void ApplyCount();
 
   std::weak_ptr<SearchBoxPanel> m_box;
-  bool m_isSearchFinished = false;
-  bool m_hasMoreResults = false;
-  bool m_loadingMore = false;
+  ResultListPaging m_paging;
   std::wstring m_keyword;
   std::shared_ptr<ZTContext> m_context;
   GXFont m_titleFont{};
@@ -106,7 +98,7 @@ class SpaceListBox : public CTuviWindowImpl<SpaceListBox, CTuviListBoxT<CTuviWin
   std::unordered_set<std::string> m_roomIds;
   std::wstring m_accessibleText;
   bool m_viewMore = false;
-  int m_hoverIndex = -1;
+  ResultListHover m_hover;
   UINT m_timerId = 0;
   std::map<int, std::shared_ptr<plexa::bindings::BasicBinding>> m_bindings;
   float m_rowHeight = kRowHeight;

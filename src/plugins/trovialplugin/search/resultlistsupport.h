@@ -1,0 +1,102 @@
+// What the hub search's owner-drawn result lists (spaces, messages, files) share: reading the
+// toolkit's scroll state, the paging flags of their result pages, the row under the pointer, the
+// answers to the list-box text queries, the posted first-row selection on focus, and the row
+// background and colours of the message and file lists. UI thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/tuviwindow.h"
+#include "quilloutils/windowsmessagequeuehelper.h"
+#include "tuvi/types.h"
+
+namespace QX {
+class CTuviDC;
+}
+
+// The toolkit's scroll state of a list (message 0x8140): all 0 without a window.
+struct ResultListScroll {
+  float extent = 0;
+  float total = 0;
+  float offset = 0;
+
+  static ResultListScroll Read(const CTuviWindow& list);
+  // Scrolled to the end when the content ends within the view at `offset`.
+  bool AtEnd(float at) const { return total <= at + extent; }
+  bool AtEnd() const { return AtEnd(offset); }
+};
+
+// The flags every result page carries, and the one next page asked for at a time: asked only
+// after a finished page that says more exist, and asked again only once a page reports the search
+// finished.
+class ResultListPaging {
+ public:
+  void NoteResults(bool isSearchFinished, bool hasMoreResults) {
+    m_isSearchFinished = isSearchFinished;
+    m_hasMoreResults = hasMoreResults;
+    if (m_loadingMore && isSearchFinished) m_loadingMore = false;
+  }
+  bool MayAskNextPage() const { return !m_loadingMore && m_isSearchFinished && m_hasMoreResults; }
+  void MarkAsked() { m_loadingMore = true; }
+
+  bool IsSearchFinished() const { return m_isSearchFinished; }
+  bool HasMoreResults() const { return m_hasMoreResults; }
+  bool IsLoadingMore() const { return m_loadingMore; }
+
+ private:
+  bool m_isSearchFinished = false;
+  bool m_hasMoreResults = false;
+  bool m_loadingMore = false;
+};
+
+// The row under the pointer of a list of fixed-height rows; -1 when none.
+class ResultListHover {
+ public:
+  // WM_MOUSEMOVE: the row at the pointer's height becomes the hover row (one past the last row
+  // counts as a row; further below the move is answered 1 and handled, nothing changes). The
+  // whole list is redrawn when the hover row changes.
+  LRESULT OnMouseMove(const CTuviWindow& list, LPARAM lParam, int rowCount, float rowHeight, BOOL& handled);
+  // WM_MOUSELEAVE: redrawn when a row was hovered.
+  void OnMouseLeave(const CTuviWindow& list);
+  int Index() const { return m_index; }
+
+ private:
+  int m_index = -1;
+};
+
+// LB_GETTEXTLEN and LB_GETTEXT of an owner-drawn list: `text`'s length for a row whose item data is
+// neither 0 nor -1 (0 otherwise), and `text` copied into the caller's buffer. False for any other
+// message.
+bool AnswerResultListTextQuery(const CTuviListBoxT<CTuviWindow>& list, UINT msg, WPARAM wParam, LPARAM lParam,
+                               const std::wstring& text, LRESULT& result);
+
+// WM_SETFOCUS: row 0 is selected, in a step posted to the UI thread, when no row is selected by
+// then; nothing when the list has gone.
+template <class List>
+void PostSelectFirstIfNone(const std::weak_ptr<List>& weak) {
+  quilloutils::WindowsMessageQueueHelper::dispatchForExecution([weak] {
+    if (auto list = weak.lock(); list && list->GetCurSel() < 0 && list->GetCount() > 0) list->SetCurSel(0);
+  });
+}
+
+// The colours of a message or file row, read at each paint (system colours in high contrast,
+// the theme's skin colours otherwise).
+struct ResultRowColours {
+  DWORD primary = 0;
+  DWORD secondary = 0;
+  DWORD hover = 0;
+  DWORD selectedFocused = 0;
+  DWORD selectedUnfocused = 0;
+
+  static ResultRowColours Read();
+};
+
+// A COLORREF as opaque ARGB.
+DWORD ArgbOfColorRef(DWORD colorRef);
+
+// A row's background: the hover colour for the hover row that is neither selected nor hot; for a
+// selected or hot row the selected colour (focused or not), with the skin's focus rectangle over
+// it in the distinct theme while the list is focused; nothing otherwise.
+void DrawResultRowBackground(QX::CTuviDC& dc, const TuviOwnerDraw& record, bool isHoverRow, bool listFocused,
+                             DWORD hoverColour, DWORD selectedFocusedColour, DWORD selectedUnfocusedColour);
