@@ -1,0 +1,40 @@
+#include "quilloutils/timeutils.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+using quilloutils::TimeLocalisation;
+using quilloutils::TimeUtils;
+
+TEST(TimeUtils, MicrosecondsRoundToTheEarlierSecond) {
+  EXPECT_EQ(TimeUtils::MicrosecondsToTime_t(1'700'000'000'999'999), 1'700'000'000);
+  EXPECT_EQ(TimeUtils::MicrosecondsToTime_t(0), 0);
+  EXPECT_EQ(TimeUtils::MicrosecondsToTime_t(-1), -1);
+  EXPECT_EQ(TimeUtils::MicrosecondsToTime_t(-1'000'000), -1);
+}
+
+TEST(TimeLocalisation, TextsAreUtcAndOutOfRangeTimesAreEmpty) {
+  struct Case {
+    std::time_t time;
+    bool withTime;
+    const wchar_t* text;
+  } cases[] = {
+      {0, true, L"1970-01-01 00:00"},
+      {1'773'480'600, true, L"2026-03-14 09:30"},
+      {1'773'480'600, false, L"2026-03-14"},
+      {-62'135'596'800, true, L"0001-01-01 00:00"},
+      {-62'135'596'801, true, L""},
+      {253'402'300'800, true, L""},
+      {std::numeric_limits<std::time_t>::max(), true, L""},
+  };
+  for (const Case& c : cases) {
+    bool isRelative = true;
+    EXPECT_EQ(TimeLocalisation::ConvertDateTimeToWString(c.time, isRelative, c.withTime), c.text) << c.time;
+    EXPECT_FALSE(isRelative) << c.time;
+  }
+}
+
+}  // namespace
