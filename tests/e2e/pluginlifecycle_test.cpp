@@ -31,6 +31,15 @@ class PluginLifeCycleTest : public testing::Test {
     peltocoreutils::ThreadUtils::setManualMode(false);
     win32::UiLoop::instance().reset();
   }
+  // Loaded, created, initialised, signed in and the hub loaded, each step answering S_OK.
+  testing::AssertionResult upToTheHub(hostsim::PluginSession& session) {
+    if (!session.load()) return testing::AssertionFailure() << "not loaded";
+    for (auto step : {&hostsim::PluginSession::create, &hostsim::PluginSession::init, &hostsim::PluginSession::signIn,
+                      &hostsim::PluginSession::loadHub}) {
+      if ((session.*step)() != S_OK) return testing::AssertionFailure() << session.steps().back();
+    }
+    return testing::AssertionSuccess();
+  }
   hostsim::SimHost host;
 };
 
@@ -138,11 +147,7 @@ namespace {
 TEST_F(PluginLifeCycleTest, ReleaseWithoutDestroyLeavesNothingToRunAfterTheUnload) {
   auto& config = *host.framework()->configService();
   hostsim::PluginSession session(host);
-  ASSERT_TRUE(session.load());
-  ASSERT_EQ(session.create(), S_OK);
-  ASSERT_EQ(session.init(), S_OK);
-  ASSERT_EQ(session.signIn(), S_OK);
-  ASSERT_EQ(session.loadHub(), S_OK);
+  ASSERT_TRUE(upToTheHub(session));
   ASSERT_EQ(session.registerTabAreas(), S_OK);
   config.setConfigValue(L"ContactCardonHover", L"true");
 
@@ -182,11 +187,7 @@ TEST_F(PluginLifeCycleTest, InMessagingModeTheConversationWindowComesBeforeTheHu
   host.runtime().settings().hubSearchMessaging = true;
   auto& commands = plexa::CommandManager::instance();
   hostsim::PluginSession session(host);
-  ASSERT_TRUE(session.load());
-  ASSERT_EQ(session.create(), S_OK);
-  ASSERT_EQ(session.init(), S_OK);
-  ASSERT_EQ(session.signIn(), S_OK);
-  ASSERT_EQ(session.loadHub(), S_OK);
+  ASSERT_TRUE(upToTheHub(session));
   const std::size_t attached = stepIndex(session, "onConversationWindowAttached 1 -> 0x00000000");
   ASSERT_LT(attached, session.steps().size());
   EXPECT_LT(attached, stepIndex(session, "InsertSearchBox 101"));
@@ -217,11 +218,7 @@ TEST_F(PluginLifeCycleTest, InMessagingModeTheConversationWindowComesBeforeTheHu
 
 TEST_F(PluginLifeCycleTest, InStandardModeNoConversationWindowIsAttached) {
   hostsim::PluginSession session(host);
-  ASSERT_TRUE(session.load());
-  ASSERT_EQ(session.create(), S_OK);
-  ASSERT_EQ(session.init(), S_OK);
-  ASSERT_EQ(session.signIn(), S_OK);
-  ASSERT_EQ(session.loadHub(), S_OK);
+  ASSERT_TRUE(upToTheHub(session));
   session.release();
   for (const auto& step : session.steps()) EXPECT_EQ(step.find("ConversationWindow"), std::string::npos) << step;
 }

@@ -33,7 +33,9 @@ struct Answers : RoomSearchResultsCallback, MessageSearchResultsCallback, FileSe
   void OnMessageSearchResultsReturned(const SharedList<MessageSearchResult>& results, bool finished,
                                       bool more) override {
     add(results, finished, more, [](const MessageSearchResult& r) { return r.getText(); });
+    messages.insert(messages.end(), results->begin(), results->end());
   }
+  std::vector<std::shared_ptr<MessageSearchResult>> messages;
   void OnFileSearchResultsReturned(const SharedList<FileSearchResult>& results, bool finished, bool more) override {
     add(results, finished, more, [](const FileSearchResult& r) { return r.getFileName(); });
   }
@@ -149,9 +151,12 @@ TEST_F(SimConversations, OnlyTheHostWindowsValueFindsTheRoomItShows) {
     std::int64_t asked;
     const char* expected;  // null: no conversation
   } cases[] = {
-      {kWindow, "room-a", kWindow, "room-a"}, {kWindow, "room-a", kWindow + 1, nullptr},
-      {kWindow, "room-a", 0, nullptr},        {kWindow, "", kWindow, nullptr},
-      {0, "room-a", 0, nullptr},              {0, "room-a", kWindow, nullptr},
+      {kWindow, "room-a", kWindow, "room-a"},
+      {kWindow, "room-a", kWindow + 1, nullptr},
+      {kWindow, "room-a", 0, nullptr},
+      {kWindow, "", kWindow, nullptr},
+      {0, "room-a", 0, nullptr},
+      {0, "room-a", kWindow, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.windowValue << " showing \"" << c.shownRoom << "\", asked " << c.asked);
@@ -190,8 +195,7 @@ TEST_F(SimConversations, TheShippedDirectoryFindsTwoPagesOfMessagesAndOfFiles) {
        {"The release branch is cut", "Release notes are in review", "Release checklist posted",
         "<b>release</b> %s & <a href=\"http://x\">notes</a>\n", "Can we move the release retro to Friday?",
         "Who signs off the release this time?", "Release screenshots need the new icons"},
-       {"room-release", "room-release", "room-release", "room-release", "room-release", "room-release",
-        "room-design"}},
+       {"room-release", "room-release", "room-release", "room-release", "room-release", "room-release", "room-design"}},
       {ConversationSearchKindEnum::Files,
        "report",
        10,
@@ -217,17 +221,9 @@ TEST_F(SimConversations, TheShippedDirectoryFindsTwoPagesOfMessagesAndOfFiles) {
 
 TEST_F(SimConversations, TheShippedMessagesSendersAreFoundOrNotAsSeeded) {
   ASSERT_TRUE(sim->loadDirectoryFile(sourcePath("hostsim/data/directory.json")));
-  struct Senders : MessageSearchResultsCallback {
-    std::vector<std::shared_ptr<MessageSearchResult>> found;
-    void OnMessageSearchResultsReturned(const SharedList<MessageSearchResult>& results, bool, bool) override {
-      found.insert(found.end(), results->begin(), results->end());
-    }
-  };
-  auto senders = std::make_shared<Senders>();
-  im->addMessageSearchResultsCallback(senders);
   im->searchConversations(ConversationSearchKindEnum::Messages, "release", 20);
   runUntilIdle();
-  ASSERT_GE(senders->found.size(), 6u);
+  ASSERT_GE(answers->messages.size(), 6u);
   const struct {
     std::size_t row;
     const char* senderName;
@@ -235,12 +231,14 @@ TEST_F(SimConversations, TheShippedMessagesSendersAreFoundOrNotAsSeeded) {
     bool presence;
     bool photo;
   } cases[] = {
-      {2, "Build system", false, false, false},  {3, "Daniel Eriksen", true, true, true},
-      {4, "Wen Xu", true, false, false},         {5, "Former member", false, false, false},
+      {2, "Build system", false, false, false},
+      {3, "Daniel Eriksen", true, true, true},
+      {4, "Wen Xu", true, false, false},
+      {5, "Former member", false, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.senderName);
-    const auto& message = *senders->found[c.row];
+    const auto& message = *answers->messages[c.row];
     EXPECT_EQ(message.getSenderName(), c.senderName);
     auto sender = contacts->getContactForSender(message.getSenderId(), message.getSenderName(), 0);
     ASSERT_EQ(static_cast<bool>(sender), c.found);
