@@ -59,8 +59,9 @@ struct MessagePageHarness {
   }
   void appendInPages(std::size_t size) {
     for (std::size_t first = 0; first < results.size(); first += size) {
-      auto pageOf = std::make_shared<Results>(results.begin() + static_cast<long>(first),
-                                              results.begin() + static_cast<long>(std::min(results.size(), first + size)));
+      auto pageOf =
+          std::make_shared<Results>(results.begin() + static_cast<long>(first),
+                                    results.begin() + static_cast<long>(std::min(results.size(), first + size)));
       page->OnMessageSearchResultsReturned(pageOf, true, first + size < results.size());
     }
   }
@@ -131,7 +132,8 @@ void MessagesSenderPresenceChange(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   MessagePageHarness harness(n);
   harness.appendInPages(20);
-  for (int row = 0; row < n; row += 7) harness.list().UpdateVisibleRows(MessageListBox::kRowHeight * static_cast<float>(row));
+  for (int row = 0; row < n; row += 7)
+    harness.list().UpdateVisibleRows(MessageListBox::kRowHeight * static_cast<float>(row));
   auto sender = harness.sim->contactService()->person("p0@example.com");
   int presence = 0;
   for (auto _ : state) harness.sim->presenceService()->setPresence(sender, (presence ^= 2));

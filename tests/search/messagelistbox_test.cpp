@@ -112,8 +112,7 @@ TEST_F(MessageListTest, RowsWhoseSenderIsNotFoundStayOutOfThePassAndClearUnsubsc
 
 TEST_F(MessageListTest, ASenderWithoutPresenceGetsThePhotoCallbackButNoBinding) {
   makeHub();
-  auto nobody = presenceless->add("ghost@example.com");
-  nobody->setUri("sip:ghost@example.com");
+  auto nobody = presenceless("ghost@example.com");
   messages(1, {"ghost@example.com"});
   searchMessages();
   const MessageRow* row = list().Row(0);

@@ -106,7 +106,7 @@ TEST_F(MessageRowDrawTest, TheAvatarSquareShowsThePhotoOrInitialsWithTheBadgeOfT
   sender("free@example.com");
   sender("away@example.com", 5);
   sender("gone@example.com", 3);
-  presenceless->add("ghost@example.com");
+  presenceless("ghost@example.com");
   messages(6,
            {"photo@example.com", "free@example.com", "away@example.com", "gone@example.com", "ghost@example.com", ""});
   searchMessages();

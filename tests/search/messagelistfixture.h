@@ -1,16 +1,15 @@
 // The hub box with its Messages page shown, over the framework sim: messages seeded in spaces,
-// senders seeded as people with addresses (or without presence), the host's conversation window
-// as a small fake, and readers of what the list painted and asked.
+// senders seeded as people with addresses (or without presence), the host's conversation window,
+// and readers of what the list painted and asked.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "host/conversationwindow.h"
 #include "host/selectioncontext.h"
+#include "hostsim/conversationwindow.h"
 #include "hubsearchfixture.h"
 #include "ondra/sim/simpresenceservice.h"
 #include "plexa/avatarcache.h"
@@ -18,66 +17,12 @@
 #include "search/messagelistbox.h"
 #include "search/searchmessageview.h"
 
-// The host's conversation window: one id, and the value it names.
-class FakeConversationWindow : public IQuilloConversationWindow {
- public:
-  static constexpr ULONG kId = 1;
-  static constexpr LONGLONG kValue = 4242;
-
-  HRESULT QueryInterface(REFIID riid, void** out) override {
-    if (riid == IID_IUnknown || riid == IID_IQuilloConversationWindow) {
-      *out = static_cast<IQuilloConversationWindow*>(this);
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return 1; }
-  ULONG Release() override { return 1; }
-  HRESULT getWindowValue(ULONG windowId, LONGLONG* value) override {
-    if (!value || windowId != kId) return E_INVALIDARG;
-    *value = kValue;
-    return S_OK;
-  }
-};
-
-// A person the framework knows without any presence.
-class PresencelessContact : public ondrasim::SimContact {
- public:
-  using SimContact::SimContact;
-  std::shared_ptr<OndraUnified::Presence> getPresence() const override { return nullptr; }
-};
-
-// The sim's contact service, except that the senders named here are answered without presence.
-class PresencelessSenders : public ondrasim::SimContactService {
- public:
-  PresencelessSenders(std::weak_ptr<ondrasim::SimFramework> framework, std::shared_ptr<SimContactService> sim)
-      : SimContactService(framework), m_framework(std::move(framework)), m_sim(std::move(sim)) {}
-  std::shared_ptr<PresencelessContact> add(const std::string& id) {
-    auto contact = std::make_shared<PresencelessContact>(m_framework, id);
-    contact->update(OndraUnified::ContactPropertyTypeEnum::DisplayName, id);
-    m_people[id] = contact;
-    return contact;
-  }
-  std::shared_ptr<OndraUnified::Contact> getContactForSender(const std::string& senderId, const std::string& senderName,
-                                                             int flags) override {
-    auto found = m_people.find(senderId);
-    return found != m_people.end() ? found->second : m_sim->getContactForSender(senderId, senderName, flags);
-  }
-
- private:
-  std::weak_ptr<ondrasim::SimFramework> m_framework;
-  std::shared_ptr<SimContactService> m_sim;
-  std::map<std::string, std::shared_ptr<PresencelessContact>> m_people;
-};
-
 class MessageListTest : public HubSearchTest {
  protected:
   void SetUp() override {
     HubSearchTest::SetUp();
     if (HasFatalFailure()) return;
-    presenceless = std::make_shared<PresencelessSenders>(sim, sim->contactService());
-    sim->overrideService(OndraUnified::serviceTypeName<OndraUnified::ContactService>(), presenceless);
+    sim->instantMessageService()->setConversationWindowValue(hostsim::ConversationWindow::kWindowValue);
     plexa::AvatarCache::instance()->clear();
   }
   void TearDown() override {
@@ -89,7 +34,7 @@ class MessageListTest : public HubSearchTest {
     boxParent = child(L"BoxParent", {0, 0, 300, 34});
     resultArea = child(L"ResultArea", {0, 40, 282, 618}, false);
     box = std::make_shared<KelvaraSearchBoxPanel>(context, kArea, L"HubSearchArea", L"Search",
-                                                  withConversationWindow ? FakeConversationWindow::kId : 0,
+                                                  withConversationWindow ? hostsim::ConversationWindow::kWindowId : 0,
                                                   withConversationWindow ? &window : nullptr, 7, nullptr, resultArea);
     ASSERT_EQ(box->Initialize(&runtime, boxParent), 0);
     box->RegisterForServiceEvents();
@@ -100,6 +45,12 @@ class MessageListTest : public HubSearchTest {
     p->update(OndraUnified::ContactPropertyTypeEnum::DisplayName, id);
     p->setUri("sip:" + id);
     sim->presenceService()->setPresence(p, state);
+    return p;
+  }
+  // A person whose presence the framework does not know.
+  std::shared_ptr<ondrasim::SimContact> presenceless(const std::string& id) {
+    auto p = sender(id);
+    p->setPresenceKnown(false);
     return p;
   }
   // `count` messages "release note N" in one space, sent in turn by the given senders.
@@ -153,6 +104,5 @@ class MessageListTest : public HubSearchTest {
     return out;
   }
 
-  FakeConversationWindow window;
-  std::shared_ptr<PresencelessSenders> presenceless;
+  hostsim::ConversationWindow window;
 };

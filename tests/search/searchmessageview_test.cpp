@@ -85,8 +85,8 @@ TEST_F(MessagePageTest, UpAndDownMoveTheSelectionAndEnterOpensIt) {
     WPARAM key;
     int after;
   } cases[] = {
-      {3, 2, VK_DOWN, 0},  {3, 0, VK_DOWN, 1}, {3, -1, VK_DOWN, 0}, {0, -1, VK_DOWN, -1},
-      {3, 0, VK_UP, 0},    {3, 2, VK_UP, 1},   {3, -1, VK_UP, -1},  {3, 1, VK_LEFT, 1},
+      {3, 2, VK_DOWN, 0}, {3, 0, VK_DOWN, 1}, {3, -1, VK_DOWN, 0}, {0, -1, VK_DOWN, -1},
+      {3, 0, VK_UP, 0},   {3, 2, VK_UP, 1},   {3, -1, VK_UP, -1},  {3, 1, VK_LEFT, 1},
   };
   for (const auto& c : cases) {
     page().clearResutls();
