@@ -24,6 +24,20 @@
 #include "win32/imaging.h"
 #include "win32/messages.h"
 
+namespace {
+
+// The senders' presence addresses; an empty address names no presence and is left out.
+template <class Senders>
+OndraUnified::StringList presenceIdsOf(const Senders& senders) {
+  auto ids = std::make_shared<std::vector<std::string>>();
+  for (const auto& sender : senders) {
+    if (std::string uri = sender->getUri(); !uri.empty()) ids->push_back(std::move(uri));
+  }
+  return ids;
+}
+
+}  // namespace
+
 MessageListBox::MessageListBox(std::weak_ptr<SearchBoxPanel> box, std::shared_ptr<ZTContext> context)
     : m_box(std::move(box)), m_context(std::move(context)) {
   m_avatarId = quilloutils::FileUtils::getSmallAvatar32Identifier();
@@ -68,14 +82,13 @@ BOOL MessageListBox::ProcessWindowMessage(HTUVIWND, UINT msg, WPARAM wParam, LPA
     case WM_SETFOCUS:
       PostSelectFirstIfNone(weak_from_this());
       return FALSE;
-    case TUVIM_SETSCROLLPOS: {
-      const float offset = lParam ? *reinterpret_cast<const float*>(lParam) : 0.0f;
-      if (wParam == 0 && offset >= 0) {
-        RestartVisibleRowsTimer(offset);
-        LoadMoreIfAtEnd(offset);
+    case TUVIM_SETSCROLLPOS:
+      if (auto offset = ResultListScrollNotice(wParam, lParam)) {
+        RestartResultListPass(m_timerId, weak_from_this(), *offset, kVisibleRowsDelayMs,
+                              &MessageListBox::UpdateVisibleRows);
+        LoadMoreIfAtEnd(*offset);
       }
       return FALSE;
-    }
     case WM_SIZE:
       OnSize();
       return FALSE;
@@ -187,12 +200,9 @@ void MessageListBox::UnsubscribeAllPresence() {
   m_visibleSenders.clear();
   if (m_presenceSubscriber) m_presenceSubscriber->reset();
   if (m_subscribedSenders.empty()) return;
-  auto ids = std::make_shared<std::vector<std::string>>();
-  for (const auto& sender : m_subscribedSenders) {
-    if (std::string uri = sender->getUri(); !uri.empty()) ids->push_back(std::move(uri));
-  }
+  m_presenceIds = presenceIdsOf(m_subscribedSenders);
   m_subscribedSenders.clear();
-  if (m_presence && !ids->empty()) m_presence->unsubscribeContactPresence(ids);
+  if (m_presence && !m_presenceIds->empty()) m_presence->unsubscribeContactPresence(m_presenceIds);
 }
 
 void MessageListBox::UpdateVisibleRows(float offset) {
@@ -221,33 +231,15 @@ void MessageListBox::UpdateVisibleRows(float offset) {
   for (const auto& sender : m_visibleSenders) {
     if (m_subscribedSenders.insert(sender).second) m_toSubscribe.push_back(sender);
   }
-  // An empty address names no presence: it is not handed to the service.
-  auto addresses = [](const std::vector<std::shared_ptr<OndraUnified::Contact>>& senders) {
-    auto ids = std::make_shared<std::vector<std::string>>();
-    for (const auto& sender : senders) {
-      if (std::string uri = sender->getUri(); !uri.empty()) ids->push_back(std::move(uri));
-    }
-    return ids;
-  };
   if (!m_toSubscribe.empty()) {
-    m_presenceIds = addresses(m_toSubscribe);
+    m_presenceIds = presenceIdsOf(m_toSubscribe);
     if (m_presence && !m_presenceIds->empty()) m_presence->subscribeContactPresence(m_presenceIds);
   }
   if (!m_toUnsubscribe.empty()) {
-    m_presenceIds = addresses(m_toUnsubscribe);
+    m_presenceIds = presenceIdsOf(m_toUnsubscribe);
     for (const auto& sender : m_toUnsubscribe) m_subscribedSenders.erase(sender);
     if (m_presence && !m_presenceIds->empty()) m_presence->unsubscribeContactPresence(m_presenceIds);
   }
-}
-
-void MessageListBox::RestartVisibleRowsTimer(float offset) {
-  plexa::TimerUtils::EndTimer(m_timerId);
-  std::weak_ptr<MessageListBox> weak = weak_from_this();
-  m_timerId = plexa::TimerUtils::SetTimer(
-      [weak, offset] {
-        if (auto list = weak.lock()) list->UpdateVisibleRows(offset);
-      },
-      kVisibleRowsDelayMs, 1, false);
 }
 
 bool MessageListBox::IsVisibleRowsTimerPending() const { return plexa::TimerUtils::IsTimerPending(m_timerId); }
@@ -300,9 +292,7 @@ void MessageListBox::OnContactPhotoRetrieved(const std::shared_ptr<OndraUnified:
   if (FAILED(bitmap->createFromStream(&stream))) return;
   bitmap->setSourceByteCount(bytes.size());
   bitmap->resize(m_avatarSize, m_avatarSize);
-  auto shared = cache->updateAvatar(m_avatarSize, address, std::move(bitmap));
-  auto& held = m_senderAvatars[contact];
-  if (held != shared) held = shared;
+  m_senderAvatars[contact] = cache->updateAvatar(m_avatarSize, address, std::move(bitmap));
   if (m_subscribedSenders.contains(contact)) Redraw();
 }
 
@@ -311,14 +301,7 @@ void MessageListBox::OnContactPhotoEvent(const std::shared_ptr<OndraUnified::Con
 }
 
 void MessageListBox::LoadMoreIfAtEnd(float offset) {
-  if (!m_paging.MayAskNextPage()) return;
-  const ResultListScroll scroll = ResultListScroll::Read(*this);
-  if (!scroll.AtEnd(offset >= 0 ? offset : scroll.offset)) return;
-  auto box = m_box.lock();
-  IKelvaraSearchBox* hub = kelvaraSearchBoxOf(box);
-  if (!hub) return;
-  hub->SearchByMode(KelvaraSearchMode::MessagesNext);
-  m_paging.MarkAsked();
+  AskNextPageAtEnd(m_paging, *this, offset, m_box, KelvaraSearchMode::MessagesNext);
 }
 
 void MessageListBox::Redraw() const {

@@ -108,7 +108,6 @@ class MessageListBox : public CTuviWindowImpl<MessageListBox, CTuviListBoxT<CTuv
   void OnSize();
   void OnDpiNotification();
   void LoadPictures(UINT dpi);
-  void RestartVisibleRowsTimer(float offset);
   void BindSender(MessageRow& row, bool fetchPicture);
   void EnsureSenderAvatar(const std::shared_ptr<OndraUnified::Contact>& contact);
   void UnsubscribeAllPresence();

@@ -7,13 +7,17 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/tuviwindow.h"
 #include "core/ztcontext.h"
 #include "ondra/scopedconnection.h"
+#include "plexa/timerutils.h"
 #include "quilloutils/windowsmessagequeuehelper.h"
 #include "tuvi/types.h"
+
+class SearchBoxPanel;
 
 namespace QX {
 class CTuviDC;
@@ -129,3 +133,28 @@ OndraUnified::ScopedConnection ConnectThemeChanged(const std::shared_ptr<ZTConte
 
 // A result's time (microseconds since the epoch) as the rows show it.
 std::wstring ResultTimeText(std::int64_t microseconds);
+
+// ---- Paging and the scroll-stop pass, shared by the spaces and message lists ----------------
+
+// The offset a scroll notice (0x8145) reports: wParam 0 and the float lParam points at (no lParam
+// counts as 0); nothing for a notice the lists leave alone (another wParam, a negative offset).
+std::optional<float> ResultListScrollNotice(WPARAM wParam, LPARAM lParam);
+
+// Asks the team-messaging box for the next page of `mode` when `paging` allows one and `list` is
+// scrolled to its end at `offset` (its own position when negative; the toolkit moves to a
+// notice's position only after the notice); nothing when the box has gone. True when asked.
+bool AskNextPageAtEnd(ResultListPaging& paging, const CTuviWindow& list, float offset,
+                      const std::weak_ptr<SearchBoxPanel>& box, int mode);
+
+// Restarts a list's one-shot pass: `pass` runs with `offset` `delayMs` after the last restart. The
+// timer holds the list weakly.
+template <class List>
+void RestartResultListPass(UINT& timerId, const std::weak_ptr<List>& weak, float offset, UINT delayMs,
+                           void (List::*pass)(float)) {
+  plexa::TimerUtils::EndTimer(timerId);
+  timerId = plexa::TimerUtils::SetTimer(
+      [weak, offset, pass] {
+        if (auto list = weak.lock()) ((*list).*pass)(offset);
+      },
+      delayMs, 1, false);
+}
