@@ -110,6 +110,18 @@ TEST_F(MessageListTest, RowsWhoseSenderIsNotFoundStayOutOfThePassAndClearUnsubsc
   EXPECT_EQ(sim->contactService()->person("ann@example.com")->photoCallbackCount(), 0u);
 }
 
+TEST_F(MessageListTest, NoSubscriptionIsLeftOnceTheViewHides) {
+  makeHub();
+  const auto ids = senderIds(3);
+  for (const auto& id : ids) sender(id);
+  messages(3, ids);
+  searchMessages();
+  ASSERT_EQ(sim->presenceService()->subscribedPresenceIds().size(), 3u);
+  box->EndSearch();
+  EXPECT_TRUE(sim->presenceService()->subscribedPresenceIds().empty());
+  EXPECT_EQ(list().RowCount(), 0);
+}
+
 TEST_F(MessageListTest, ASenderWithoutPresenceGetsThePhotoCallbackButNoBinding) {
   makeHub();
   auto nobody = presenceless("ghost@example.com");
