@@ -17,7 +17,7 @@ using Searches = std::vector<std::string>;
 using Strings = std::vector<std::string>;
 
 OndraUnified::SharedList<OndraUnified::FileSearchResult> results(const std::vector<std::string>& names,
-                                                                  const std::string& room = "room-direct") {
+                                                                 const std::string& room = "room-direct") {
   auto list = OndraUnified::makeList<OndraUnified::FileSearchResult>();
   for (const auto& name : names) {
     list->push_back(std::make_shared<OndraUnified::FileSearchResult>(room, name, "Ada", 0));

@@ -36,8 +36,7 @@ BOOL FileListBox::SubclassCreated(HTUVIWND control) {
   return TRUE;
 }
 
-BOOL FileListBox::ProcessWindowMessage(HTUVIWND, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result,
-                                       DWORD mapId) {
+BOOL FileListBox::ProcessWindowMessage(HTUVIWND, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId) {
   if (mapId != 0) return FALSE;
   BOOL handled = TRUE;
   switch (msg) {
@@ -166,6 +165,6 @@ void FileListBox::DrawItem(const TuviOwnerDraw& record) {
               m_fonts.name, colours.primary, kEndEllipsisFormat);
   drawHighlightedText(dc, {r.left + 54, r.top + 31, r.right - 16, r.top + 47}, fileName, m_keyword, m_fonts.regular12,
                       colours.secondary);
-  dc.DrawText(ResultTimeText(row->getTime()), {r.right - 86, r.top + 12, r.right - 32, r.top + 28},
-              m_fonts.regular12, colours.secondary, kRightAlignedFormat);
+  dc.DrawText(ResultTimeText(row->getTime()), {r.right - 86, r.top + 12, r.right - 32, r.top + 28}, m_fonts.regular12,
+              colours.secondary, kRightAlignedFormat);
 }
