@@ -130,9 +130,8 @@ TEST_F(FilePageTest, KeysMoveTheSelectionAroundTheListAndEnterOpens) {
     WPARAM key;
     int after;
   } cases[] = {
-      {3, 2, VK_DOWN, 0},  {3, 0, VK_DOWN, 1},  {3, -1, VK_DOWN, 0}, {0, -1, VK_DOWN, -1},
-      {3, 0, VK_UP, 0},    {3, 2, VK_UP, 1},    {3, -1, VK_UP, -1},  {3, 1, VK_LEFT, 1},
-      {3, 1, VK_PRIOR, 1},
+      {3, 2, VK_DOWN, 0}, {3, 0, VK_DOWN, 1}, {3, -1, VK_DOWN, 0}, {0, -1, VK_DOWN, -1}, {3, 0, VK_UP, 0},
+      {3, 2, VK_UP, 1},   {3, -1, VK_UP, -1}, {3, 1, VK_LEFT, 1},  {3, 1, VK_PRIOR, 1},
   };
   showFiles(L"zzz");
   for (const auto& c : cases) {
