@@ -19,8 +19,8 @@
 
 namespace {
 
-const char* const kFileNames[] = {"Q3 report.pdf", "report photo.png", "report notes.md", "REPORT.XLSX",
-                                  "report deck.pptx", "report logs.7z", "report call.m4a", "report"};
+const char* const kFileNames[] = {"Q3 report.pdf",    "report photo.png", "report notes.md", "REPORT.XLSX",
+                                  "report deck.pptx", "report logs.7z",   "report call.m4a", "report"};
 
 // A Files page in a host window with `files` results ready, appended in pages of 20.
 struct PageHarness {
@@ -48,12 +48,8 @@ struct PageHarness {
     sim.reset();
   }
   void appendAll() {
-    for (std::size_t first = 0; first < results.size(); first += 20) {
-      auto pageOf = std::make_shared<std::vector<std::shared_ptr<OndraUnified::FileSearchResult>>>(
-          results.begin() + static_cast<long>(first),
-          results.begin() + static_cast<long>(std::min(results.size(), first + 20)));
-      page->OnFileSearchResultsReturned(pageOf, true, first + 20 < results.size());
-    }
+    deliverInPages(results, 20,
+                   [this](const auto& pageOf, bool more) { page->OnFileSearchResultsReturned(pageOf, true, more); });
   }
   HTUVIWND listWindow() const { return *page->GetFileList(); }
 

@@ -40,21 +40,15 @@ BOOL FileListBox::ProcessWindowMessage(HTUVIWND, UINT msg, WPARAM wParam, LPARAM
   if (mapId != 0) return FALSE;
   BOOL handled = TRUE;
   switch (msg) {
-    case TUVIM_OWNERDRAW: {
-      auto* record = reinterpret_cast<const TuviOwnerDraw*>(lParam);
-      if (record && record->dc && record->kind == TUVI_OWNERDRAW_KIND) DrawItem(*record);
-      // Non-zero tells the toolkit the row is drawn (it draws no text of its own over it).
-      result = record && record->dc ? 1 : 0;
+    case TUVIM_OWNERDRAW:
+      result = DrawResultListRow(lParam, [this](const TuviOwnerDraw& record) { DrawItem(record); });
       return TRUE;
-    }
     case WM_SETFOCUS:
       PostSelectFirstIfNone(weak_from_this());
       return FALSE;
-    case TUVIM_SETSCROLLPOS: {
-      const float offset = lParam ? *reinterpret_cast<const float*>(lParam) : 0.0f;
-      if (wParam == 0 && offset >= 0) LoadMoreIfAtEnd(offset);
+    case TUVIM_SETSCROLLPOS:
+      if (const auto offset = ResultListScrollNotice(wParam, lParam)) LoadMoreIfAtEnd(*offset);
       return FALSE;
-    }
     case WM_SIZE:
       LoadMoreIfAtEnd();
       return FALSE;
