@@ -3,6 +3,7 @@
 #include "search/searchfileview.h"
 
 #include "filelistfixture.h"
+#include "plexa/fontutils.h"
 
 namespace {
 
@@ -40,7 +41,16 @@ TEST_F(FilePageTest, TheMarkupListBecomesTheFileList) {
   EXPECT_EQ(listWindow(), fileControl(5049));
   EXPECT_EQ(SendMessageW(listWindow(), LB_GETITEMHEIGHT, 0, 0), 56);
   EXPECT_NE(list()->TypePicture(0), nullptr) << "its creation steps ran on the existing control";
-  EXPECT_GT(list()->Fonts().name.size, 0);
+  EXPECT_EQ(list()->Fonts().regular12.size, 12);
+  // A theme change takes the 12-point fonts to the text scale of the time.
+  struct ScaleBack {
+    ~ScaleBack() { plexa::FontUtils::setTextScalePercent(100); }
+  } scaleBack;
+  plexa::FontUtils::setTextScalePercent(150);
+  config().setConfigValue(L"ThemeSchema", L"dark");
+  EXPECT_EQ(list()->Fonts().regular12.size, 18);
+  EXPECT_EQ(list()->Fonts().bold12.size, 18);
+  EXPECT_EQ(list()->Fonts().name.size, 14);
   SearchFileView unparented(box, context);
   unparented.create(nullptr);
   EXPECT_FALSE(unparented.GetFileList()) << "no window, no list";
