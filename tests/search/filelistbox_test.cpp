@@ -85,8 +85,8 @@ TEST_F(FileListTest, ARowShowsItsIconSenderFileNameAndTime) {
   EXPECT_EQ(edges(texts[1]->rect), (Edges{54, 31, 220, 47}));
   EXPECT_EQ(texts[1]->font.size, list()->Fonts().regular12.size);
   // The time column is narrow: the text is cut as the toolkit cuts it.
-  EXPECT_EQ(ResultTimeText(90'061'000'000), L"1970-01-02 01:01");
-  EXPECT_EQ(texts[2]->text, tuvi::ellipsize(L"1970-01-02 01:01", list()->Fonts().regular12, 54));
+  EXPECT_EQ(ResultTimeText(90'061'000'000), L"2 Jan 70");
+  EXPECT_EQ(texts[2]->text, tuvi::ellipsize(L"2 Jan 70", list()->Fonts().regular12, 54));
   EXPECT_EQ(edges(texts[2]->rect), (Edges{150, 12, 204, 28}));
   EXPECT_EQ(texts[2]->format, 0x8826u);
   EXPECT_TRUE(drawRow(1).empty()) << "no row there";
