@@ -71,14 +71,9 @@ BOOL MessageListBox::ProcessWindowMessage(HTUVIWND, UINT msg, WPARAM wParam, LPA
   if (mapId != 0) return FALSE;
   BOOL handled = TRUE;
   switch (msg) {
-    case TUVIM_OWNERDRAW: {
-      auto* record = reinterpret_cast<const TuviOwnerDraw*>(lParam);
-      const bool drawn = record && record->dc && record->kind == TUVI_OWNERDRAW_KIND;
-      if (drawn) DrawItem(*record);
-      // Answered as drawn, so the toolkit adds no text of its own to the row.
-      result = drawn ? 1 : 0;
+    case TUVIM_OWNERDRAW:
+      result = DrawResultListRow(lParam, [this](const TuviOwnerDraw& record) { DrawItem(record); });
       return TRUE;
-    }
     case WM_SETFOCUS:
       PostSelectFirstIfNone(weak_from_this());
       return FALSE;

@@ -153,7 +153,7 @@ std::wstring ResultTimeText(std::int64_t microseconds) {
 
 std::optional<float> ResultListScrollNotice(WPARAM wParam, LPARAM lParam) {
   const float offset = lParam ? *reinterpret_cast<const float*>(lParam) : 0.0f;
-  if (wParam != 0 || !(offset >= 0)) return std::nullopt;
+  if (wParam != 0 || offset < 0) return std::nullopt;
   return offset;
 }
 

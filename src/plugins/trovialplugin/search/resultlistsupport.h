@@ -134,11 +134,23 @@ OndraUnified::ScopedConnection ConnectThemeChanged(const std::shared_ptr<ZTConte
 // A result's time (microseconds since the epoch) as the rows show it.
 std::wstring ResultTimeText(std::int64_t microseconds);
 
-// ---- Paging and the scroll-stop pass, shared by the spaces and message lists ----------------
+// ---- the list messages the result lists read alike ---------------------------------------------
 
-// The offset a scroll notice (0x8145) reports: wParam 0 and the float lParam points at (no lParam
-// counts as 0); nothing for a notice the lists leave alone (another wParam, a negative offset).
+// TUVIM_OWNERDRAW: a record of the list-row kind with a drawing context goes to `draw`. The answer
+// is non-zero once there is a context, which tells the toolkit the row needs no text of its own.
+template <class Draw>
+LRESULT DrawResultListRow(LPARAM lParam, Draw&& draw) {
+  auto* record = reinterpret_cast<const TuviOwnerDraw*>(lParam);
+  if (!record || !record->dc) return 0;
+  if (record->kind == TUVI_OWNERDRAW_KIND) draw(*record);
+  return 1;
+}
+
+// TUVIM_SETSCROLLPOS: the position a scroll notice of the list's own (wParam 0) reports, when it
+// is not negative (a null pointer counts as 0); none otherwise.
 std::optional<float> ResultListScrollNotice(WPARAM wParam, LPARAM lParam);
+
+// ---- Paging and the scroll-stop pass of the result lists ---------------------------------------
 
 // Asks the team-messaging box for the next page of `mode` when `paging` allows one and `list` is
 // scrolled to its end at `offset` (its own position when negative; the toolkit moves to a

@@ -65,12 +65,9 @@ BOOL SpaceListBox::ProcessWindowMessage(HTUVIWND, UINT msg, WPARAM wParam, LPARA
   if (mapId != 0) return FALSE;
   BOOL handled = TRUE;
   switch (msg) {
-    case TUVIM_OWNERDRAW: {
-      auto* record = reinterpret_cast<const TuviOwnerDraw*>(lParam);
-      if (record && record->dc && record->kind == TUVI_OWNERDRAW_KIND) DrawItem(*record);
-      result = record && record->dc ? 1 : 0;
+    case TUVIM_OWNERDRAW:
+      result = DrawResultListRow(lParam, [this](const TuviOwnerDraw& record) { DrawItem(record); });
       return TRUE;
-    }
     case WM_MOUSEMOVE:
       result = m_hover.OnMouseMove(*this, lParam, RowCount(), kRowHeight, handled);
       return handled;
@@ -86,7 +83,7 @@ BOOL SpaceListBox::ProcessWindowMessage(HTUVIWND, UINT msg, WPARAM wParam, LPARA
     case kPictureReloadMessage:
       return FALSE;
     case TUVIM_SETSCROLLPOS:
-      if (auto offset = ResultListScrollNotice(wParam, lParam)) {
+      if (const auto offset = ResultListScrollNotice(wParam, lParam)) {
         LoadMoreIfAtEnd(*offset);
         RestartResultListPass(m_timerId, weak_from_this(), *offset, kBindingDelayMs, &SpaceListBox::BindVisibleRows);
       }
