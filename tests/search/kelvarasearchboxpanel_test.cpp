@@ -2,6 +2,8 @@
 // pushed text, activation, opening and closing the hub search, and its two host commands.
 #include "search/kelvarasearchboxpanel.h"
 
+#include <algorithm>
+
 #include "host/selectioncontext.h"
 #include "hubsearchfixture.h"
 #include "ondra/conversation.h"
@@ -102,13 +104,20 @@ TEST_F(HubBoxTest, EnterCallsANumberOrAddressWithCallsOnAndElseOpensTheSelectedR
     bool calls;
     bool korean;
     bool placesCall;
+    bool hostEvents = true;  // the host offers its search-area events
   } cases[] = {
-      {L"+4685550199", true, false, true}, {L"sip:alice@example.com", true, false, true},
-      {L"quillo", true, false, false},     {L"+4685550199", false, false, false},
+      {L"+4685550199", true, false, true},
+      {L"sip:alice@example.com", true, false, true},
+      {L"quillo", true, false, false},
+      {L"+4685550199", false, false, false},
       {L"+4685550199", true, true, false},
+      {L"sip:alice@example.com", false, false, false},
+      {L"+4685550199", true, false, false, false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << quilloutils::toString(c.text) << " calls " << c.calls << " korean " << c.korean);
+    SCOPED_TRACE(testing::Message() << quilloutils::toString(c.text) << " calls " << c.calls << " korean " << c.korean
+                                    << " host events " << c.hostEvents);
+    runtime.setInterfaceAvailable(IID_IQuilloSearchAreaEvents, c.hostEvents);
     make();
     if (c.calls) box->EnableCalls();
     search(c.text);
@@ -117,10 +126,12 @@ TEST_F(HubBoxTest, EnterCallsANumberOrAddressWithCallsOnAndElseOpensTheSelectedR
     press(VK_RETURN);
     win32::setKeyboardLayout(nullptr);
     const auto activated = eventsNamed(L"onSearchItemActivated");
+    const std::wstring call = L"onSearchItemActivated 101 1 entries PhoneNumber=<secure>";
     if (c.placesCall) {
-      EXPECT_EQ(activated, (std::vector<std::wstring>{L"onSearchItemActivated 101 1 entries PhoneNumber=<secure>"}));
+      EXPECT_EQ(activated, (std::vector<std::wstring>{call}));
     } else {
-      EXPECT_TRUE(activated.empty());
+      // The selected result may be activated (a typed address's row), never a call.
+      EXPECT_EQ(std::count(activated.begin(), activated.end(), call), 0);
     }
     // Enter ends the hub search unless an input method owns it.
     EXPECT_EQ(hubSearchOpen(), c.korean);
