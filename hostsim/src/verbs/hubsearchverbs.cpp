@@ -3,6 +3,7 @@
 // a list clicked (`open LIST N`), a list scrolled (`scroll LIST end|PIXELS`), the view as
 // text (`render hubsearch`), and the chats started and spaces opened in `hostcalls`. The lists
 // are `people`, `spaces`, `bots` (the Spaces page), `messages` and `files` (their pages).
+#include <cmath>
 #include <map>
 #include <variant>
 
@@ -30,6 +31,8 @@ using namespace verbs;
 constexpr int kViewId = 5013;
 constexpr int kPageId = 5020;
 constexpr const char* kHubSearchName = "hubsearch";
+// The rows of the owner-drawn result lists (spaces, messages, files).
+constexpr float kListRowHeight = 56.0f;
 
 std::string narrowText(const std::wstring& text) { return quilloutils::toString(text); }
 
@@ -69,10 +72,13 @@ VerbResult noHubSearch() {
 // joined, bold between "*", pictures "[pic ID]", photos "[photo]"; then "rows A-B of N".
 void renderOwnerDrawnRows(VerbCall& call, HWND list, const std::string& indent) {
   const tuvi::DisplayList drawing = tuvi::paintWindow(tuviFromHwnd(list));
+  // Rows are drawn where they lie in the scrolled list: a row cut at the top is on screen too.
+  float state[3] = {0, 0, 0};
+  SendMessageW(list, TUVIM_GETSCROLLSTATE, 0, reinterpret_cast<LPARAM>(state));
   std::map<int, std::string> rows;
   std::map<int, float> lastRight;
   for (const auto& c : drawing) {
-    const int row = static_cast<int>(c.rect.top) / 56;
+    const int row = static_cast<int>(std::floor((c.rect.top + state[2]) / kListRowHeight));
     std::string& line = rows[row];
     std::string piece;
     if (c.kind == tuvi::DrawCall::Kind::Picture) {
@@ -94,8 +100,7 @@ void renderOwnerDrawnRows(VerbCall& call, HWND list, const std::string& indent) 
   if (count == 0) return;
   const int first = rows.empty() ? 0 : rows.begin()->first;
   const int last = rows.empty() ? 0 : rows.rbegin()->first;
-  const int top = static_cast<int>(SendMessageW(list, LB_GETTOPINDEX, 0, 0));
-  call.print(indent + "rows " + std::to_string(top + first + 1) + "-" + std::to_string(top + last + 1) + " of " +
+  call.print(indent + "rows " + std::to_string(first + 1) + "-" + std::to_string(last + 1) + " of " +
              std::to_string(count));
 }
 
