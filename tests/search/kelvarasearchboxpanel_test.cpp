@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "contactlist/buddyiteminfo.h"
 #include "host/selectioncontext.h"
 #include "hubsearchfixture.h"
 #include "ondra/conversation.h"
@@ -30,28 +31,41 @@ TEST_F(HubBoxTest, EachModeSendsItsRequestsInOrder) {
     int mode;
     bool conversations;  // the framework has a conversation service
     Searches expected;
+    bool next;  // the pages are told a further page of the same search comes
   } cases[] = {
-      {0, true, {"contacts 0 quillo 20", "contacts 1 quillo 20", "conversations 0 quillo 8"}},
-      {1, true, {"contacts 0 quillo 20", "contacts 1 quillo 20"}},
-      {2, true, {"more contacts 0 20"}},
-      {3, true, {"contacts 0 quillo 20", "contacts 1 quillo 20"}},
-      {4, true, {"more contacts 1 20"}},
-      {5, true, {"conversations 0 quillo 20"}},
-      {6, true, {"more conversations 0 20"}},
-      {7, true, {"conversations 1 quillo 20"}},
-      {8, true, {"more conversations 1 20"}},
-      {9, true, {"conversations 2 quillo 20"}},
-      {10, true, {"more conversations 2 20"}},
-      {0, false, {"contacts 0 quillo 20", "contacts 1 quillo 20"}},
-      {7, false, {}},
+      {0, true, {"contacts 0 quillo 20", "contacts 1 quillo 20", "conversations 0 quillo 8"}, false},
+      {1, true, {"contacts 0 quillo 20", "contacts 1 quillo 20"}, false},
+      {2, true, {"more contacts 0 20"}, true},
+      {3, true, {"contacts 0 quillo 20", "contacts 1 quillo 20"}, false},
+      {4, true, {"more contacts 1 20"}, true},
+      {5, true, {"conversations 0 quillo 20"}, false},
+      {6, true, {"more conversations 0 20"}, true},
+      {7, true, {"conversations 1 quillo 20"}, false},
+      {8, true, {"more conversations 1 20"}, true},
+      {9, true, {"conversations 2 quillo 20"}, false},
+      {10, true, {"more conversations 2 20"}, true},
+      {0, false, {"contacts 0 quillo 20", "contacts 1 quillo 20"}, false},
+      {7, false, {}, false},
+  };
+  auto person = [](const wchar_t* jid) {
+    auto record = std::make_shared<tagBuddyItemInfo>();
+    record->jid = jid;
+    return BuddyItemRecords{record};
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);
     sim->setServiceMissing<OndraUnified::InstantMessageConversationService>(!c.conversations);
     make();
     search(L"quillo");
+    BuddyItemRecords first = person(L"first@test.example");
+    spaces()->AddBuddies(0, first, true, false);
     const std::size_t before = sim->searchLog().size();
     box->SearchByMode(c.mode);
+    // A batch after a further page's request joins the stored people; after a new search's, it
+    // replaces them.
+    BuddyItemRecords second = person(L"second@test.example");
+    spaces()->AddBuddies(0, second, true, false);
+    EXPECT_EQ(spaces()->StoredPeople(), c.next ? 2u : 1u);
     advance(400);
     pump();
     EXPECT_EQ(searchesFrom(before), c.expected);
