@@ -3,12 +3,19 @@
 
 #include <algorithm>
 
+#include "core/constants.h"
+#include "core/serviceaccessors.h"
+#include "ondra/configservice.h"
+#include "plexa/fontutils.h"
+#include "quilloutils/stringutils.h"
+#include "quilloutils/timeutils.h"
 #include "tuvi/app.h"
 #include "tuvi/draw.h"
 #include "tuvi/messages.h"
 #include "tuvi/skin.h"
 #include "win32/gdi.h"
 #include "win32/messages.h"
+#include "win32/textmetrics.h"
 
 ResultListScroll ResultListScroll::Read(const CTuviWindow& list) {
   float values[3] = {0, 0, 0};
@@ -59,6 +66,12 @@ DWORD ArgbOfColorRef(DWORD colorRef) {
 
 namespace {
 
+constexpr UINT kEndEllipsisFormat = 0x8824;
+
+float textWidth(const std::wstring& text, const GXFont& font) {
+  return static_cast<float>(win32::measureTextWidth(text, font.size, (font.style & GXFONT_BOLD) != 0));
+}
+
 DWORD rowColour(bool highContrast, int systemIndex, int skinIndex) {
   return highContrast ? ArgbOfColorRef(GetSysColor(systemIndex)) : QX::SkinColorUtils::GetThemeSkinColor(skinIndex);
 }
@@ -83,4 +96,56 @@ void DrawResultRowBackground(QX::CTuviDC& dc, const TuviOwnerDraw& record, bool 
   if (listFocused && QX::SkinColorUtils::IsDistinctTheme()) {
     dc.DrawPicId(QX::SkinColorUtils::GetCurFocusRectanglePic(), record.rect, 4);
   }
+}
+
+void drawHighlightedText(QX::CTuviDC& dc, const QXRectF& box, const std::wstring& text, const std::wstring& keyword,
+                         const GXFont& font, DWORD colour) {
+  // Lower-cased one character for one, so positions in it are positions in the text.
+  const std::wstring lower = quilloutils::toLowercase(text);
+  const std::size_t found = keyword.empty() ? std::wstring::npos : lower.find(keyword);
+  if (found == std::wstring::npos) {
+    dc.DrawText(text, box, font, colour, kEndEllipsisFormat);
+    return;
+  }
+  GXFont bold = font;
+  bold.style |= GXFONT_BOLD;
+  float x = box.left;
+  const float limit = box.right;
+  auto part = [&](const std::wstring& piece, const GXFont& pieceFont, bool toLimit) {
+    const float right = toLimit ? limit : std::min(limit, x + textWidth(piece, pieceFont));
+    dc.DrawText(piece, {x, box.top, right, box.bottom}, pieceFont, colour, kEndEllipsisFormat);
+    x = right;
+  };
+  const std::size_t k = keyword.size();
+  if (found > 0) part(text.substr(0, found), font, false);
+  if (x < limit) part(text.substr(found, k), bold, false);
+  if (found + k < text.size() && x < limit) part(text.substr(found + k), font, true);
+}
+
+void ResultRowFonts::Create() {
+  name = GXFont{14, 0, L"Segoe UI"};
+  bold12 = GXFont{static_cast<SHORT>(plexa::FontUtils::GetValidateFontHeight(12)), GXFONT_BOLD, L"Segoe UI"};
+  regular12 = GXFont{static_cast<SHORT>(plexa::FontUtils::GetValidateFontHeight(12)), 0, L"Segoe UI"};
+}
+
+void ResultRowFonts::OnThemeChanged() {
+  bold12.size = static_cast<SHORT>(plexa::FontUtils::GetValidateFontHeight(12));
+  regular12.size = bold12.size;
+}
+
+OndraUnified::ScopedConnection ConnectThemeChanged(const std::shared_ptr<ZTContext>& context,
+                                                   std::function<void()> onChange) {
+  OndraUnified::ScopedConnection connection;
+  if (auto config = ApiWrappers::getConfigService(context)) {
+    if (auto theme = config->getConfigValue(kThemeSchemaKey)) {
+      connection.reset(theme->getNotifiers()->valueChanged.connect(std::move(onChange)));
+    }
+  }
+  return connection;
+}
+
+std::wstring ResultTimeText(std::int64_t microseconds) {
+  bool relative = false;
+  return quilloutils::TimeLocalisation::ConvertDateTimeToWString(
+      quilloutils::TimeUtils::MicrosecondsToTime_t(microseconds), relative, true);
 }

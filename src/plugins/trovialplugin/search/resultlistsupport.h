@@ -4,10 +4,14 @@
 // background and colours of the message and file lists. UI thread only.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "core/tuviwindow.h"
+#include "core/ztcontext.h"
+#include "ondra/scopedconnection.h"
 #include "quilloutils/windowsmessagequeuehelper.h"
 #include "tuvi/types.h"
 
@@ -100,3 +104,28 @@ DWORD ArgbOfColorRef(DWORD colorRef);
 // it in the distinct theme while the list is focused; nothing otherwise.
 void DrawResultRowBackground(QX::CTuviDC& dc, const TuviOwnerDraw& record, bool isHoverRow, bool listFocused,
                              DWORD hoverColour, DWORD selectedFocusedColour, DWORD selectedUnfocusedColour);
+
+// Draws `text` in `box`, the first match of `keyword` in bold. The keyword is searched as given in
+// the text lower-cased one character for one, and the parts drawn are cut from the text as
+// received, so a match keeps the text's own letter case. Every part ends at `box.right` at most.
+void drawHighlightedText(QX::CTuviDC& dc, const QXRectF& box, const std::wstring& text, const std::wstring& keyword,
+                         const GXFont& font, DWORD colour);
+
+// The three fonts of a message or file row: the name font ("Segoe UI" 14), and the bold and
+// regular 12 fonts, whose height follows the theme (`OnThemeChanged`).
+struct ResultRowFonts {
+  GXFont name{};
+  GXFont bold12{};
+  GXFont regular12{};
+
+  void Create();
+  void OnThemeChanged();
+};
+
+// Connects `onChange` to the "ThemeSchema" value's change notifier, when the configuration service
+// and the value are there (an empty connection otherwise).
+OndraUnified::ScopedConnection ConnectThemeChanged(const std::shared_ptr<ZTContext>& context,
+                                                   std::function<void()> onChange);
+
+// A result's time (microseconds since the epoch) as the rows show it.
+std::wstring ResultTimeText(std::int64_t microseconds);

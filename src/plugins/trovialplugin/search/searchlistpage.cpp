@@ -1,5 +1,7 @@
 #include "search/searchlistpage.h"
 
+#include <string>
+
 #include "core/servicefactorywrapper.h"
 #include "plexa/log.h"
 #include "tuvi/messages.h"
@@ -17,17 +19,21 @@ BOOL SearchListPage::ProcessWindowMessage(HTUVIWND, UINT msg, WPARAM, LPARAM, LR
   if (mapId != 0) return FALSE;
   switch (msg) {
     case WM_CREATE:
+      OnCreate();
       result = 0;
       return FALSE;
     case WM_DESTROY:
       m_closed = true;
-      return FALSE;
-    case WM_SIZE:
-      result = 0;
+      onWindowDestroyed();
       return FALSE;
     default:
       return FALSE;
   }
+}
+
+void SearchListPage::OnCreate() {
+  PLEXA_LOG_DETAIL(GetPluginRuntime(), (std::wstring(m_layout.logName) + L"::OnCreate").c_str(), L"KelvaraSearch -");
+  createList(m_hWnd ? tuviGetDlgItem(m_hWnd, m_layout.listId) : nullptr);
 }
 
 void SearchListPage::create(HTUVIWND parent) {
@@ -61,35 +67,59 @@ void SearchListPage::cleanup() {
 }
 
 void SearchListPage::clearResutls() {
-  if (m_hWnd) CTuviListBoxT<CTuviWindow>(tuviGetDlgItem(m_hWnd, m_layout.listId)).ResetContent();
+  clearList();
   showNoResultsView();
 }
 
 void SearchListPage::setIsSearching(bool) { showSearchingView(); }
 
+CTuviListBoxT<CTuviWindow> SearchListPage::listControl() const {
+  return CTuviListBoxT<CTuviWindow>(m_hWnd ? tuviGetDlgItem(m_hWnd, m_layout.listId) : nullptr);
+}
+
 void SearchListPage::showOnly(int shownId) {
   if (!m_hWnd) return;
-  for (int id : {m_layout.searchingId, m_layout.noResultId}) {
-    CTuviWindow(tuviGetDlgItem(m_hWnd, id)).ShowWindow(id == shownId ? TRUE : FALSE);
+  CTuviWindow(tuviGetDlgItem(m_hWnd, shownId)).ShowWindow(TRUE);
+  for (int id : {m_layout.searchingId, m_layout.noResultId, m_layout.listId}) {
+    if (id != shownId) CTuviWindow(tuviGetDlgItem(m_hWnd, id)).ShowWindow(FALSE);
   }
 }
 
-void SearchListPage::showSearchingView() { showOnly(m_layout.searchingId); }
+void SearchListPage::logView(const wchar_t* view) const {
+  PLEXA_LOG_DETAIL(GetPluginRuntime(), (std::wstring(m_layout.logName) + L"::" + view).c_str(), L"KelvaraSearch -");
+}
 
-void SearchListPage::showNoResultsView() { showOnly(m_layout.noResultId); }
+void SearchListPage::logResults(std::size_t count, bool isSearchFinished, bool hasMoreResults,
+                                const wchar_t* event) const {
+  PLEXA_LOG_DETAIL(GetPluginRuntime(), (std::wstring(m_layout.logName) + L"::" + event).c_str(),
+                   L"KelvaraSearch - results.size(): " << count << L", isSearchFinished: " << (isSearchFinished ? 1 : 0)
+                                                       << L", hasMoreResults: " << (hasMoreResults ? 1 : 0));
+}
 
-void SearchListPage::showResultState(std::size_t count) {
-  if (count == 0) {
-    showNoResultsView();
-  } else {
-    showOnly(0);
-  }
+void SearchListPage::showSearchingView() {
+  if (listRowCount() > 0) return;
+  logView(L"showSearchingView");
+  showOnly(m_layout.searchingId);
+}
+
+void SearchListPage::showNoResultsView() {
+  logView(L"showNoResultsView");
+  showOnly(m_layout.noResultId);
+}
+
+void SearchListPage::showResultsView() {
+  logView(L"showResultsView");
+  showOnly(m_layout.listId);
 }
 
 void SearchListPage::handleKeyDown(UINT, WPARAM key, LPARAM, BOOL& handled) {
   handled = FALSE;
-  if (!m_hWnd) return;
-  CTuviListBoxT<CTuviWindow> list(tuviGetDlgItem(m_hWnd, m_layout.listId));
+  if (key == VK_RETURN) {
+    openSelected();
+    return;
+  }
+  CTuviListBoxT<CTuviWindow> list = listControl();
+  if (!list.m_hWnd) return;
   const int count = list.GetCount();
   const int selected = list.GetCurSel();
   if (key == VK_UP && selected > 0) list.SetCurSel(selected - 1);

@@ -10,14 +10,15 @@ class SearchMessageView : public SearchListPage,
                           public OndraUnified::MessageSearchResultsCallback,
                           public std::enable_shared_from_this<SearchMessageView> {
  public:
-  static constexpr Layout kLayout{5045, 8027, 8014, 5046};
+  static constexpr Layout kLayout{5045, 8027, 8014, 5046, L"SearchMessageView"};
 
   SearchMessageView(std::weak_ptr<SearchBoxPanel> box, std::shared_ptr<ZTContext> context)
       : SearchListPage(std::move(box), std::move(context), kLayout) {}
 
-  void OnMessageSearchResultsReturned(const OndraUnified::SharedList<OndraUnified::MessageSearchResult>& results, bool,
-                                      bool) override {
-    showResultState(results ? results->size() : 0);
+  void OnMessageSearchResultsReturned(const OndraUnified::SharedList<OndraUnified::MessageSearchResult>& results,
+                                      bool isSearchFinished, bool hasMoreResults) override {
+    takeResults(results ? results->size() : 0, isSearchFinished, hasMoreResults, L"OnMessageSearchResultsReturned",
+                [] {});
   }
 
  protected:
@@ -29,4 +30,15 @@ class SearchMessageView : public SearchListPage,
       service.removeMessageSearchResultsCallback(self);
     }
   }
+  // Until the page has its own list: the markup list box as it is.
+  void createList(HTUVIWND listControl) override { m_list = CTuviListBoxT<CTuviWindow>(listControl); }
+  int listRowCount() const override { return m_list.m_hWnd ? m_list.GetCount() : 0; }
+  void clearList() override {
+    if (m_list.m_hWnd) m_list.ResetContent();
+  }
+  void openSelected() override {}
+  void setListKeyword(const std::wstring&) override {}
+
+ private:
+  CTuviListBoxT<CTuviWindow> m_list;
 };

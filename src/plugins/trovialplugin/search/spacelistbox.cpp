@@ -41,35 +41,7 @@ DWORD listColour(bool highContrast, int systemIndex, int skinIndex) {
   return highContrast ? ArgbOfColorRef(GetSysColor(systemIndex)) : QX::SkinColorUtils::GetThemeSkinColor(skinIndex);
 }
 
-float textWidth(const std::wstring& text, const GXFont& font) {
-  return static_cast<float>(win32::measureTextWidth(text, font.size, (font.style & GXFONT_BOLD) != 0));
-}
-
 }  // namespace
-
-void drawHighlightedText(QX::CTuviDC& dc, const QXRectF& box, const std::wstring& text, const std::wstring& keyword,
-                         const GXFont& font, DWORD colour) {
-  // Lower-cased one character for one, so positions in it are positions in the text.
-  const std::wstring lower = quilloutils::toLowercase(text);
-  const std::size_t found = keyword.empty() ? std::wstring::npos : lower.find(keyword);
-  if (found == std::wstring::npos) {
-    dc.DrawText(text, box, font, colour, kEndEllipsisFormat);
-    return;
-  }
-  GXFont bold = font;
-  bold.style |= GXFONT_BOLD;
-  float x = box.left;
-  const float limit = box.right;
-  auto part = [&](const std::wstring& piece, const GXFont& pieceFont, bool toLimit) {
-    const float right = toLimit ? limit : std::min(limit, x + textWidth(piece, pieceFont));
-    dc.DrawText(piece, {x, box.top, right, box.bottom}, pieceFont, colour, kEndEllipsisFormat);
-    x = right;
-  };
-  const std::size_t k = keyword.size();
-  if (found > 0) part(text.substr(0, found), font, false);
-  if (x < limit) part(text.substr(found, k), bold, false);
-  if (found + k < text.size() && x < limit) part(text.substr(found + k), font, true);
-}
 
 SpaceListBox::SpaceListBox(std::weak_ptr<SearchBoxPanel> box, std::shared_ptr<ZTContext> context)
     : m_box(std::move(box)), m_context(std::move(context)) {
@@ -77,12 +49,8 @@ SpaceListBox::SpaceListBox(std::weak_ptr<SearchBoxPanel> box, std::shared_ptr<ZT
   if (auto services = m_context->getServiceFactory())
     m_conversations = services->getInstantMessageConversationService();
   m_contacts = ApiWrappers::getContactService(m_context);
-  if (auto config = ApiWrappers::getConfigService(m_context)) {
-    if (auto theme = config->getConfigValue(kThemeSchemaKey)) {
-      m_themeListener.reset(theme->getNotifiers()->valueChanged.connect(
-          [this] { m_secondLineFont.size = static_cast<SHORT>(plexa::FontUtils::GetValidateFontHeight(12)); }));
-    }
-  }
+  m_themeListener = ConnectThemeChanged(
+      m_context, [this] { m_secondLineFont.size = static_cast<SHORT>(plexa::FontUtils::GetValidateFontHeight(12)); });
   m_titleFont = GXFont{14, 0, L"Segoe UI"};
   m_secondLineFont = GXFont{static_cast<SHORT>(plexa::FontUtils::GetValidateFontHeight(12)), 0, L"Segoe UI"};
 }

@@ -29,12 +29,6 @@ namespace plexa::bindings {
 class BasicBinding;
 }
 
-// Draws `text` in `box`, the first match of `keyword` in bold. `keyword` is lower case; the text
-// is compared lower-cased character for character, and the parts drawn are cut from the text as
-// received, so a match keeps the title's own letter case. Shared by the hub's result lists.
-void drawHighlightedText(QX::CTuviDC& dc, const QXRectF& box, const std::wstring& text, const std::wstring& keyword,
-                         const GXFont& font, DWORD colour);
-
 class SpaceListBox : public CTuviWindowImpl<SpaceListBox, CTuviListBoxT<CTuviWindow>>,
                      public std::enable_shared_from_this<SpaceListBox> {
  public:
