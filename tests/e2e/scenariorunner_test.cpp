@@ -287,7 +287,7 @@ TEST(ScenarioRunner, TheHubListVerbsRefuseAListThatIsNotShown) {
       {"host hubsearch messaging\nsignin\nscroll messages end", "scroll: the hub search is not open"},
       {open + "scroll messages end", "scroll: the Messages page is not shown"},
       {open + "open files 1", "open: the Files page is not shown"},
-      {open + "page messages\nopen messages 1", "open: no row 1"},
+      {open + "page messages\nopen messages 1", "open: the messages list is not shown"},
       {open + "more people\nscroll bots end", "scroll: the bots list is not shown"},
       {open + "scroll chats end", "scroll: no hub list \"chats\""},
       {open + "open people 1", "open: open spaces|messages|files N"},
@@ -320,18 +320,21 @@ TEST(ScenarioRunner, TheMessagesAndFilesListsAreRenderedScrolledAndClicked) {
   std::string out;
   ASSERT_EQ(runIn(session, "host hubsearch messaging\nsignin\ntype searchbox quillo\nadvance 400", out), 0) << out;
   // The lists' heights on their pages give the rows on screen at the top and at the end.
-  for (const auto& [tab, listId, row, top, end] :
-       {std::tuple{"messages", 5046, "message", "rows 1-8 of 20", "rows 13-20 of 20"},
-        std::tuple{"files", 5049, "file", "rows 1-10 of 20", "rows 11-20 of 20"}}) {
+  for (const auto& [tab, listId, noResultId, row, top, end] :
+       {std::tuple{"messages", 5046, 8014, "message", "rows 1-8 of 20", "rows 13-20 of 20"},
+        std::tuple{"files", 5049, 8015, "file", "rows 1-10 of 20", "rows 11-20 of 20"}}) {
     SCOPED_TRACE(tab);
     out.clear();
     ASSERT_EQ(runIn(session, std::string("page ") + tab, out), 0) << out;
     HWND list = descendantWithId(session.host().runtime().hub().hubResultArea(), listId);
     ASSERT_TRUE(list);
+    // Rows as a page lists them: the list shown in place of its "No Result".
     for (int i = 1; i <= 20; ++i) {
       const std::wstring text = L"result " + std::to_wstring(i);
       SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
     }
+    ShowWindow(descendantWithId(GetParent(list), noResultId), SW_HIDE);
+    ShowWindow(list, SW_SHOW);
     out.clear();
     EXPECT_EQ(runIn(session, std::string("render hubsearch\nscroll ") + tab + " end\nrender hubsearch", out), 0);
     EXPECT_TRUE(has(out, std::string("  result 1\n  result 2\n"))) << out;
