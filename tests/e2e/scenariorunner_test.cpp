@@ -302,6 +302,18 @@ TEST(ScenarioRunner, TheHubListVerbsRefuseAListThatIsNotShown) {
   }
 }
 
+// What `hostcalls` shows of the spaces opened starts anew with each session.
+TEST(ScenarioRunner, EachSessionsHostcallsShowItsOwnOpenedSpaces) {
+  const std::string script =
+      "host hubsearch messaging\nsignin\ntype searchbox quillo\nadvance 400\nopen spaces 1\nhostcalls";
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE(run);
+    RunOutput out = runScript(script);
+    EXPECT_EQ(out.status, 0) << out.out;
+    EXPECT_TRUE(has(out.out, "openSpace room-quillo-announcements")) << out.out;
+  }
+}
+
 // The window of that control id under `root`, at any depth.
 HWND descendantWithId(HWND root, int id) {
   for (HWND child : win32::childWindows(root)) {

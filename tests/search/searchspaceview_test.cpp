@@ -156,6 +156,16 @@ TEST_F(SpacePageTest, AnEmptyFinalBatchShowsNoResultOnlyWhileNoPeopleAreListed) 
   EXPECT_TRUE(shown(pageControl(SearchSpaceView::kBotsNoResultId)));
 }
 
+TEST_F(SpacePageTest, DirectoryGroupItemsUpdateTheListedRowsAndStillCountAsRows) {
+  search(L"quillo");
+  BuddyItemRecords batch = records(3);
+  page().AddBuddies(0, batch, true, false);
+  page().AddDirectoryGroupItems(records(3));
+  EXPECT_EQ(panel(false)->GetItemCount(), 3) << "updated in place, not added again";
+  EXPECT_EQ(page().PeopleRows(), 6);
+  EXPECT_EQ(page().StoredPeople(), 3u);
+}
+
 TEST_F(SpacePageTest, SearchingLeavesAViewMoreSectionThatHasRows) {
   search(L"quillo");
   BuddyItemRecords batch = records(8);

@@ -334,6 +334,8 @@ void wrapHostcalls(VerbTable& table) {
   if (!base) return;
   Verb wrapped = *base;
   wrapped.handler = [window = base->handler](VerbCall& call) {
+    // What was shown already, counted for the framework of the session that showed it.
+    static std::weak_ptr<ondrasim::SimInstantMessageService> shownFor;
     static std::size_t chatsShown = 0;
     static std::size_t spacesShown = 0;
     std::string before;
@@ -344,10 +346,13 @@ void wrapHostcalls(VerbTable& table) {
     call.out = before;
     std::vector<std::string> lines;
     auto im = call.session.framework().instantMessageService();
+    if (shownFor.lock() != im) {
+      shownFor = im;
+      chatsShown = 0;
+      spacesShown = 0;
+    }
     const auto& chats = im->startedChats();
     const auto& spaces = im->openedSpaces();
-    if (chatsShown > chats.size()) chatsShown = 0;
-    if (spacesShown > spaces.size()) spacesShown = 0;
     for (std::size_t i = chatsShown; i < chats.size(); ++i) lines.push_back("startChat " + chats[i]);
     for (std::size_t i = spacesShown; i < spaces.size(); ++i) lines.push_back("openSpace " + spaces[i]);
     chatsShown = chats.size();
