@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "host/integratedconversationwindowevents.h"
 #include "host/pluginclassids.h"
 #include "host/selectioncontext.h"
 #include "host/shellmenu.h"
@@ -95,10 +96,12 @@ HRESULT PluginSession::loadHub() {
 
 namespace {
 
-// The host's commands of its call-history tab, which the hub's search box runs by name, and
-// those the results overlay's action rows run.
-constexpr const char* kHostCommandNames[] = {"SelectCallHisotryTab", "CallHistoryDialpadCommand",
-                                             "CreateVoicemailCommand", "makeCall", "webJoinVmskMeeting"};
+// The host's commands of its call-history tab, which the hub's search box runs by name, those
+// the results overlay's action rows run, and those of its conversation window that the hub
+// search's message and file lists run.
+constexpr const char* kHostCommandNames[] = {
+    "SelectCallHisotryTab", "CallHistoryDialpadCommand", "CreateVoicemailCommand", "makeCall",
+    "webJoinVmskMeeting",   "ScrollToMessage",           "AddScrollMessage"};
 
 class HostCallHistoryCommand : public plexa::Command {
  public:
@@ -126,12 +129,30 @@ void PluginSession::insertHubSearchArea() {
   win32::ScopedBstr prompt = win32::ScopedBstr::copyOf(L"Search contacts");
   auto filter = std::make_shared<HostResultFilter>(m_host.runtime().settings().refusedResults);
   m_hubSearchFilter = filter;
-  // In team-messaging mode the area is of type 7 and its owner window is the result area.
+  // In team-messaging mode the area is of type 7 and its owner window is the result area; the
+  // host's conversation window is attached first, so that the hub's box is made knowing it.
   const bool messaging = m_host.runtime().settings().hubSearchMessaging;
+  if (messaging) attachConversationWindow();
   step("InsertSearchBox " + std::to_string(kHubSearchAreaId),
        m_host.runtime().searchArea().InsertSearchBox(kHubSearchAreaId, area, name.get(), prompt.get(),
                                                      messaging ? 7 : 0, FALSE, filter, nullptr,
                                                      messaging ? hub.hubResultArea() : hub.hubWindow(), FALSE));
+}
+
+void PluginSession::attachConversationWindow() {
+  auto events = m_plugin.As<IQuilloIntegratedConversationWindowEvents>();
+  if (!events) return;
+  m_conversationWindowAttached = true;
+  step("onConversationWindowAttached " + std::to_string(ConversationWindow::kWindowId),
+       events->onConversationWindowAttached(ConversationWindow::kWindowId, &m_host.conversationWindow()));
+}
+
+void PluginSession::detachConversationWindow() {
+  if (!m_conversationWindowAttached) return;
+  m_conversationWindowAttached = false;
+  if (auto events = m_plugin.As<IQuilloIntegratedConversationWindowEvents>()) {
+    step("onConversationWindowDetached", events->onConversationWindowDetached());
+  }
 }
 
 HRESULT PluginSession::registerTabAreas() {
@@ -173,6 +194,8 @@ HRESULT PluginSession::destroy() {
 }
 
 void PluginSession::release() {
+  // The plug-in keeps the window uncounted: it hears that the window goes before it goes.
+  detachConversationWindow();
   if (m_hubSearchInserted) {
     for (const char* name : kHostCommandNames) plexa::CommandManager::instance().removeCommandByName(name);
     m_hubSearchInserted = false;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "ondra/sim/siminstantmessageservice.h"
 #include "quilloutils/hostsettings.h"
 #include "win32/monitor.h"
 
@@ -17,6 +18,7 @@ const unsigned char* embeddedHostData(const char* relativeName, std::size_t* siz
 SimHost::SimHost(HostSettings settings)
     : m_framework(ondrasim::SimFramework::create()), m_runtime(std::move(settings)) {
   m_registry.registerService(kQuilloServiceFactoryName, m_framework.get());
+  m_framework->instantMessageService()->setConversationWindowValue(ConversationWindow::kWindowValue);
   // The hub's one monitor until a scenario says otherwise.
   win32::setMonitors({win32::MonitorLayout{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, 96}});
   static std::atomic<int> hosts{0};

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "host/selectioncontext.h"
 #include "hostsim/pluginsession.h"
 #include "ondra/sim/simservices.h"
 #include "peltocoreutils/threadutils.h"
@@ -29,6 +30,15 @@ class PluginLifeCycleTest : public testing::Test {
     host.runtime().hub().destroyWindows();
     peltocoreutils::ThreadUtils::setManualMode(false);
     win32::UiLoop::instance().reset();
+  }
+  // Loaded, created, initialised, signed in and the hub loaded, each step answering S_OK.
+  testing::AssertionResult upToTheHub(hostsim::PluginSession& session) {
+    if (!session.load()) return testing::AssertionFailure() << "not loaded";
+    for (auto step : {&hostsim::PluginSession::create, &hostsim::PluginSession::init, &hostsim::PluginSession::signIn,
+                      &hostsim::PluginSession::loadHub}) {
+      if ((session.*step)() != S_OK) return testing::AssertionFailure() << session.steps().back();
+    }
+    return testing::AssertionSuccess();
   }
   hostsim::SimHost host;
 };
@@ -68,9 +78,7 @@ TEST_F(PluginLifeCycleTest, FromLoadToUnload) {
   // The hub's search box (and with it its six commands) lives on until the plug-in ends; the
   // host's call-history and action-row commands stay the host's.
   for (const std::string& name : commands.commandNames()) {
-    EXPECT_TRUE(name == "SeachHubWindow" || name.find("Standard") == 0 || name == "SelectCallHisotryTab" ||
-                name == "CallHistoryDialpadCommand" || name == "CreateVoicemailCommand" || name == "makeCall" ||
-                name == "webJoinVmskMeeting")
+    EXPECT_TRUE(name == "SeachHubWindow" || name.find("Standard") == 0 || hostsim::PluginSession::isHostCommand(name))
         << name;
   }
   EXPECT_EQ(hub.findTab(L"ContactList"), nullptr);
@@ -139,11 +147,7 @@ namespace {
 TEST_F(PluginLifeCycleTest, ReleaseWithoutDestroyLeavesNothingToRunAfterTheUnload) {
   auto& config = *host.framework()->configService();
   hostsim::PluginSession session(host);
-  ASSERT_TRUE(session.load());
-  ASSERT_EQ(session.create(), S_OK);
-  ASSERT_EQ(session.init(), S_OK);
-  ASSERT_EQ(session.signIn(), S_OK);
-  ASSERT_EQ(session.loadHub(), S_OK);
+  ASSERT_TRUE(upToTheHub(session));
   ASSERT_EQ(session.registerTabAreas(), S_OK);
   config.setConfigValue(L"ContactCardonHover", L"true");
 
@@ -165,6 +169,58 @@ TEST_F(PluginLifeCycleTest, ReleaseWithoutDestroyLeavesNothingToRunAfterTheUnloa
   host.framework()->systemService()->setServerStatus(10, 0);
   host.framework()->contactService()->setAvailable(false);
   win32::UiLoop::instance().runUntilIdle();
+}
+
+}  // namespace
+
+namespace {
+
+std::size_t stepIndex(const hostsim::PluginSession& session, const std::string& prefix) {
+  const auto& steps = session.steps();
+  auto it = std::find_if(steps.begin(), steps.end(), [&](const std::string& s) { return s.rfind(prefix, 0) == 0; });
+  return static_cast<std::size_t>(it - steps.begin());
+}
+
+// Team-messaging mode: the host's conversation window reaches the plug-in before the hub's area,
+// and leaves it before the plug-in goes; the window's commands are the host's meanwhile.
+TEST_F(PluginLifeCycleTest, InMessagingModeTheConversationWindowComesBeforeTheHubAreaAndGoesBeforeThePlugIn) {
+  host.runtime().settings().hubSearchMessaging = true;
+  auto& commands = plexa::CommandManager::instance();
+  hostsim::PluginSession session(host);
+  ASSERT_TRUE(upToTheHub(session));
+  const std::size_t attached = stepIndex(session, "onConversationWindowAttached 1 -> 0x00000000");
+  ASSERT_LT(attached, session.steps().size());
+  EXPECT_LT(attached, stepIndex(session, "InsertSearchBox 101"));
+  EXPECT_EQ(host.conversationWindow().refCount(), 0u) << "the plug-in keeps it uncounted";
+
+  auto context = std::make_shared<QuilloSelectionContextStruct>(false);
+  context->SetProperty(L"roomId", L"room-release");
+  commands.clearRuns();
+  for (const char* name : {"ScrollToMessage", "AddScrollMessage"}) {
+    EXPECT_TRUE(commands.runCommandByName(name, context)) << name;
+  }
+  ASSERT_EQ(commands.runs().size(), 2u);
+  for (const auto& run : commands.runs()) {
+    EXPECT_TRUE(run.found) << run.name;
+    EXPECT_EQ(run.context, context) << run.name;
+  }
+
+  ASSERT_EQ(session.signOut(), S_OK);
+  ASSERT_EQ(session.destroy(), S_OK);
+  session.release();
+  const std::size_t detached = stepIndex(session, "onConversationWindowDetached -> 0x00000000");
+  ASSERT_LT(detached, session.steps().size());
+  EXPECT_LT(detached, stepIndex(session, "Release"));
+  EXPECT_FALSE(commands.hasCommand("ScrollToMessage"));
+  EXPECT_FALSE(commands.hasCommand("AddScrollMessage"));
+  EXPECT_EQ(host.conversationWindow().refCount(), 0u);
+}
+
+TEST_F(PluginLifeCycleTest, InStandardModeNoConversationWindowIsAttached) {
+  hostsim::PluginSession session(host);
+  ASSERT_TRUE(upToTheHub(session));
+  session.release();
+  for (const auto& step : session.steps()) EXPECT_EQ(step.find("ConversationWindow"), std::string::npos) << step;
 }
 
 }  // namespace

@@ -222,6 +222,10 @@ TEST(ScenarioRunner, EachVerbDoesItsWorkAndRefusesBadArguments) {
       {"host", "", "host im off", "host im set", "host nothing", "host: no host setting \"nothing\""},
       {"framework", "", "framework modeflag on", "framework modeflag set", "framework modeflag maybe",
        "framework: no framework switch \"modeflag maybe\""},
+      {"framework", "", "framework batches 3", "framework batches set", "framework batches 0",
+       "framework: \"0\" is not a batch count"},
+      {"conversation", "", "conversation room-release", "the conversation window shows room-release",
+       "conversation room-nowhere", "conversation: no space \"room-nowhere\""},
       {"keyboard", "", "keyboard korean", "keyboard korean", "keyboard qwerty",
        "keyboard: no keyboard layout \"qwerty\""},
       // The profile window's verbs, over a create window (or a directory contact's profile).

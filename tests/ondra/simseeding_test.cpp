@@ -83,12 +83,48 @@ TEST_F(SimSeeding, TheDefaultDirectoryOfTheSimulatedHostLoads) {
   ASSERT_TRUE(fresh->loadDirectoryFile(sourcePath("hostsim/data/directory.json"), &error)) << error;
   auto people = fresh->contactService()->people();
   EXPECT_GE(people.size(), 20u);
+  std::vector<std::string> withoutPresence;
   for (const auto& p : people) {
-    EXPECT_NE(p->getPresence()->getState(), PresenceStateEnum::Offline) << p->getId();
+    if (auto presence = p->getPresence()) {
+      EXPECT_NE(presence->getState(), PresenceStateEnum::Offline) << p->getId();
+    } else {
+      withoutPresence.push_back(p->getId());
+    }
     EXPECT_FALSE(p->getDisplayName().empty()) << p->getId();
   }
+  EXPECT_EQ(withoutPresence, std::vector<std::string>{"wen.xu@partner.example"});
   EXPECT_TRUE(fresh->contactService()->getSelfContact());
   EXPECT_GE(fresh->contactService()->getContactGroups()->size(), 3u);
+}
+
+TEST_F(SimSeeding, APersonSeededWithoutPresenceHasNoneWhereverTheFrameworkHandsThemOut) {
+  ASSERT_TRUE(sim->loadDirectoryJson(
+      R"({"people": [{"id": "nop@test.example", "displayName": "No Presence", "presence": null},
+                     {"id": "ada@test.example"}]})"));
+  auto nop = person("nop@test.example");
+  ASSERT_TRUE(nop);
+  EXPECT_FALSE(nop->getPresence());
+  EXPECT_TRUE(person("ada@test.example")->getPresence());
+  EXPECT_EQ(contacts->getContactForSender("nop@test.example", "No Presence", 0), nop);
+  struct Found : ContactSearchCompletionCallback {
+    std::vector<std::shared_ptr<Contact>> contacts;
+    void OnContactSearchResultsAdded(int, const SharedList<Contact>& page, bool, bool, int) override {
+      contacts.insert(contacts.end(), page->begin(), page->end());
+    }
+  };
+  auto found = std::make_shared<Found>();
+  contacts->addContactSearchCompletionCallback(found);
+  contacts->searchContacts(ContactSearchKindEnum::Contacts, "no presence", 20);
+  runUntilIdle();
+  ASSERT_EQ(found->contacts.size(), 1u);
+  EXPECT_FALSE(found->contacts[0]->getPresence());
+  // The framework's own changes of it do not reach for the missing presence.
+  auto presence = sim->presenceService();
+  presence->addAlertOnAvailable("nop@test.example");
+  presence->setPresence(nop, PresenceStateEnum::Busy);
+  presence->removeAlertOnAvailable("nop@test.example");
+  runUntilIdle();
+  EXPECT_FALSE(nop->getPresence());
 }
 
 struct BadDirectory {
@@ -117,6 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadDirectory{"phone type",
                                  R"({"people": [{"id": "a@x", "phones": [{"number": "1", "type": 7}]}]})"},
                     BadDirectory{"presence state", R"({"people": [{"id": "a@x", "presence": 9}]})"},
+                    BadDirectory{"presence as text", R"({"people": [{"id": "a@x", "presence": "busy"}]})"},
                     BadDirectory{"colour", R"({"people": [{"id": "a@x", "photo": "red"}]})"},
                     BadDirectory{"text expected", R"({"people": [{"id": 5}]})"},
                     BadDirectory{"config value", R"({"config": {"k": 1}})"},

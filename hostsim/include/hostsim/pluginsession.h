@@ -1,9 +1,10 @@
 // Drives a plug-in module through its life as the host does: load the module, create the
 // plug-in object through the class factory, initialise it with the runtime and the registry,
-// sign in, load the hub and register the tab areas of the plug-in's tabs (with the details area),
-// show and hide tabs, run host commands by name, sign out, destroy, release and unload. Every step
-// answers the plug-in's HRESULT (E_UNEXPECTED when the step cannot be taken yet) and is written
-// to the step log. UI thread only; the UI loop runs after every step.
+// sign in, load the hub (in team-messaging mode with the host's conversation window attached)
+// and register the tab areas of the plug-in's tabs (with the details area), show and hide tabs,
+// run host commands by name, sign out, destroy, release (detaching the conversation window) and
+// unload. Every step answers the plug-in's HRESULT (E_UNEXPECTED when the step cannot be taken
+// yet) and is written to the step log. UI thread only; the UI loop runs after every step.
 #pragma once
 
 #include <string>
@@ -59,7 +60,8 @@ class PluginSession {
 
   static constexpr ULONG kHubId = 1;
   static constexpr ULONG kHubSearchAreaId = 101;
-  // The host's own commands (its call-history tab's), offered from the first hub load.
+  // The host's own commands (its call-history tab's, its conversation window's), offered from the
+  // first hub load.
   static bool isHostCommand(const std::string& name);
   static constexpr const wchar_t* kHubSearchAreaName = L"HubSearchArea";
   // The hub window menu's id, announced to the plug-in at hub load.
@@ -79,6 +81,10 @@ class PluginSession {
   // The hub's search area is inserted at the first hub load; the host keeps its filter.
   void insertHubSearchArea();
   bool m_hubSearchInserted = false;
+  // The host's conversation window, attached in team-messaging mode until the plug-in is let go.
+  void attachConversationWindow();
+  void detachConversationWindow();
+  bool m_conversationWindowAttached = false;
   std::shared_ptr<ResultFilter> m_hubSearchFilter;
 };
 

@@ -22,11 +22,12 @@ const VerbTable& VerbTable::standard() {
   static const VerbTable table = [] {
     VerbTable t;
     for (auto registerVerbs :
-         {registerSessionVerbs,    registerRosterVerbs,     registerWindowVerbs,    registerListVerbs,
-          registerListActionVerbs, registerMenuVerbs,       registerMigrationVerbs, registerHoverVerbs,
-          registerToolbarVerbs,    registerHostChangeVerbs, registerDetailsVerbs,   registerImportVerbs,
-          registerFaultVerbs,      registerCheckVerbs,      registerSearchVerbs,    registerOverlayVerbs,
-          registerProfileVerbs,    registerPickingVerbs,    registerCardVerbs,      registerHubSearchVerbs}) {
+         {registerSessionVerbs,     registerRosterVerbs,     registerWindowVerbs,    registerListVerbs,
+          registerListActionVerbs,  registerMenuVerbs,       registerMigrationVerbs, registerHoverVerbs,
+          registerToolbarVerbs,     registerHostChangeVerbs, registerDetailsVerbs,   registerImportVerbs,
+          registerFaultVerbs,       registerCheckVerbs,      registerSearchVerbs,    registerOverlayVerbs,
+          registerProfileVerbs,     registerPickingVerbs,    registerCardVerbs,      registerHubSearchVerbs,
+          registerConversationVerbs}) {
       registerVerbs(t);
     }
     return t;

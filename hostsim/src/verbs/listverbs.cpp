@@ -113,9 +113,12 @@ VerbResult scroll(VerbCall& call) {
 }
 
 VerbResult watched(VerbCall& call) {
-  auto ids = call.session.framework().presenceService()->watchedContactIds();
-  if (ids.empty()) call.print("watched: none");
+  const auto& presence = *call.session.framework().presenceService();
+  auto ids = presence.watchedContactIds();
+  auto subscribed = presence.subscribedPresenceIds();
+  if (ids.empty() && subscribed.empty()) call.print("watched: none");
   for (const auto& id : ids) call.print("watched " + id);
+  for (const auto& address : subscribed) call.print("subscribed " + address);
   return VerbResult::ok();
 }
 
@@ -131,8 +134,10 @@ void registerListVerbs(VerbTable& table) {
     render.handler = [window = base->handler](VerbCall& c) { return c.args[0] == "list" ? renderList(c) : window(c); };
     table.add(std::move(render));
   }
-  table.add({"watched", "watched", "print the contacts whose presence the list watches (watched ADDRESS each)", 0, 0,
-             watched});
+  table.add({"watched", "watched",
+             "print the contacts whose presence is watched (watched ADDRESS each), then the addresses subscribed to "
+             "(subscribed ADDRESS each)",
+             0, 0, watched});
   table.add({"scroll", "scroll POSITION", "scroll the contact list to POSITION pixels from its top", 1, 1, scroll});
   table.add({"expand", "expand GROUP", "expand a group of the contact list", 1, 1,
              [](VerbCall& c) { return setExpanded(c, true); }});

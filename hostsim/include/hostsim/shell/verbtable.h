@@ -88,5 +88,8 @@ void registerPickingVerbs(VerbTable& table);
 // it extends.
 void registerCardVerbs(VerbTable& table);
 void registerHubSearchVerbs(VerbTable& table);
+// The host's conversation window and the framework's answer batches: after the search verbs'
+// `framework`, which it extends.
+void registerConversationVerbs(VerbTable& table);
 
 }  // namespace hostsim

@@ -39,6 +39,7 @@ struct PersonSeed {
   std::map<int, std::string> properties;
   std::vector<PhoneSeed> phones;
   int state = PresenceStateEnum::Available;
+  bool presenceKnown = true;  // "presence": null
   std::string statusText;
   std::string customText;
   std::string outOfOffice;
@@ -231,7 +232,9 @@ PersonSeed parsePerson(const json& j) {
   }
   if (j.contains("presence")) {
     const json& pr = j.at("presence");
-    if (pr.is_number_integer()) {
+    if (pr.is_null()) {
+      p.presenceKnown = false;
+    } else if (pr.is_number_integer()) {
       p.state = pr.get<int>();
     } else if (pr.is_object()) {
       p.state = static_cast<int>(number(pr, "state", PresenceStateEnum::Available));
@@ -258,7 +261,7 @@ PersonSeed parsePerson(const json& j) {
         p.location = loc;
       }
     } else {
-      throw LoadError("\"presence\" must be a state number or an object");
+      throw LoadError("\"presence\" must be a state number, an object or null");
     }
     if (p.state < 0 || p.state > 6) throw LoadError("a presence state is 0 to 6");
   }
@@ -385,6 +388,7 @@ std::shared_ptr<SimContact> applyPerson(SimContactService& contacts, const Perso
   presence->setIndicators(p.meeting, false, p.call, p.presenting);
   presence->setAllowsAlertOnAvailable(p.allowsAlert);
   if (p.location) presence->setLocation(p.location);
+  c->setPresenceKnown(p.presenceKnown);
   if (!p.photo.empty()) c->setPhoto(p.photo, SimFramework::photoFileTypeOf(p.photo));
   c->setBot(p.bot);
   c->setRecent(p.recent);

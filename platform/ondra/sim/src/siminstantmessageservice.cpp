@@ -39,6 +39,24 @@ template <class T>
 std::vector<std::weak_ptr<T>> weakOf(const std::vector<std::shared_ptr<T>>& live) {
   return std::vector<std::weak_ptr<T>>(live.begin(), live.end());
 }
+
+// The page cut into `batches` parts of near-equal size, the longer ones first; a page shorter
+// than that gives one part per result, an empty page one empty part.
+template <class T>
+std::vector<SharedList<T>> splitPage(const SharedList<T>& page, int batches) {
+  const std::size_t size = page->size();
+  const std::size_t parts = std::clamp<std::size_t>(size, 1, static_cast<std::size_t>(std::max(batches, 1)));
+  std::vector<SharedList<T>> out;
+  auto next = page->begin();
+  for (std::size_t i = 0; i < parts; ++i) {
+    const auto length = static_cast<std::ptrdiff_t>(size / parts + (i < size % parts ? 1 : 0));
+    auto part = makeList<T>();
+    part->insert(part->end(), next, next + length);
+    next += length;
+    out.push_back(std::move(part));
+  }
+  return out;
+}
 }  // namespace
 
 void SimInstantMessageService::clear() {
@@ -116,10 +134,10 @@ void SimInstantMessageService::runSearch(int kind, int count, std::size_t record
   state.offset = std::min(last, found);
   const bool more = found > state.offset;
   const int delivered = static_cast<int>(rooms->size() + messages->size() + files->size());
-  // Every page ends its request: finished, with more results while any remain.
+  // The page ends its request with its last batch: finished, with more results while any remain.
   std::weak_ptr<SimFramework> weakFramework = framework;
-  auto settled = [weakFramework, record, delivered, kind, generation = state.generation, states = &m_searchState,
-                  self = weak_from_this()] {
+  auto settle = [weakFramework, record, delivered, kind, generation = state.generation, states = &m_searchState,
+                 self = weak_from_this()](bool last) {
     auto framework = weakFramework.lock();
     auto live = self.lock();
     if (!framework || !live) return false;
@@ -127,28 +145,39 @@ void SimInstantMessageService::runSearch(int kind, int count, std::size_t record
       framework->settleSearch(record, SimFramework::SearchRecord::State::Dropped);
       return false;
     }
-    framework->settleSearch(record, SimFramework::SearchRecord::State::Delivered, delivered);
+    if (last) framework->settleSearch(record, SimFramework::SearchRecord::State::Delivered, delivered);
     return true;
   };
   if (kind == ConversationSearchKindEnum::Spaces) {
-    framework->deliver([settled, callbacks = weakOf(m_roomCallbacks.live()), rooms, more] {
-      if (!settled()) return;
-      for (const auto& w : callbacks) {
-        if (auto c = w.lock()) c->OnRoomSearchResultsReturned(rooms, true, more);
-      }
-    });
+    deliverPage(*framework, rooms, more, weakOf(m_roomCallbacks.live()), settle,
+                [](RoomSearchResultsCallback& c, const auto& part, bool finished, bool hasMore) {
+                  c.OnRoomSearchResultsReturned(part, finished, hasMore);
+                });
   } else if (kind == ConversationSearchKindEnum::Messages) {
-    framework->deliver([settled, callbacks = weakOf(m_messageCallbacks.live()), messages, more] {
-      if (!settled()) return;
-      for (const auto& w : callbacks) {
-        if (auto c = w.lock()) c->OnMessageSearchResultsReturned(messages, true, more);
-      }
-    });
+    deliverPage(*framework, messages, more, weakOf(m_messageCallbacks.live()), settle,
+                [](MessageSearchResultsCallback& c, const auto& part, bool finished, bool hasMore) {
+                  c.OnMessageSearchResultsReturned(part, finished, hasMore);
+                });
   } else {
-    framework->deliver([settled, callbacks = weakOf(m_fileCallbacks.live()), files, more] {
-      if (!settled()) return;
+    deliverPage(*framework, files, more, weakOf(m_fileCallbacks.live()), settle,
+                [](FileSearchResultsCallback& c, const auto& part, bool finished, bool hasMore) {
+                  c.OnFileSearchResultsReturned(part, finished, hasMore);
+                });
+  }
+}
+
+template <class Result, class Callback, class Settle, class Notify>
+void SimInstantMessageService::deliverPage(SimFramework& framework, const SharedList<Result>& page, bool more,
+                                           std::vector<std::weak_ptr<Callback>> callbacks, Settle settle,
+                                           Notify notify) const {
+  // All but the last batch come unfinished; each carries the page's "more results".
+  const std::vector<SharedList<Result>> parts = splitPage(page, m_answerBatches);
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const bool last = i + 1 == parts.size();
+    framework.deliver([settle, callbacks, part = parts[i], last, more, notify] {
+      if (!settle(last)) return;
       for (const auto& w : callbacks) {
-        if (auto c = w.lock()) c->OnFileSearchResultsReturned(files, true, more);
+        if (auto c = w.lock()) notify(*c, part, last, more);
       }
     });
   }
@@ -177,8 +206,11 @@ void SimInstantMessageService::openSpace(const std::string& roomId, int, const s
   m_openedSpaces.push_back(roomId);
 }
 
-std::shared_ptr<Conversation> SimInstantMessageService::getCurrentConversation(std::int64_t) {
-  if (m_currentRoom.empty()) return nullptr;
+std::shared_ptr<Conversation> SimInstantMessageService::getCurrentConversation(std::int64_t windowValue) {
+  // Only the host's conversation window shows a room; any other value names no window.
+  if (m_currentRoom.empty() || m_conversationWindowValue == 0 || windowValue != m_conversationWindowValue) {
+    return nullptr;
+  }
   return std::make_shared<SimConversation>(m_currentRoom);
 }
 

@@ -58,7 +58,7 @@ void notifyAlertSetting(const std::weak_ptr<SimFramework>& weak, const std::stri
   auto framework = weak.lock();
   if (!framework) return;
   if (auto contact = framework->contactService()->person(contactId)) {
-    contact->getPresence()->getNotifiers()->alertOnAvailable.notify();
+    contact->simPresence()->getNotifiers()->alertOnAvailable.notify();
   }
 }
 }  // namespace

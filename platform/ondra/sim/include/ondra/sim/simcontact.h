@@ -108,7 +108,10 @@ class SimContact : public OndraUnified::Contact, public std::enable_shared_from_
   std::string getInitials() const override;
   std::string getProperty(int propertyType) const override;
 
-  std::shared_ptr<OndraUnified::Presence> getPresence() const override { return m_presence; }
+  // Null for a contact whose presence the framework does not know.
+  std::shared_ptr<OndraUnified::Presence> getPresence() const override {
+    return m_presenceKnown ? m_presence : nullptr;
+  }
   OndraUnified::SharedList<OndraUnified::PhoneNumber> getPhoneNumbers() const override;
   std::shared_ptr<OndraUnified::ContactNotifiers> getNotifiers() const override { return m_notifiers; }
 
@@ -169,7 +172,9 @@ class SimContact : public OndraUnified::Contact, public std::enable_shared_from_
   void setPhoto(std::vector<std::uint8_t> bytes,
                 OndraUnified::PhotoFileTypeEnum::PhotoFileType type = OndraUnified::PhotoFileTypeEnum::Png);
   const std::vector<std::uint8_t>& photoBytes() const { return m_photo; }
+  // The presence the sim keeps for the contact, also while `getPresence` answers none.
   std::shared_ptr<SimPresence> simPresence() const { return m_presence; }
+  void setPresenceKnown(bool known) { m_presenceKnown = known; }
   bool modeFlag() const { return m_modeFlag; }
   int photoRequestCount() const { return m_photoRequests; }
   std::size_t photoCallbackCount() const;
@@ -197,6 +202,7 @@ class SimContact : public OndraUnified::Contact, public std::enable_shared_from_
   bool m_allowsProfileEdit = false;
   bool m_modeFlag = false;
   bool m_primaryPhotoRequest = true;
+  bool m_presenceKnown = true;
   bool m_photoRefresh = false;
   int m_photoRequests = 0;
   std::vector<std::uint8_t> m_photo;

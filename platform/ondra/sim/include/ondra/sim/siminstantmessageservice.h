@@ -94,12 +94,24 @@ class SimInstantMessageService : public OndraUnified::InstantMessageConversation
   // --- Sim controls -------------------------------------------------------------------------
   void clear();
   void addSpace(SpaceSeed space);
+  // The room the host's conversation window shows (empty: none), and the value that window
+  // names itself by to `getCurrentConversation` (0: the host has no such window). The value is
+  // the host's: seeding keeps it.
   void setCurrentRoom(const std::string& roomId) { m_currentRoom = roomId; }
+  const std::string& currentRoom() const { return m_currentRoom; }
+  void setConversationWindowValue(std::int64_t value) { m_conversationWindowValue = value; }
+  // Every answer page of a room, message or file search arrives in this many batches (at most
+  // one per result; 0 or 1: whole), all but the last unfinished. Seeding keeps it.
+  void setAnswerBatches(int batches) { m_answerBatches = batches; }
+  int answerBatches() const { return m_answerBatches; }
   const std::vector<std::string>& startedChats() const { return m_startedChats; }
   const std::vector<std::string>& openedSpaces() const { return m_openedSpaces; }
 
  private:
   void runSearch(int kind, int count, std::size_t record);
+  template <class Result, class Callback, class Settle, class Notify>
+  void deliverPage(SimFramework& framework, const OndraUnified::SharedList<Result>& page, bool more,
+                   std::vector<std::weak_ptr<Callback>> callbacks, Settle settle, Notify notify) const;
 
   std::weak_ptr<SimFramework> m_framework;
   std::vector<SpaceSeed> m_spaces;
@@ -115,6 +127,8 @@ class SimInstantMessageService : public OndraUnified::InstantMessageConversation
   };
   std::map<int, SearchState> m_searchState;
   std::string m_currentRoom;
+  std::int64_t m_conversationWindowValue = 0;
+  int m_answerBatches = 0;
   std::vector<std::string> m_startedChats;
   std::vector<std::string> m_openedSpaces;
 };

@@ -63,6 +63,10 @@ class SimPresenceService : public OndraUnified::PresenceService {
   int watchCallCount() const { return m_watchCalls; }
   int unwatchCallCount() const { return m_unwatchCalls; }
   bool isSubscribed(const std::string& presenceId) const { return m_subscribed.count(presenceId) != 0; }
+  // The addresses subscribed to and not unsubscribed since, in order.
+  std::vector<std::string> subscribedPresenceIds() const {
+    return std::vector<std::string>(m_subscribed.begin(), m_subscribed.end());
+  }
   std::size_t alertCallbackCount() const { return m_alertCallbacks.size(); }
   int alertLogoutCount() const { return m_alertLogouts; }
   std::shared_ptr<SimLocationCapability> location() const { return m_location; }
