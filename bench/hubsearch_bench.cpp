@@ -58,12 +58,8 @@ struct PageHarness {
     sim.reset();
   }
   void appendAll() {
-    for (std::size_t first = 0; first < results.size(); first += 20) {
-      auto pageOf = std::make_shared<std::vector<std::shared_ptr<OndraUnified::RoomSearchResult>>>(
-          results.begin() + static_cast<long>(first),
-          results.begin() + static_cast<long>(std::min(results.size(), first + 20)));
-      page->OnRoomSearchResultsReturned(pageOf, true, first + 20 < results.size());
-    }
+    deliverInPages(results, 20,
+                   [this](const auto& pageOf, bool more) { page->OnRoomSearchResultsReturned(pageOf, true, more); });
   }
   HTUVIWND listWindow() const { return *page->GetSpaceList(); }
 

@@ -2,7 +2,10 @@
 // loaded, and a visible host window for the windows under test.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "core/moduleglobals.h"
 #include "core/tuviresources.h"
@@ -21,4 +24,16 @@ inline HWND startUiBench(RECT hostRect) {
   info.style = WS_VISIBLE;
   info.rect = hostRect;
   return win32::createWindow(info);
+}
+
+// Hands `results` to `deliver` (a page, whether more follow) in pages of `pageSize`, as a search
+// that pages its answers delivers them.
+template <class T, class Deliver>
+void deliverInPages(const std::vector<std::shared_ptr<T>>& results, std::size_t pageSize, Deliver&& deliver) {
+  for (std::size_t first = 0; first < results.size(); first += pageSize) {
+    const std::size_t last = std::min(results.size(), first + pageSize);
+    deliver(std::make_shared<std::vector<std::shared_ptr<T>>>(results.begin() + static_cast<long>(first),
+                                                              results.begin() + static_cast<long>(last)),
+            last < results.size());
+  }
 }

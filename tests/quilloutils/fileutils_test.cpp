@@ -90,6 +90,55 @@ TEST_F(FileUtilsTest, FileNamesAndSizes) {
   rmdir(dir.c_str());
 }
 
+TEST_F(FileUtilsTest, FileTypesComeFromTheLastPartsExtensionInAnyCase) {
+  struct Case {
+    const wchar_t* name;
+    int type;
+  } cases[] = {
+      {L"a.png", 1},
+      {L"a.jpg", 1},
+      {L"a.gif", 1},
+      {L"a.bmp", 1},
+      {L"a.svg", 1},
+      {L"a.mp3", 2},
+      {L"a.wav", 2},
+      {L"a.m4a", 2},
+      {L"a.mp4", 3},
+      {L"a.mov", 3},
+      {L"a.avi", 3},
+      {L"Q3 report.pdf", 4},
+      {L"a.zip", 5},
+      {L"a.7z", 5},
+      {L"backup.tar.gz", 5},
+      {L"a.txt", 6},
+      {L"a.doc", 6},
+      {L"a.docx", 6},
+      {L"a.rtf", 6},
+      {L"README.md", 6},
+      {L"a.xls", 7},
+      {L"REPORT.XLSX", 7},
+      {L"a.csv", 7},
+      {L"a.ppt", 8},
+      {L"a.pptx", 8},
+      {L"a.vsd", 8},
+      {L"Photo.JpG", 1},
+      // Unknown or missing extensions.
+      {L"setup.exe", 0},
+      {L"a.pngx", 0},
+      {L"a.p", 0},
+      {L"notes.", 0},
+      {L"report", 0},
+      {L".png", 0},
+      {L"", 0},
+      // Path-like names: only the last part counts.
+      {L"../../secrets/report", 0},
+      {L"C:\\Users\\Public\\report.exe", 0},
+      {L"pictures.png/report", 0},
+      {L"C:\\docs.zip\\sheet.csv", 7},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FileUtils::getFileType(c.name), c.type) << c.name;
+}
+
 TEST_F(FileUtilsTest, AvatarSizesScaleWithDpiAndNameTheirRepresentation) {
   struct Case {
     UINT dpi, sizeClass, size;

@@ -19,20 +19,21 @@ TEST(TimeUtils, MicrosecondsRoundToTheEarlierSecond) {
 TEST(TimeLocalisation, TextsAreUtcAndOutOfRangeTimesAreEmpty) {
   struct Case {
     std::time_t time;
-    bool withTime;
+    bool shortForm;
     const wchar_t* text;
   } cases[] = {
-      {0, true, L"1970-01-01 00:00"},
-      {1'773'480'600, true, L"2026-03-14 09:30"},
-      {1'773'480'600, false, L"2026-03-14"},
-      {-62'135'596'800, true, L"0001-01-01 00:00"},
-      {-62'135'596'801, true, L""},
+      {0, false, L"1 Jan 1970 00:00"},
+      {1'773'480'600, false, L"14 Mar 2026 09:30"},
+      {1'773'480'600, true, L"14 Mar 26"},
+      {1'798'761'599, true, L"31 Dec 26"},
+      {-62'135'596'800, false, L"1 Jan 0001 00:00"},
+      {-62'135'596'801, false, L""},
       {253'402'300'800, true, L""},
       {std::numeric_limits<std::time_t>::max(), true, L""},
   };
   for (const Case& c : cases) {
     bool isRelative = true;
-    EXPECT_EQ(TimeLocalisation::ConvertDateTimeToWString(c.time, isRelative, c.withTime), c.text) << c.time;
+    EXPECT_EQ(TimeLocalisation::ConvertDateTimeToWString(c.time, isRelative, c.shortForm), c.text) << c.time;
     EXPECT_FALSE(isRelative) << c.time;
   }
 }

@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <array>
 #include <cstdlib>
+#include <string_view>
 
 #include "quilloutils/hostsettings.h"
 #include "quilloutils/stringutils.h"
@@ -26,6 +28,20 @@ constexpr UINT kMaxAvatarSide = 4096;
 
 std::string avatarIdentifier(UINT side) { return kAvatarPrefix + std::to_string(side) + "x" + std::to_string(side); }
 
+struct FileKind {
+  std::wstring_view extension;
+  int type;
+};
+
+constexpr std::array kFileKinds{
+    FileKind{L"png", 1}, FileKind{L"jpg", 1},  FileKind{L"gif", 1},  FileKind{L"bmp", 1}, FileKind{L"svg", 1},
+    FileKind{L"mp3", 2}, FileKind{L"wav", 2},  FileKind{L"m4a", 2},  FileKind{L"mp4", 3}, FileKind{L"mov", 3},
+    FileKind{L"avi", 3}, FileKind{L"pdf", 4},  FileKind{L"zip", 5},  FileKind{L"7z", 5},  FileKind{L"gz", 5},
+    FileKind{L"txt", 6}, FileKind{L"doc", 6},  FileKind{L"docx", 6}, FileKind{L"rtf", 6}, FileKind{L"md", 6},
+    FileKind{L"xls", 7}, FileKind{L"xlsx", 7}, FileKind{L"csv", 7},  FileKind{L"ppt", 8}, FileKind{L"pptx", 8},
+    FileKind{L"vsd", 8},
+};
+
 }  // namespace
 
 std::wstring FileUtils::getContactsFolder() { return userFolder("ContactsFolder", ".quillo/Contacts", L"Contacts"); }
@@ -41,6 +57,18 @@ std::wstring FileUtils::getUserTempDirectory() {
 std::wstring FileUtils::getFileName(const std::wstring& path) {
   std::size_t separator = path.find_last_of(L"/\\");
   return separator == std::wstring::npos ? path : path.substr(separator + 1);
+}
+
+int FileUtils::getFileType(const std::wstring& fileName) {
+  const std::wstring name = getFileName(fileName);
+  // A leading dot starts a hidden name, not an extension.
+  const std::size_t dot = name.find_last_of(L'.');
+  if (dot == std::wstring::npos || dot == 0) return 0;
+  const std::wstring extension = toLowercase(name.substr(dot + 1));
+  for (const FileKind& kind : kFileKinds) {
+    if (kind.extension == extension) return kind.type;
+  }
+  return 0;
 }
 
 long long FileUtils::fileSize(const std::wstring& path) {

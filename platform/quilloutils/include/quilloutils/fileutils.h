@@ -1,4 +1,4 @@
-// Folders of the host's user data, and the framework's photo representations.
+// Folders of the host's user data, file kinds by name, and the framework's photo representations.
 #pragma once
 
 #include <string>
@@ -26,6 +26,10 @@ class FileUtils {
   static std::wstring getFileName(const std::wstring& path);
   // The size in bytes of a regular file; -1 for anything else (missing, a folder, a device).
   static long long fileSize(const std::wstring& path);
+  // The kind of a file by the extension of its name's last part, letter case ignored: 1 picture,
+  // 2 sound, 3 video, 4 PDF, 5 archive, 6 text or document, 7 spreadsheet, 8 presentation or
+  // drawing; 0 for any other extension or none. Only the name is read, never the file.
+  static int getFileType(const std::wstring& fileName);
 
   // Photo representations are named "avatar_<side>x<side>" after their pixel side.
   static std::string getSmallAvatar32Identifier();

@@ -15,10 +15,10 @@ class TimeUtils {
 
 class TimeLocalisation {
  public:
-  // "YYYY-MM-DD HH:MM" in UTC, never relative to today, so that a text is the same wherever and
-  // whenever it is made (`isRelative` is always set false). A time outside the years 1 to 9999
-  // gives an empty text. `withTime` false leaves the time of day out.
-  static std::wstring ConvertDateTimeToWString(std::time_t time, bool& isRelative, bool withTime);
+  // The date in UTC, never relative to today, so that a text is the same wherever and whenever it
+  // is made (`isRelative` is always set false): "14 Mar 26" in the short form that result rows
+  // show, "14 Mar 2026 09:30" otherwise. A time outside the years 1 to 9999 gives an empty text.
+  static std::wstring ConvertDateTimeToWString(std::time_t time, bool& isRelative, bool shortForm);
 };
 
 }  // namespace quilloutils

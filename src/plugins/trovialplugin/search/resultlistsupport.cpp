@@ -149,3 +149,9 @@ std::wstring ResultTimeText(std::int64_t microseconds) {
   return quilloutils::TimeLocalisation::ConvertDateTimeToWString(
       quilloutils::TimeUtils::MicrosecondsToTime_t(microseconds), relative, true);
 }
+
+std::optional<float> ResultListScrollNotice(WPARAM wParam, LPARAM lParam) {
+  const float offset = lParam ? *reinterpret_cast<const float*>(lParam) : 0.0f;
+  if (wParam != 0 || offset < 0) return std::nullopt;
+  return offset;
+}

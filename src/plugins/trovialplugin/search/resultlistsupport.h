@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/tuviwindow.h"
@@ -129,3 +130,19 @@ OndraUnified::ScopedConnection ConnectThemeChanged(const std::shared_ptr<ZTConte
 
 // A result's time (microseconds since the epoch) as the rows show it.
 std::wstring ResultTimeText(std::int64_t microseconds);
+
+// ---- the list messages the result lists read alike ---------------------------------------------
+
+// TUVIM_OWNERDRAW: a record of the list-row kind with a drawing context goes to `draw`. The answer
+// is non-zero once there is a context, which tells the toolkit the row needs no text of its own.
+template <class Draw>
+LRESULT DrawResultListRow(LPARAM lParam, Draw&& draw) {
+  auto* record = reinterpret_cast<const TuviOwnerDraw*>(lParam);
+  if (!record || !record->dc) return 0;
+  if (record->kind == TUVI_OWNERDRAW_KIND) draw(*record);
+  return 1;
+}
+
+// TUVIM_SETSCROLLPOS: the position a scroll notice of the list's own (wParam 0) reports, when it
+// is not negative (a null pointer counts as 0); none otherwise.
+std::optional<float> ResultListScrollNotice(WPARAM wParam, LPARAM lParam);

@@ -1,9 +1,10 @@
-// The Files page of the hub search: its window (5048), the file-search callback and its searching
-// and "No Result" views. Its result list comes with the file rows.
+// The Files page of the hub search: its window (5048), the file-search callback, its searching
+// and "No Result" views, and its result list, the `FileListBox` on the markup list 5049.
 #pragma once
 
 #include <memory>
 
+#include "search/filelistbox.h"
 #include "search/searchlistpage.h"
 
 class SearchFileView : public SearchListPage,
@@ -16,28 +17,25 @@ class SearchFileView : public SearchListPage,
       : SearchListPage(std::move(box), std::move(context), kLayout) {}
 
   void OnFileSearchResultsReturned(const OndraUnified::SharedList<OndraUnified::FileSearchResult>& results,
-                                   bool isSearchFinished, bool hasMoreResults) override {
-    takeResults(results ? results->size() : 0, isSearchFinished, hasMoreResults, L"OnFileSearchResultsReturned", [] {});
-  }
+                                   bool isSearchFinished, bool hasMoreResults) override;
+
+  // Null until the page's window is created.
+  std::shared_ptr<FileListBox> GetFileList() const { return m_list; }
 
  protected:
-  void attach(OndraUnified::InstantMessageConversationService& service, bool add) override {
-    auto self = std::static_pointer_cast<OndraUnified::FileSearchResultsCallback>(shared_from_this());
-    if (add) {
-      service.addFileSearchResultsCallback(self);
-    } else {
-      service.removeFileSearchResultsCallback(self);
-    }
-  }
-  // Until the page has its own list: the markup list box as it is.
-  void createList(HTUVIWND listControl) override { m_list = CTuviListBoxT<CTuviWindow>(listControl); }
-  int listRowCount() const override { return m_list.m_hWnd ? m_list.GetCount() : 0; }
+  void attach(OndraUnified::InstantMessageConversationService& service, bool add) override;
+  void createList(HTUVIWND listControl) override;
+  int listRowCount() const override { return m_list ? m_list->RowCount() : 0; }
   void clearList() override {
-    if (m_list.m_hWnd) m_list.ResetContent();
+    if (m_list) m_list->Clear();
   }
-  void openSelected() override {}
-  void setListKeyword(const std::wstring&) override {}
+  void openSelected() override {
+    if (m_list) m_list->OpenSelectedFile();
+  }
+  void setListKeyword(const std::wstring& keyword) override {
+    if (m_list) m_list->SetKeyword(keyword);
+  }
 
  private:
-  CTuviListBoxT<CTuviWindow> m_list;
+  std::shared_ptr<FileListBox> m_list;
 };

@@ -65,12 +65,9 @@ BOOL SpaceListBox::ProcessWindowMessage(HTUVIWND, UINT msg, WPARAM wParam, LPARA
   if (mapId != 0) return FALSE;
   BOOL handled = TRUE;
   switch (msg) {
-    case TUVIM_OWNERDRAW: {
-      auto* record = reinterpret_cast<const TuviOwnerDraw*>(lParam);
-      if (record && record->dc && record->kind == TUVI_OWNERDRAW_KIND) DrawItem(*record);
-      result = record && record->dc ? 1 : 0;
+    case TUVIM_OWNERDRAW:
+      result = DrawResultListRow(lParam, [this](const TuviOwnerDraw& record) { DrawItem(record); });
       return TRUE;
-    }
     case WM_MOUSEMOVE:
       result = m_hover.OnMouseMove(*this, lParam, RowCount(), kRowHeight, handled);
       return handled;
@@ -85,14 +82,12 @@ BOOL SpaceListBox::ProcessWindowMessage(HTUVIWND, UINT msg, WPARAM wParam, LPARA
       return FALSE;
     case kPictureReloadMessage:
       return FALSE;
-    case TUVIM_SETSCROLLPOS: {
-      const float offset = lParam ? *reinterpret_cast<const float*>(lParam) : 0.0f;
-      if (wParam == 0 && offset >= 0) {
-        LoadMoreIfAtEnd(offset);
-        RestartBindingTimer(offset);
+    case TUVIM_SETSCROLLPOS:
+      if (const auto offset = ResultListScrollNotice(wParam, lParam)) {
+        LoadMoreIfAtEnd(*offset);
+        RestartBindingTimer(*offset);
       }
       return FALSE;
-    }
     case WM_LBUTTONUP:
     case WM_LBUTTONDBLCLK:
       OpenSelectedSpace();
