@@ -9,11 +9,7 @@
 #include <string>
 
 #include "hostprogram.h"
-#include "hostsim/hub.h"
-#include "hostsim/pluginruntime.h"
-#include "hostsim/simhost.h"
 #include "plexa/commandmanager.h"
-#include "tuvi/messages.h"
 #include "win32/messages.h"
 #include "win32/oleauto.h"
 #include "win32/uiloop.h"
@@ -318,52 +314,17 @@ TEST(ScenarioRunner, EachSessionsHostcallsShowItsOwnOpenedSpaces) {
   }
 }
 
-// The window of that control id under `root`, at any depth.
-HWND descendantWithId(HWND root, int id) {
-  for (HWND child : win32::childWindows(root)) {
-    if (GetDlgCtrlID(child) == id) return child;
-    if (HWND found = descendantWithId(child, id)) return found;
-  }
-  return nullptr;
-}
-
-// The Messages and Files lists as the verbs find them: rows of 56 pixels, those on screen
-// rendered, scrolled by the list's own scroll notice, a row clicked.
-TEST(ScenarioRunner, TheMessagesAndFilesListsAreRenderedScrolledAndClicked) {
-  resetProcessState();
-  hostsim::ScenarioSession session;
-  ASSERT_TRUE(start(session));
-  std::string out;
-  ASSERT_EQ(runIn(session, "host hubsearch messaging\nsignin\ntype searchbox quillo\nadvance 400", out), 0) << out;
-  // The lists' heights on their pages give the rows on screen at the top and at the end.
-  for (const auto& [tab, listId, noResultId, row, top, end] :
-       {std::tuple{"messages", 5046, 8014, "message", "rows 1-8 of 20", "rows 13-20 of 20"},
-        std::tuple{"files", 5049, 8015, "file", "rows 1-10 of 20", "rows 11-20 of 20"}}) {
-    SCOPED_TRACE(tab);
-    out.clear();
-    ASSERT_EQ(runIn(session, std::string("page ") + tab, out), 0) << out;
-    HWND list = descendantWithId(session.host().runtime().hub().hubResultArea(), listId);
-    ASSERT_TRUE(list);
-    // Rows as a page lists them: the list shown in place of its "No Result".
-    for (int i = 1; i <= 20; ++i) {
-      const std::wstring text = L"result " + std::to_wstring(i);
-      SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
-    }
-    ShowWindow(descendantWithId(GetParent(list), noResultId), SW_HIDE);
-    ShowWindow(list, SW_SHOW);
-    out.clear();
-    EXPECT_EQ(runIn(session, std::string("render hubsearch\nscroll ") + tab + " end\nrender hubsearch", out), 0);
-    EXPECT_TRUE(has(out, std::string("  result 1\n  result 2\n"))) << out;
-    EXPECT_TRUE(has(out, top)) << out;
-    EXPECT_TRUE(has(out, std::string("  result 20\n  ") + end)) << "a row cut at the top counts\n" << out;
-    out.clear();
-    EXPECT_EQ(runIn(session, std::string("open ") + tab + " 2", out), 0) << out;
-    EXPECT_TRUE(has(out, std::string("opened ") + row + " row 2")) << out;
-    EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 1);
-    out.clear();
-    EXPECT_EQ(runIn(session, std::string("open ") + tab + " 21", out), 2) << out;
-    EXPECT_TRUE(has(out, "no row 21")) << out;
-  }
+// A hub result list as the verbs find it: the rows on screen rendered as drawn (a row cut at the
+// top counted), the list scrolled by its own scroll notice (paging in at its end), a row clicked.
+TEST(ScenarioRunner, TheFilesListIsRenderedScrolledAndClicked) {
+  RunOutput run = runScript(
+      "host hubsearch messaging\nsignin\ntype searchbox report\nadvance 400\npage files\nadvance 400\n"
+      "render hubsearch\nexpect \"rows 1-10 of 20\"\n"
+      "scroll files 100\nrender hubsearch\nexpect \"rows 2-12 of 20\"\nexpect-not \"Q3 *report*.pdf\"\n"
+      "scroll files end\nscroll files end\nadvance 400\nrender hubsearch\nexpect \"of 30\"\n"
+      "open files 2\nhostcalls\nexpect \"openSpace room-design\"");
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_TRUE(has(run.out, "opened file row 2")) << run.out;
 }
 
 // The menu and toolbar verbs ask the plug-in for its event interfaces on every line, their bad

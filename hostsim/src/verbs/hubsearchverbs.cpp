@@ -97,7 +97,7 @@ void renderOwnerDrawnRows(VerbCall& call, HWND list, const std::string& indent) 
   }
   for (const auto& [index, line] : rows) call.print(indent + line);
   const int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
-  if (count == 0) return;
+  if (count == 0 || rows.empty()) return;
   const int first = rows.empty() ? 0 : rows.begin()->first;
   const int last = rows.empty() ? 0 : rows.rbegin()->first;
   call.print(indent + "rows " + std::to_string(first + 1) + "-" + std::to_string(last + 1) + " of " +
