@@ -174,10 +174,10 @@ void ListBoxControl::renderItems(const Node&, int indent, std::wstring& out) con
 }
 
 void ListBoxControl::paintOver(HWND h, Node& n, QX::CTuviDC& dc, const QXRectF& r, QXPointF origin) {
-  if (itemHeight <= 0) return;
-  // Only the rows on screen: the first is found from the scroll position, not by walking all rows.
+  if (rows.empty() || itemHeight <= 0) return;
+  // Only the rows that touch the painted rectangle are visited.
   const float firstRow = std::floor((r.top - origin.y + n.scrollPos) / itemHeight);
-  const std::size_t first = firstRow > 0 ? static_cast<std::size_t>(firstRow) : 0;
+  const std::size_t first = static_cast<std::size_t>(std::max(0.0f, firstRow));
   for (std::size_t i = first; i < rows.size(); ++i) {
     float top = origin.y + static_cast<float>(i) * itemHeight - n.scrollPos;
     if (top >= r.bottom) break;
