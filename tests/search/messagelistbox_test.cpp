@@ -110,6 +110,46 @@ TEST_F(MessageListTest, RowsWhoseSenderIsNotFoundStayOutOfThePassAndClearUnsubsc
   EXPECT_EQ(sim->contactService()->person("ann@example.com")->photoCallbackCount(), 0u);
 }
 
+// A pass still pending from scrolling the last results must not run over the next ones: it would
+// take the old offset and unsubscribe the senders now on screen.
+TEST_F(MessageListTest, EmptyingTheListDropsThePendingPassOfItsOldRows) {
+  makeHub();
+  const auto ids = senderIds(20);
+  for (const auto& id : ids) sender(id);
+  messages(20, ids);
+  searchMessages();
+  scrollTo(MessageListBox::kRowHeight * 12);
+  ASSERT_TRUE(list().IsVisibleRowsTimerPending());
+  page().clearResutls();
+  auto results = std::make_shared<std::vector<std::shared_ptr<OndraUnified::MessageSearchResult>>>();
+  for (int i = 0; i < 3; ++i)
+    results->push_back(
+        std::make_shared<OndraUnified::MessageSearchResult>("room-release", "release", ids[i], ids[i], 0));
+  page().OnMessageSearchResultsReturned(results, true, false);
+  const std::set<std::string> top{"sip:" + ids[0], "sip:" + ids[1], "sip:" + ids[2]};
+  ASSERT_EQ(subscribedAddresses(), top);
+  advance(MessageListBox::kVisibleRowsDelayMs);
+  pump();
+  EXPECT_EQ(subscribedAddresses(), top);
+}
+
+// The picture cache is shared by address: senders without one must not share a picture.
+TEST_F(MessageListTest, SendersWithoutAnAddressKeepTheirOwnPictures) {
+  makeHub();
+  auto ann = sim->contactService()->addPerson("ann@example.com");
+  auto bob = sim->contactService()->addPerson("bob@example.com");
+  ASSERT_TRUE(ann->getUri().empty());
+  ann->setPhoto(ondrasim::SimFramework::solidPhotoBytes(0x336699, 32));
+  bob->setPhoto(ondrasim::SimFramework::solidPhotoBytes(0x993366, 32));
+  messages(2, {"ann@example.com", "bob@example.com"});
+  searchMessages();
+  scrollAndSettle(1);
+  ASSERT_TRUE(list().Avatars().contains(ann));
+  ASSERT_TRUE(list().Avatars().contains(bob)) << "bob's own photo is not taken for ann's";
+  EXPECT_NE(list().Avatars().at(ann), list().Avatars().at(bob));
+  EXPECT_EQ(plexa::AvatarCache::instance()->getAvatar(list().AvatarSize(), ""), nullptr);
+}
+
 TEST_F(MessageListTest, NoSubscriptionIsLeftOnceTheViewHides) {
   makeHub();
   const auto ids = senderIds(3);
@@ -226,8 +266,14 @@ TEST_F(MessageListTest, FocusSelectsTheFirstRowOnALaterTurnUnlessOneIsSelectedOr
   SendMessageW(listWindow(), WM_SETFOCUS, 0, 0);
   pump();
   EXPECT_EQ(list().GetCurSel(), 2);
+  page().clearResutls();
+  messages(3, {}, "room-later");
+  searchMessages();
+  ASSERT_EQ(list().GetCurSel(), -1);
   SendMessageW(listWindow(), WM_SETFOCUS, 0, 0);
+  std::weak_ptr<MessageListBox> gone = page().GetMessageList();
   box.reset();
+  EXPECT_TRUE(gone.expired()) << "the posted step does not keep the list";
   pump();
 }
 
