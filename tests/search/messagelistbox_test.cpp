@@ -46,6 +46,27 @@ TEST_F(MessageListTest, PagesAppendAndOneNextPageIsAskedUntilAFinishedPage) {
   EXPECT_TRUE(list().Paging().HasMoreResults());
 }
 
+// Emptied for a new search text, the list still holds the last search's flags: until the new
+// search's first page is listed there is nothing to page on from.
+TEST_F(MessageListTest, AnEmptiedListAsksForNoNextPageBeforeTheFirstPageArrives) {
+  makeHub();
+  messages(50, {});
+  searchMessages();
+  ASSERT_TRUE(list().Paging().MayAskNextPage());
+  std::size_t before = sim->searchLog().size();
+  type(L" n");
+  ASSERT_EQ(list().RowCount(), 0);
+  SendMessageW(listWindow(), WM_SIZE, 0, 0);
+  scrollTo(0);
+  EXPECT_EQ(searchesFrom(before), (Searches{"conversations 1 release 20", "conversations 1 release n 20"}));
+  advance(400);
+  pump();
+  EXPECT_EQ(list().RowCount(), 20);
+  before = sim->searchLog().size();
+  scrollTo(100000);
+  EXPECT_EQ(searchesFrom(before), (Searches{"more conversations 1 20"})) << "the listed page pages on";
+}
+
 TEST_F(MessageListTest, TheBoxGoneAsksForNoPage) {
   makeHub();
   messages(30, {});
