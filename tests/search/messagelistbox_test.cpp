@@ -18,6 +18,19 @@ std::vector<std::string> senderIds(int count) {
   return ids;
 }
 
+// The hub with twenty messages, each from its own sender with an address, searched.
+class MessageListSendersTest : public MessageListTest {
+ protected:
+  std::vector<std::string> searchTwentySenders() {
+    makeHub();
+    auto ids = senderIds(20);
+    for (const auto& id : ids) sender(id);
+    messages(20, ids);
+    searchMessages();
+    return ids;
+  }
+};
+
 TEST_F(MessageListTest, PagesAppendAndOneNextPageIsAskedUntilAFinishedPage) {
   makeHub();
   messages(50, {});
@@ -80,12 +93,8 @@ TEST_F(MessageListTest, TheBoxGoneAsksForNoPage) {
   EXPECT_FALSE(keep->Paging().IsLoadingMore());
 }
 
-TEST_F(MessageListTest, TheRowsOnScreenAreSubscribed500MsAfterTheLastScrollAndNoneAfterDestroy) {
-  makeHub();
-  const auto ids = senderIds(20);
-  for (const auto& id : ids) sender(id);
-  messages(20, ids);
-  searchMessages();
+TEST_F(MessageListSendersTest, TheRowsOnScreenAreSubscribed500MsAfterTheLastScrollAndNoneAfterDestroy) {
+  const auto ids = searchTwentySenders();
   const int onScreen = rowsOnScreen();
   ASSERT_GT(onScreen, 3);
   ASSERT_LT(onScreen + 6, 20);
@@ -133,12 +142,8 @@ TEST_F(MessageListTest, RowsWhoseSenderIsNotFoundStayOutOfThePassAndClearUnsubsc
 
 // A pass still pending from scrolling the last results must not run over the next ones: it would
 // take the old offset and unsubscribe the senders now on screen.
-TEST_F(MessageListTest, EmptyingTheListDropsThePendingPassOfItsOldRows) {
-  makeHub();
-  const auto ids = senderIds(20);
-  for (const auto& id : ids) sender(id);
-  messages(20, ids);
-  searchMessages();
+TEST_F(MessageListSendersTest, EmptyingTheListDropsThePendingPassOfItsOldRows) {
+  const auto ids = searchTwentySenders();
   scrollTo(MessageListBox::kRowHeight * 12);
   ASSERT_TRUE(list().IsVisibleRowsTimerPending());
   page().clearResutls();
