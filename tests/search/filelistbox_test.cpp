@@ -244,6 +244,20 @@ TEST_F(FileListTest, TheEndOfTheListAsksTheHubBoxForTheNextPageOncePerPage) {
   EXPECT_TRUE(searchesFrom(before).empty());
 }
 
+TEST_F(FileListTest, AnEmptiedListAsksForNoNextPageBeforeTheFirstPageArrives) {
+  reports(30);
+  showFiles(L"report");
+  ASSERT_TRUE(list()->Paging().MayAskNextPage());
+  // Emptied for a new search, the list keeps the last search's flags until its first page comes.
+  list()->Clear();
+  pump();
+  ASSERT_EQ(list()->RowCount(), 0);
+  const std::size_t before = sim->searchLog().size();
+  SendMessageW(listWindow(), WM_SIZE, 0, 0);
+  scrollTo(0);
+  EXPECT_TRUE(searchesFrom(before).empty());
+}
+
 TEST_F(FileListTest, AListThatDoesNotFillItsWindowAsksAtItsNextSize) {
   reports(3);
   showFiles(L"report");

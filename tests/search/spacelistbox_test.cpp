@@ -98,6 +98,22 @@ TEST_F(SpaceListTest, ViewMoreShowsEveryRowAndPagesOncePerPageAtTheEnd) {
   EXPECT_TRUE(searchesFrom(before).empty()) << "the search has no more results";
 }
 
+TEST_F(SpaceListTest, AnEmptiedListAsksForNoNextPageBeforeTheFirstPageArrives) {
+  spacesNamed("quillo", 30);
+  search(L"quillo");
+  SendMessageW(tuviGetHWND(*spaces()), WM_COMMAND, MAKEWPARAM(SearchSpaceView::kSpacesMoreId, BN_CLICKED), 0);
+  pump();
+  ASSERT_TRUE(list()->Paging().MayAskNextPage());
+  // Emptied for a new search, the list keeps the last search's flags until its first page comes.
+  list()->Clear();
+  pump();
+  ASSERT_EQ(list()->RowCount(), 0);
+  const std::size_t before = sim->searchLog().size();
+  scrollTo(0);
+  SendMessageW(tuviGetHWND(*list()), WM_SIZE, 0, 0);
+  EXPECT_TRUE(searchesFrom(before).empty());
+}
+
 TEST_F(SpaceListTest, TheBindingPassBindsTheRowsOnScreenOnceAndAChangeOfAnUnlistedSpaceRedrawsNothing) {
   spacesNamed("quillo", 30);
   spacesNamed("other", 1);

@@ -111,7 +111,7 @@ void FileListBox::Clear() {
 }
 
 void FileListBox::LoadMoreIfAtEnd(float offset) {
-  AskNextPageAtEnd(m_paging, *this, offset, m_box, KelvaraSearchMode::FilesNext);
+  AskNextPageAtEnd(m_paging, *this, RowCount(), offset, m_box, KelvaraSearchMode::FilesNext);
 }
 
 void FileListBox::OpenSelectedFile() {

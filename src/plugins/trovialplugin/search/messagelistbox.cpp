@@ -311,10 +311,7 @@ void MessageListBox::OnContactPhotoEvent(const std::shared_ptr<OndraUnified::Con
 }
 
 void MessageListBox::LoadMoreIfAtEnd(float offset) {
-  // Emptied for a new search, the list keeps the last one's flags until the new first page comes:
-  // a next page asked before it would list the new search out of order.
-  if (m_rows.empty()) return;
-  AskNextPageAtEnd(m_paging, *this, offset, m_box, KelvaraSearchMode::MessagesNext);
+  AskNextPageAtEnd(m_paging, *this, RowCount(), offset, m_box, KelvaraSearchMode::MessagesNext);
 }
 
 void MessageListBox::Redraw() const {

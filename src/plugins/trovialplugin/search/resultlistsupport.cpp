@@ -157,14 +157,14 @@ std::optional<float> ResultListScrollNotice(WPARAM wParam, LPARAM lParam) {
   return offset;
 }
 
-bool AskNextPageAtEnd(ResultListPaging& paging, const CTuviWindow& list, float offset,
+bool AskNextPageAtEnd(ResultListPaging& paging, const CTuviWindow& list, int rowCount, float offset,
                       const std::weak_ptr<SearchBoxPanel>& box, int mode) {
-  if (!paging.MayAskNextPage()) return false;
+  if (rowCount <= 0 || !paging.MayAskNextPage()) return false;
   const ResultListScroll scroll = ResultListScroll::Read(list);
   if (!scroll.AtEnd(offset >= 0 ? offset : scroll.offset)) return false;
   IKelvaraSearchBox* hub = kelvaraSearchBoxOf(box.lock());
   if (!hub) return false;
-  hub->SearchByMode(mode);
   paging.MarkAsked();
+  hub->SearchByMode(mode);
   return true;
 }

@@ -154,8 +154,12 @@ std::optional<float> ResultListScrollNotice(WPARAM wParam, LPARAM lParam);
 
 // Asks the team-messaging box for the next page of `mode` when `paging` allows one and `list` is
 // scrolled to its end at `offset` (its own position when negative; the toolkit moves to a
-// notice's position only after the notice); nothing when the box has gone. True when asked.
-bool AskNextPageAtEnd(ResultListPaging& paging, const CTuviWindow& list, float offset,
+// notice's position only after the notice); nothing when the box has gone. Nothing either while
+// the list holds no rows (`rowCount` 0): emptied for a new search, it keeps the last search's flags
+// until the new first page comes, and a next page asked before it would list the new search out of
+// order. The request is marked before it is made, so a page answered at once clears the mark.
+// True when asked.
+bool AskNextPageAtEnd(ResultListPaging& paging, const CTuviWindow& list, int rowCount, float offset,
                       const std::weak_ptr<SearchBoxPanel>& box, int mode);
 
 // Restarts a list's one-shot pass: `pass` runs with `offset` `delayMs` after the last restart. The

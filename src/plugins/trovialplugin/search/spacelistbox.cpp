@@ -143,7 +143,7 @@ void SpaceListBox::SetViewMoreMode(bool viewMore) {
 }
 
 void SpaceListBox::LoadMoreIfAtEnd(float offset) {
-  if (m_viewMore) AskNextPageAtEnd(m_paging, *this, offset, m_box, KelvaraSearchMode::SpacesNext);
+  if (m_viewMore) AskNextPageAtEnd(m_paging, *this, RowCount(), offset, m_box, KelvaraSearchMode::SpacesNext);
 }
 
 void SpaceListBox::BindVisibleRows(float offset) {

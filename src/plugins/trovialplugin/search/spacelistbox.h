@@ -56,6 +56,7 @@ class SpaceListBox : public CTuviWindowImpl<SpaceListBox, CTuviListBoxT<CTuviWin
   void ClearSelection();
 
   int RowCount() const { return static_cast<int>(m_rows.size()); }
+  const ResultListPaging& Paging() const { return m_paging; }
   bool IsViewMore() const { return m_viewMore; }
   std::size_t BindingCount() const { return m_bindings.size(); }
   std::size_t DecodedPictureCount() const { return m_spacePictures.size(); }
