@@ -142,6 +142,8 @@ class SimInstantMessageService : public OndraUnified::InstantMessageConversation
     std::uint64_t generation = 0;
   };
   std::map<int, SearchState> m_searchState;
+  // Never reset, not even by `clear`: an answer from before a reseeding matches no search.
+  std::uint64_t m_lastGeneration = 0;
   std::string m_currentRoom;
   std::int64_t m_conversationWindowValue = 0;
   int m_answerBatches = 0;
