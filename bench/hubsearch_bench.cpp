@@ -98,8 +98,9 @@ void SpacesPaintMiddle(benchmark::State& state) { SpacesPaint(state, true); }
 BENCHMARK(SpacesPaintTop)->Arg(50)->Arg(2000)->Arg(20000)->Complexity();
 BENCHMARK(SpacesPaintMiddle)->Arg(50)->Arg(2000)->Arg(20000)->Complexity();
 
-// The binding pass the pause after a scroll runs, a screen further each time (each pass binds the
-// new rows on screen). The toolkit's own scrolling is left out: its cost is the stand-in's.
+// A scroll of a screen (eight rows) as the list hears it, then the pause after it: the 500 ms
+// timer's binding pass binds the new rows on screen. At the end of the list the rows are listed
+// again (not timed), so every pass finds rows still unbound.
 void SpacesScrollAndBind(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   PageHarness harness(n);
@@ -108,8 +109,15 @@ void SpacesScrollAndBind(benchmark::State& state) {
   float position = 0;
   for (auto _ : state) {
     position += 56.0f * 8;
-    if (position > 56.0f * static_cast<float>(n - 8)) position = 0;
-    list->BindVisibleRows(position);
+    if (position > 56.0f * static_cast<float>(n - 8)) {
+      state.PauseTiming();
+      list->Clear();
+      harness.appendAll();
+      position = 0;
+      state.ResumeTiming();
+    }
+    tuviSendMessage(harness.listWindow(), TUVIM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&position));
+    win32::UiLoop::instance().advance(SpaceListBox::kBindingDelayMs);
   }
   state.SetComplexityN(n);
 }

@@ -105,7 +105,7 @@ TEST(ScenarioRunner, EachVerbDoesItsWorkAndRefusesBadArguments) {
        "import: wrong number of arguments (usage: import FILE)"},
       {"windows", "signin", "windows", "tab  QuilloHubTabArea", "windows all", "windows: wrong number"},
       {"render", "signin", "render tab", "QuilloHubTabArea\n  window #", "render nowhere",
-       "render: no window \"nowhere\" (windows lists them) (usage: render NAME [in overlay[-AREA]])"},
+       "render: no window \"nowhere\" (windows lists them) (usage: render NAME [in overlay[-AREA]|people|bots])"},
       {"render", "signin\nshow Contacts\nhover \"Hiro Ito\"", "render hover", "hover Hiro Ito\n  CallButton id",
        "render hover now", "render: "},
       {"click", "signin", "click list", "clicked tree #", "click 99999", "click: no open window #99999"},
@@ -275,6 +275,56 @@ TEST(ScenarioRunner, EachVerbDoesItsWorkAndRefusesBadArguments) {
   for (const auto& verb : hostsim::VerbTable::standard().verbs()) EXPECT_TRUE(covered.count(verb.name)) << verb.name;
   // quit leaves before the next line.
   EXPECT_FALSE(has(runScript("quit\nroster").out, "group Team"));
+}
+
+// The hub search's list verbs name the list they cannot reach and why.
+TEST(ScenarioRunner, TheHubListVerbsRefuseAListThatIsNotShown) {
+  const std::string open = "host hubsearch messaging\nsignin\ntype searchbox quillo\nadvance 400\n";
+  const struct {
+    std::string script;
+    const char* error;
+  } cases[] = {
+      {"host hubsearch messaging\nsignin\nscroll messages end", "scroll: the hub search is not open"},
+      {open + "scroll messages end", "scroll: the Messages page is not shown"},
+      {open + "open files 1", "open: the Files page is not shown"},
+      {open + "page messages\nopen messages 1", "open: the messages list is not shown"},
+      {open + "more people\nscroll bots end", "scroll: the bots list is not shown"},
+      {open + "scroll chats end", "scroll: no hub list \"chats\""},
+      {open + "open people 1", "open: open spaces|messages|files N"},
+      {open + "select Nobody in bots", "select: no contact \"Nobody\" shown in the bots list"},
+      {open + "more bots\nrender list in people", "render: people is hidden"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    RunOutput run = runScript(c.script);
+    EXPECT_EQ(run.status, 2) << run.out;
+    EXPECT_TRUE(has(run.out, c.error)) << run.out;
+  }
+}
+
+// What `hostcalls` shows of the spaces opened starts anew with each session.
+TEST(ScenarioRunner, EachSessionsHostcallsShowItsOwnOpenedSpaces) {
+  const std::string script =
+      "host hubsearch messaging\nsignin\ntype searchbox quillo\nadvance 400\nopen spaces 1\nhostcalls";
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE(run);
+    RunOutput out = runScript(script);
+    EXPECT_EQ(out.status, 0) << out.out;
+    EXPECT_TRUE(has(out.out, "openSpace room-quillo-announcements")) << out.out;
+  }
+}
+
+// A hub result list as the verbs find it: the rows on screen rendered as drawn (a row cut at the
+// top counted), the list scrolled by its own scroll notice (paging in at its end), a row clicked.
+TEST(ScenarioRunner, TheFilesListIsRenderedScrolledAndClicked) {
+  RunOutput run = runScript(
+      "host hubsearch messaging\nsignin\ntype searchbox report\nadvance 400\npage files\nadvance 400\n"
+      "render hubsearch\nexpect \"rows 1-10 of 20\"\n"
+      "scroll files 100\nrender hubsearch\nexpect \"rows 2-12 of 20\"\nexpect-not \"Q3 *report*.pdf\"\n"
+      "scroll files end\nscroll files end\nadvance 400\nrender hubsearch\nexpect \"of 30\"\n"
+      "open files 2\nhostcalls\nexpect \"openSpace room-design\"");
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_TRUE(has(run.out, "opened file row 2")) << run.out;
 }
 
 // The menu and toolbar verbs ask the plug-in for its event interfaces on every line, their bad

@@ -2,6 +2,9 @@
 // pushed text, activation, opening and closing the hub search, and its two host commands.
 #include "search/kelvarasearchboxpanel.h"
 
+#include <algorithm>
+
+#include "contactlist/buddyiteminfo.h"
 #include "host/selectioncontext.h"
 #include "hubsearchfixture.h"
 #include "ondra/conversation.h"
@@ -28,28 +31,41 @@ TEST_F(HubBoxTest, EachModeSendsItsRequestsInOrder) {
     int mode;
     bool conversations;  // the framework has a conversation service
     Searches expected;
+    bool next;  // the pages are told a further page of the same search comes
   } cases[] = {
-      {0, true, {"contacts 0 quillo 20", "contacts 1 quillo 20", "conversations 0 quillo 8"}},
-      {1, true, {"contacts 0 quillo 20", "contacts 1 quillo 20"}},
-      {2, true, {"more contacts 0 20"}},
-      {3, true, {"contacts 0 quillo 20", "contacts 1 quillo 20"}},
-      {4, true, {"more contacts 1 20"}},
-      {5, true, {"conversations 0 quillo 20"}},
-      {6, true, {"more conversations 0 20"}},
-      {7, true, {"conversations 1 quillo 20"}},
-      {8, true, {"more conversations 1 20"}},
-      {9, true, {"conversations 2 quillo 20"}},
-      {10, true, {"more conversations 2 20"}},
-      {0, false, {"contacts 0 quillo 20", "contacts 1 quillo 20"}},
-      {7, false, {}},
+      {0, true, {"contacts 0 quillo 20", "contacts 1 quillo 20", "conversations 0 quillo 8"}, false},
+      {1, true, {"contacts 0 quillo 20", "contacts 1 quillo 20"}, false},
+      {2, true, {"more contacts 0 20"}, true},
+      {3, true, {"contacts 0 quillo 20", "contacts 1 quillo 20"}, false},
+      {4, true, {"more contacts 1 20"}, true},
+      {5, true, {"conversations 0 quillo 20"}, false},
+      {6, true, {"more conversations 0 20"}, true},
+      {7, true, {"conversations 1 quillo 20"}, false},
+      {8, true, {"more conversations 1 20"}, true},
+      {9, true, {"conversations 2 quillo 20"}, false},
+      {10, true, {"more conversations 2 20"}, true},
+      {0, false, {"contacts 0 quillo 20", "contacts 1 quillo 20"}, false},
+      {7, false, {}, false},
+  };
+  auto person = [](const wchar_t* jid) {
+    auto record = std::make_shared<tagBuddyItemInfo>();
+    record->jid = jid;
+    return BuddyItemRecords{record};
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);
     sim->setServiceMissing<OndraUnified::InstantMessageConversationService>(!c.conversations);
     make();
     search(L"quillo");
+    BuddyItemRecords first = person(L"first@test.example");
+    spaces()->AddBuddies(0, first, true, false);
     const std::size_t before = sim->searchLog().size();
     box->SearchByMode(c.mode);
+    // A batch after a further page's request joins the stored people; after a new search's, it
+    // replaces them.
+    BuddyItemRecords second = person(L"second@test.example");
+    spaces()->AddBuddies(0, second, true, false);
+    EXPECT_EQ(spaces()->StoredPeople(), c.next ? 2u : 1u);
     advance(400);
     pump();
     EXPECT_EQ(searchesFrom(before), c.expected);
@@ -102,13 +118,20 @@ TEST_F(HubBoxTest, EnterCallsANumberOrAddressWithCallsOnAndElseOpensTheSelectedR
     bool calls;
     bool korean;
     bool placesCall;
+    bool hostEvents = true;  // the host offers its search-area events
   } cases[] = {
-      {L"+4685550199", true, false, true}, {L"sip:alice@example.com", true, false, true},
-      {L"quillo", true, false, false},     {L"+4685550199", false, false, false},
+      {L"+4685550199", true, false, true},
+      {L"sip:alice@example.com", true, false, true},
+      {L"quillo", true, false, false},
+      {L"+4685550199", false, false, false},
       {L"+4685550199", true, true, false},
+      {L"sip:alice@example.com", false, false, false},
+      {L"+4685550199", true, false, false, false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << quilloutils::toString(c.text) << " calls " << c.calls << " korean " << c.korean);
+    SCOPED_TRACE(testing::Message() << quilloutils::toString(c.text) << " calls " << c.calls << " korean " << c.korean
+                                    << " host events " << c.hostEvents);
+    runtime.setInterfaceAvailable(IID_IQuilloSearchAreaEvents, c.hostEvents);
     make();
     if (c.calls) box->EnableCalls();
     search(c.text);
@@ -117,10 +140,12 @@ TEST_F(HubBoxTest, EnterCallsANumberOrAddressWithCallsOnAndElseOpensTheSelectedR
     press(VK_RETURN);
     win32::setKeyboardLayout(nullptr);
     const auto activated = eventsNamed(L"onSearchItemActivated");
+    const std::wstring call = L"onSearchItemActivated 101 1 entries PhoneNumber=<secure>";
     if (c.placesCall) {
-      EXPECT_EQ(activated, (std::vector<std::wstring>{L"onSearchItemActivated 101 1 entries PhoneNumber=<secure>"}));
+      EXPECT_EQ(activated, (std::vector<std::wstring>{call}));
     } else {
-      EXPECT_TRUE(activated.empty());
+      // The selected result may be activated (a typed address's row), never a call.
+      EXPECT_EQ(std::count(activated.begin(), activated.end(), call), 0);
     }
     // Enter ends the hub search unless an input method owns it.
     EXPECT_EQ(hubSearchOpen(), c.korean);

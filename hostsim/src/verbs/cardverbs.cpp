@@ -149,7 +149,7 @@ void registerCardVerbs(VerbTable& table) {
   // `hover card` rests on the card; every other name stays the list's.
   if (const Verb* hover = table.find("hover")) {
     Verb wrapped = *hover;
-    wrapped.usage = "hover NAME|card [in overlay[-AREA]]";
+    wrapped.usage = "hover NAME|card [in overlay[-AREA]|people|bots]";
     wrapped.help =
         "rest the pointer on a row of the contact list (a contact, else a group), on the row's avatar (large rows open "
         "the hover card only there); `card` onto the shown hover card. The cursor moves first";

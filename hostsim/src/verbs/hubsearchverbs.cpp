@@ -1,8 +1,11 @@
 // The hub search of team-messaging mode as a user sees it: `host hubsearch messaging|standard`,
-// the result view's tabs (`page`), the Spaces page's "More" and "Back" (`more`, `back`), a space
-// opened by its row (`open spaces N`), a list scrolled (`scroll LIST end|PIXELS`), the view as
-// text (`render hubsearch`), and the chats started and spaces opened in `hostcalls`.
+// the result view's tabs (`page`), the Spaces page's "More" and "Back" (`more`, `back`), a row of
+// a list clicked (`open LIST N`), a list scrolled (`scroll LIST end|PIXELS`), the view as
+// text (`render hubsearch`), and the chats started and spaces opened in `hostcalls`. The lists
+// are `people`, `spaces`, `bots` (the Spaces page), `messages` and `files` (their pages).
+#include <cmath>
 #include <map>
+#include <variant>
 
 #include "hostsim/hub.h"
 #include "hostsim/pluginruntime.h"
@@ -28,6 +31,8 @@ using namespace verbs;
 constexpr int kViewId = 5013;
 constexpr int kPageId = 5020;
 constexpr const char* kHubSearchName = "hubsearch";
+// The rows of the owner-drawn result lists (spaces, messages, files).
+constexpr float kListRowHeight = 56.0f;
 
 std::string narrowText(const std::wstring& text) { return quilloutils::toString(text); }
 
@@ -46,13 +51,14 @@ HWND firstWithId(HWND root, int id) {
   return nullptr;
 }
 
-HWND resultArea(VerbCall& call) {
-  return call.session.host().runtime().settings().hubSearchMessaging
-             ? call.session.host().runtime().hub().hubResultArea()
-             : nullptr;
+HWND resultArea(ScenarioSession& session) {
+  return session.host().runtime().settings().hubSearchMessaging ? session.host().runtime().hub().hubResultArea()
+                                                                : nullptr;
 }
+HWND resultArea(VerbCall& call) { return resultArea(call.session); }
 
-HWND viewWindow(VerbCall& call) { return firstWithId(resultArea(call), kViewId); }
+HWND viewWindow(ScenarioSession& session) { return firstWithId(resultArea(session), kViewId); }
+HWND viewWindow(VerbCall& call) { return viewWindow(call.session); }
 
 bool visible(HWND window) { return window && IsWindowVisible(window); }
 
@@ -66,10 +72,13 @@ VerbResult noHubSearch() {
 // joined, bold between "*", pictures "[pic ID]", photos "[photo]"; then "rows A-B of N".
 void renderOwnerDrawnRows(VerbCall& call, HWND list, const std::string& indent) {
   const tuvi::DisplayList drawing = tuvi::paintWindow(tuviFromHwnd(list));
+  // Rows are drawn where they lie in the scrolled list: a row cut at the top is on screen too.
+  float state[3] = {0, 0, 0};
+  SendMessageW(list, TUVIM_GETSCROLLSTATE, 0, reinterpret_cast<LPARAM>(state));
   std::map<int, std::string> rows;
   std::map<int, float> lastRight;
   for (const auto& c : drawing) {
-    const int row = static_cast<int>(c.rect.top) / 56;
+    const int row = static_cast<int>(std::floor((c.rect.top + state[2]) / kListRowHeight));
     std::string& line = rows[row];
     std::string piece;
     if (c.kind == tuvi::DrawCall::Kind::Picture) {
@@ -88,11 +97,10 @@ void renderOwnerDrawnRows(VerbCall& call, HWND list, const std::string& indent) 
   }
   for (const auto& [index, line] : rows) call.print(indent + line);
   const int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
-  if (count == 0) return;
+  if (count == 0 || rows.empty()) return;
   const int first = rows.empty() ? 0 : rows.begin()->first;
   const int last = rows.empty() ? 0 : rows.rbegin()->first;
-  const int top = static_cast<int>(SendMessageW(list, LB_GETTOPINDEX, 0, 0));
-  call.print(indent + "rows " + std::to_string(top + first + 1) + "-" + std::to_string(top + last + 1) + " of " +
+  call.print(indent + "rows " + std::to_string(first + 1) + "-" + std::to_string(last + 1) + " of " +
              std::to_string(count));
 }
 
@@ -153,13 +161,14 @@ VerbResult renderHubSearch(VerbCall& call) {
     renderSection(call, page, "Spaces", 5025, 8021, 5042, 5039, 5062, 5066, true);
     renderSection(call, page, "Bots", 5026, 9104, 5040, 5041, 9101, 9103, false);
   }
-  for (auto [id, searching, none, name] :
-       {std::tuple{5045, 8027, 8014, "Messages"}, std::tuple{5048, 8024, 8015, "Files"}}) {
+  for (auto [id, searching, none, list, name] :
+       {std::tuple{5045, 8027, 8014, 5046, "Messages"}, std::tuple{5048, 8024, 8015, 5049, "Files"}}) {
     HWND other = firstWithId(view, id);
     if (!visible(other)) continue;
     call.print(std::string(name) + ":");
     if (visible(firstWithId(other, searching))) call.print("  Searching...");
     if (visible(firstWithId(other, none))) call.print("  No Result");
+    if (HWND rows = firstWithId(other, list); visible(rows)) renderOwnerDrawnRows(call, rows, "  ");
   }
   return VerbResult::ok();
 }
@@ -203,25 +212,58 @@ VerbResult backVerb(VerbCall& call) {
   return VerbResult::failed("no Back button is shown");
 }
 
-HWND sectionList(VerbCall& call, const std::string& name) {
-  HWND page = firstWithId(viewWindow(call), kPageId);
-  if (name == "spaces") return firstWithId(page, 5039);
-  if (name == "people") return firstWithId(firstWithId(page, 5054), 3108);
-  if (name == "bots") return firstWithId(firstWithId(page, 5041), 3108);
+// The hub's result lists by name: the page that holds each, and the list (a section's host
+// holds its tree).
+struct HubList {
+  const char* name;
+  const char* page;
+  int pageId;
+  int listId;
+  bool tree;
+};
+constexpr HubList kHubLists[] = {
+    {"people", "Spaces", kPageId, 5054, true}, {"spaces", "Spaces", kPageId, 5039, false},
+    {"bots", "Spaces", kPageId, 5041, true},   {"messages", "Messages", 5045, 5046, false},
+    {"files", "Files", 5048, 5049, false},
+};
+constexpr const char* kListNames = "people|spaces|bots|messages|files";
+
+const HubList* hubListNamed(const std::string& name) {
+  for (const auto& list : kHubLists) {
+    if (name == list.name) return &list;
+  }
   return nullptr;
 }
 
+// The shown list of that name, or the error that says why there is none.
+std::variant<HWND, VerbResult> shownHubList(ScenarioSession& session, const std::string& name) {
+  const HubList* known = hubListNamed(name);
+  if (!known) return VerbResult::badArguments("no hub list \"" + name + "\" (" + kListNames + ")");
+  HWND view = viewWindow(session);
+  if (!visible(view)) return noHubSearch();
+  HWND page = firstWithId(view, known->pageId);
+  if (!visible(page)) return VerbResult::failed(std::string("the ") + known->page + " page is not shown");
+  HWND list = firstWithId(page, known->listId);
+  if (known->tree) list = firstWithId(list, 3108);
+  if (!visible(list)) return VerbResult::failed("the " + name + " list is not shown");
+  return list;
+}
+
 VerbResult openVerb(VerbCall& call) {
-  if (call.args[0] != "spaces") return VerbResult::badArguments("only `open spaces N`");
-  HWND list = sectionList(call, "spaces");
+  static const std::map<std::string, std::string> rowNames{
+      {"spaces", "space"}, {"messages", "message"}, {"files", "file"}};
+  auto rowName = rowNames.find(call.args[0]);
+  if (rowName == rowNames.end()) return VerbResult::badArguments("open spaces|messages|files N");
+  auto shown = shownHubList(call.session, call.args[0]);
+  if (auto* error = std::get_if<VerbResult>(&shown)) return *error;
+  HWND list = std::get<HWND>(shown);
   auto row = parseNumber(call.args[1], 10);
-  if (!visible(list)) return noHubSearch();
   const auto count = SendMessageW(list, LB_GETCOUNT, 0, 0);
   if (!row || *row < 1 || *row > count) return VerbResult::badArguments("no row " + call.args[1]);
   SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(*row - 1), 0);
   SendMessageW(list, WM_LBUTTONUP, 0, 0);
   call.session.settle();
-  call.print("opened space row " + call.args[1]);
+  call.print("opened " + rowName->second + " row " + call.args[1]);
   return VerbResult::ok();
 }
 
@@ -229,15 +271,16 @@ VerbResult openVerb(VerbCall& call) {
 void wrapScroll(VerbTable& table) {
   const Verb* base = table.find("scroll");
   Verb wrapped = base ? *base : Verb{"scroll", "", "", 1, 2, nullptr};
-  wrapped.usage =
-      base ? base->usage + " | scroll people|spaces|bots end|PIXELS" : "scroll people|spaces|bots end|PIXELS";
+  const std::string usage = std::string("scroll ") + kListNames + " end|PIXELS";
+  wrapped.usage = base ? base->usage + " | " + usage : usage;
   wrapped.maxArgs = std::max<std::size_t>(wrapped.maxArgs, 2);
   wrapped.handler = [window = base ? base->handler : nullptr](VerbCall& call) {
     if (call.args.size() != 2) {
       return window ? window(call) : VerbResult::badArguments("scroll LIST end|PIXELS");
     }
-    HWND list = sectionList(call, call.args[0]);
-    if (!visible(list)) return noHubSearch();
+    auto shown = shownHubList(call.session, call.args[0]);
+    if (auto* error = std::get_if<VerbResult>(&shown)) return *error;
+    HWND list = std::get<HWND>(shown);
     float state[3] = {0, 0, 0};
     SendMessageW(list, TUVIM_GETSCROLLSTATE, 0, reinterpret_cast<LPARAM>(state));
     float position = 0;
@@ -291,6 +334,8 @@ void wrapHostcalls(VerbTable& table) {
   if (!base) return;
   Verb wrapped = *base;
   wrapped.handler = [window = base->handler](VerbCall& call) {
+    // What was shown already, counted for the framework of the session that showed it.
+    static std::weak_ptr<ondrasim::SimInstantMessageService> shownFor;
     static std::size_t chatsShown = 0;
     static std::size_t spacesShown = 0;
     std::string before;
@@ -301,10 +346,13 @@ void wrapHostcalls(VerbTable& table) {
     call.out = before;
     std::vector<std::string> lines;
     auto im = call.session.framework().instantMessageService();
+    if (shownFor.lock() != im) {
+      shownFor = im;
+      chatsShown = 0;
+      spacesShown = 0;
+    }
     const auto& chats = im->startedChats();
     const auto& spaces = im->openedSpaces();
-    if (chatsShown > chats.size()) chatsShown = 0;
-    if (spacesShown > spaces.size()) spacesShown = 0;
     for (std::size_t i = chatsShown; i < chats.size(); ++i) lines.push_back("startChat " + chats[i]);
     for (std::size_t i = spacesShown; i < spaces.size(); ++i) lines.push_back("openSpace " + spaces[i]);
     chatsShown = chats.size();
@@ -319,6 +367,16 @@ void wrapHostcalls(VerbTable& table) {
 
 }  // namespace
 
+namespace verbs {
+
+HWND hubSectionTree(ScenarioSession& session, const std::string& section) {
+  if (section != "people" && section != "bots") return nullptr;
+  auto shown = shownHubList(session, section);
+  return std::holds_alternative<HWND>(shown) ? std::get<HWND>(shown) : nullptr;
+}
+
+}  // namespace verbs
+
 void registerHubSearchVerbs(VerbTable& table) {
   wrapHost(table);
   wrapRender(table);
@@ -327,7 +385,7 @@ void registerHubSearchVerbs(VerbTable& table) {
   table.add({"page", "page spaces|messages|files", "click a tab of the hub search", 1, 1, pageVerb});
   table.add({"more", "more people|spaces|bots", "click a section's More on the hub's Spaces page", 1, 1, moreVerb});
   table.add({"back", "back", "click the Back button shown on the hub's Spaces page", 0, 0, backVerb});
-  table.add({"open", "open spaces N", "click row N (from 1) of the hub's Spaces list", 2, 2, openVerb});
+  table.add({"open", "open spaces|messages|files N", "click row N (from 1) of a hub result list", 2, 2, openVerb});
 }
 
 }  // namespace hostsim

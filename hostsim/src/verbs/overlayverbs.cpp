@@ -1,5 +1,6 @@
 // The results overlay of a search box as a user and the host see it: `render overlay[-AREA]`,
-// the row verbs acting on its list (`... in overlay[-AREA]`), leaving the application, clicks
+// the row verbs acting on its list (`... in overlay[-AREA]`, and on the hub search's people and
+// bots lists `... in people|bots`), leaving the application, clicks
 // elsewhere through the host's pointer, the screen-reader setting, the system sounds played, and
 // the host's answer to toolbar clicks.
 //
@@ -40,6 +41,10 @@ std::optional<std::string> boxNameOf(const std::string& overlayName) {
 }
 
 bool isOverlayName(const std::string& name) { return boxNameOf(name).has_value(); }
+
+// The lists the row verbs act on besides the contact list: an overlay's, or the hub search's
+// people and bots lists on its Spaces page.
+bool isRowListName(const std::string& name) { return isOverlayName(name) || name == "people" || name == "bots"; }
 
 // The shown overlay under the named box's edit, or null.
 HWND shownOverlay(ScenarioSession& session, const std::string& overlayName) {
@@ -126,38 +131,49 @@ VerbResult renderOverlay(VerbCall& call, const std::function<VerbResult(VerbCall
   return VerbResult::ok();
 }
 
-// `VERB ARGS... in overlay[-AREA]`: the verb acts on the overlay's list.
+// The tree of a list that `isRowListName` names, while it shows; else null.
+HWND rowListTree(ScenarioSession& session, const std::string& name) {
+  if (!isOverlayName(name)) return hubSectionTree(session, name);
+  HWND overlay = shownOverlay(session, name);
+  return overlay ? descendantOfKind(overlay, L"tree") : nullptr;
+}
+
+// `VERB ARGS... in overlay[-AREA]|people|bots`: the verb acts on that list.
 void wrapInOverlay(VerbTable& table, const std::string& name,
-                   std::function<VerbResult(VerbCall&, const std::function<VerbResult(VerbCall&)>&)> act = nullptr) {
+                   std::function<VerbResult(VerbCall&, const std::function<VerbResult(VerbCall&)>&, const std::string&)>
+                       act = nullptr) {
   const Verb* base = table.find(name);
   if (!base) return;
   Verb wrapped = *base;
   if (wrapped.maxArgs != Verb::kAnyCount) wrapped.maxArgs += 2;
-  wrapped.usage += " [in overlay[-AREA]]";
+  wrapped.usage += " [in overlay[-AREA]|people|bots]";
   wrapped.handler = [handler = base->handler, act, baseMax = base->maxArgs](VerbCall& call) {
     const auto& args = call.args;
-    if (args.size() < 2 || args[args.size() - 2] != "in" || !isOverlayName(args.back())) {
+    if (args.size() < 2 || args[args.size() - 2] != "in" || !isRowListName(args.back())) {
       if (baseMax != Verb::kAnyCount && args.size() > baseMax) return VerbResult::badArguments("too many arguments");
       return handler(call);
     }
-    HWND overlay = shownOverlay(call.session, args.back());
-    HWND tree = overlay ? descendantOfKind(overlay, L"tree") : nullptr;
+    HWND tree = rowListTree(call.session, args.back());
     if (!tree) return VerbResult::failed(args.back() + " is hidden");
     std::vector<std::string> rest(args.begin(), args.end() - 2);
     VerbCall inner{call.session, call.table, rest, call.out};
     ScopedListTree inOverlay(tree);
-    VerbResult result = act ? act(inner, handler) : handler(inner);
+    VerbResult result = act ? act(inner, handler, args.back()) : handler(inner);
     call.quit = inner.quit;
     return result;
   };
   table.add(std::move(wrapped));
 }
 
-// `select NAME in overlay`: the click may pick the row (the overlay then closes); else it selects.
-VerbResult selectInOverlay(VerbCall& call, const std::function<VerbResult(VerbCall&)>&) {
+// `select NAME in overlay|people|bots`: the click may pick the row (the list then closes); else it
+// selects.
+VerbResult selectInOverlay(VerbCall& call, const std::function<VerbResult(VerbCall&)>&, const std::string& list) {
   HWND tree = listTree(call);
   auto row = rowNamed(tree, call.args[0], false);
-  if (!row) return VerbResult::badArguments("no contact \"" + call.args[0] + "\" shown in the overlay");
+  if (!row) {
+    const std::string where = isOverlayName(list) ? "the overlay" : "the " + list + " list";
+    return VerbResult::badArguments("no contact \"" + call.args[0] + "\" shown in " + where);
+  }
   POINT pt = pointInView(tree, *row);
   tuvi::clickAt(tuviFromHwnd(tree), pt.x, pt.y);
   call.session.settle();

@@ -23,6 +23,9 @@ HWND newestProfileWindow();
 // The edit of a search box by the name `searchbox` (the hub's) or `searchbox-AREA`; null when
 // that box is not open (searchverbs.cpp).
 HWND searchBoxEdit(ScenarioSession& session, const std::string& name);
+// The tree of the hub search's `people` or `bots` list while the Spaces page shows it; null
+// otherwise (hubsearchverbs.cpp).
+HWND hubSectionTree(ScenarioSession& session, const std::string& section);
 // A plug-in toolbar's line as `toolbars` prints it: "NAME: BUTTON "TOOLTIP", ..." (toolbarverbs.cpp).
 std::string toolbarLine(const HostToolbar& toolbar, ULONG toolbarId);
 std::string hex(HRESULT h);

@@ -35,6 +35,9 @@ QXPointF screenOrigin(HWND h) {
     if (Node* n = node(w)) {
       p.x += n->rect.left;
       p.y += n->rect.top;
+      // The content of a scroll box moves up by its vertical position.
+      Node* box = GetParent(w) ? node(GetParent(w)) : nullptr;
+      if (box && box->kind == Kind::ScrollBox && box->contentHeight > 0) p.y -= box->control->scrollPosition(*box);
     } else {
       RECT r{};
       GetWindowRect(w, &r);
@@ -342,7 +345,10 @@ BOOL tuviSetWindowPos(HTUVIWND wnd, HTUVIWND insertAfter, float x, float y, floa
   }
   if (flags & SWP_SHOWWINDOW) tuviSetStyle(wnd, tuviGetStyle(wnd) | WS_VISIBLE);
   if (flags & SWP_HIDEWINDOW) tuviSetStyle(wnd, tuviGetStyle(wnd) & ~WS_VISIBLE);
-  if (parent && !(flags & SWP_NOZORDER)) relayoutChildren(parent);
+  // A scroll box measures its content again whenever the content changes size.
+  Node* parentNode = parent ? node(parent) : nullptr;
+  if (parent && (!(flags & SWP_NOZORDER) || (parentNode && parentNode->kind == Kind::ScrollBox)))
+    relayoutChildren(parent);
   n->invalidations++;
   return TRUE;
 }

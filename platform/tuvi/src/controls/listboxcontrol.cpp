@@ -174,9 +174,14 @@ void ListBoxControl::renderItems(const Node&, int indent, std::wstring& out) con
 }
 
 void ListBoxControl::paintOver(HWND h, Node& n, QX::CTuviDC& dc, const QXRectF& r, QXPointF origin) {
-  for (std::size_t i = 0; i < rows.size(); ++i) {
+  if (rows.empty() || itemHeight <= 0) return;
+  // Only the rows that touch the painted rectangle are visited.
+  const float firstRow = std::floor((r.top - origin.y + n.scrollPos) / itemHeight);
+  const std::size_t first = static_cast<std::size_t>(std::max(0.0f, firstRow));
+  for (std::size_t i = first; i < rows.size(); ++i) {
     float top = origin.y + static_cast<float>(i) * itemHeight - n.scrollPos;
-    if (top + itemHeight <= r.top || top >= r.bottom) continue;
+    if (top >= r.bottom) break;
+    if (top + itemHeight <= r.top) continue;
     TuviOwnerDraw record{TUVI_OWNERDRAW_KIND, 0, static_cast<int>(i), {r.left, top, r.right, top + itemHeight}, &dc};
     if (static_cast<int>(i) == curSel) record.state |= TUVI_ODS_SELECTED;
     if (static_cast<int>(i) == hotIndex) record.state |= TUVI_ODS_HOT;

@@ -14,6 +14,7 @@
 
 #include "core/tuvimsgmap.h"
 #include "search/ikelvarasearchbox.h"
+#include "search/inextcontactpagesource.h"
 #include "search/searchboxpanel.h"
 #include "win32/hooks.h"
 
@@ -25,6 +26,7 @@ class InstantMessageConversationService;
 
 class KelvaraSearchBoxPanel : public SearchBoxPanel,
                               public IKelvaraSearchBox,
+                              public INextContactPageSource,
                               public CTuviWindowImpl<KelvaraSearchBoxPanel> {
  public:
   static constexpr int kBoxObjectId = 3717;
@@ -82,7 +84,8 @@ class KelvaraSearchBoxPanel : public SearchBoxPanel,
   void SetScopeText(std::wstring scope) { m_scopeText = std::move(scope); }
   void SearchOnCurrentMode(bool delaySearchingDirectory);
   void ShowSearchResultView(bool show);
-  void SearchNextContactPage();
+  // The people or bots list of the Spaces page, scrolled to its end in its "More" view.
+  void SearchNextContactPage() override;
   void ResetToFirstPage();
   // "SeachHubWindow": opens the hub search while the owner's control 22338 shows.
   void BeginHubSearch();

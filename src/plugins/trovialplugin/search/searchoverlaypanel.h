@@ -19,6 +19,7 @@
 #include "core/tuvimsgmap.h"
 #include "core/tvitem.h"
 #include "plexa/oneshottimer.h"
+#include "search/inextcontactpagesource.h"
 
 class ISearchOverlayWindow;
 class SearchBoxPanel;
@@ -30,15 +31,6 @@ class PresenceService;
 namespace QX {
 class CViewSubItem;
 }
-
-// What the paging list asks of its box: the hub box answers it with the next page of people.
-class INextContactPageSource {
- public:
-  virtual void SearchNextContactPage() = 0;
-
- protected:
-  ~INextContactPageSource() = default;
-};
 
 class SearchOverlayPanel : public ContactTreePanel,
                            public CTuviWindowImpl<SearchOverlayPanel, CTuviWindow>,

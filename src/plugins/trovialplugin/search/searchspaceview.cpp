@@ -606,9 +606,17 @@ void SearchSpaceView::scrollSelectionIntoView() {
   HTUVIWND scrollBox = tuviGetDlgItem(m_hWnd, kScrollBoxId);
   QXRectF row{};
   bool found = false;
+  // The selected row of a panel: its place in the tree, moved to where the tree window lies.
   auto panelRow = [&](SearchOverlayPanel* panel) {
-    if (found || !panel || !panel->GetSelectedTreeItem() || !panel->m_hWnd) return;
-    tuviGetWindowRect(panel->m_hWnd, &row);
+    if (found || !panel || !panel->m_hWnd) return;
+    CTVItem selected = panel->GetSelectedTreeItem();
+    HTUVIWND tree = tuviGetDlgItem(panel->m_hWnd, SearchOverlayPanel::kTreeControlId);
+    QXRectF inTree{};
+    if (!selected || !tree || !selected.m_pItem->GetRect(&inTree)) return;
+    QXRectF treeRect{};
+    tuviGetWindowRect(tree, &treeRect);
+    row = {treeRect.left + inTree.left, treeRect.top + inTree.top, treeRect.left + inTree.right,
+           treeRect.top + inTree.bottom};
     found = true;
   };
   panelRow(m_peoplePanel.get());
