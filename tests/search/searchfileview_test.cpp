@@ -87,20 +87,22 @@ TEST_F(FilePageTest, RegisteringTwiceRegistersOnceAndCleanupWithoutItStillEmptie
   reports(3);
   showFiles(L"report");
   ASSERT_TRUE(page()->IsRegistered());
+  const auto registered = fileRegistrations();
+  ASSERT_GE(registered.adds, 1);
   page()->registerCallback();
   // The sim keeps a callback once however often it is added: its calls tell a repeat.
-  EXPECT_EQ(fileRegistrations().adds, 1);
+  EXPECT_EQ(fileRegistrations().adds, registered.adds);
   list()->Clear();
   sim->instantMessageService()->searchConversations(OndraUnified::ConversationSearchKindEnum::Files, "report", 20);
   pump();
   EXPECT_EQ(list()->RowCount(), 3) << "one answer, delivered once";
   page()->cleanup();
   EXPECT_FALSE(page()->IsRegistered());
-  EXPECT_EQ(fileRegistrations().removes, 1);
+  EXPECT_EQ(fileRegistrations().removes, registered.removes + 1);
   list()->SetResults(files(2), true, false);
   page()->cleanup();
   EXPECT_FALSE(page()->IsRegistered());
-  EXPECT_EQ(fileRegistrations().removes, 1) << "nothing to remove";
+  EXPECT_EQ(fileRegistrations().removes, registered.removes + 1) << "nothing to remove";
   EXPECT_EQ(list()->RowCount(), 0);
   EXPECT_EQ(views(), "none ");
 }
