@@ -1,5 +1,6 @@
 # make demo   set up, build the program and the module, tell the module's life in words, then run
-#             the tour scenario and the hub search of team messaging
+#             the tour scenario and the hub search of team messaging (its Spaces, Messages and
+#             Files tabs)
 #             (DEMO_ARGS=--trace adds the host's calls and their raw results)
 # make test   set up, build and run every test, then again in a sanitizer build
 # make bench  build and run the benchmarks

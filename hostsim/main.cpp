@@ -142,7 +142,11 @@ int runDemo(const Options& options) {
   // The hub search of team messaging needs a host that starts in that mode.
   write("\nThe hub search of team messaging (scenarios/hubsearch-spaces.txt):\n");
   int hubSearch = runScenario(options, "hubsearch-spaces.txt");
-  return lifeCycle == 0 && tour == 0 && hubSearch == 0 ? kOk : 1;
+  write("\nThe hub search's Messages tab (scenarios/hubsearch-messages.txt):\n");
+  int messages = runScenario(options, "hubsearch-messages.txt");
+  write("\nThe hub search's Files tab (scenarios/hubsearch-files.txt):\n");
+  int files = runScenario(options, "hubsearch-files.txt");
+  return lifeCycle == 0 && tour == 0 && hubSearch == 0 && messages == 0 && files == 0 ? kOk : 1;
 }
 
 // The operands each command takes.

@@ -87,6 +87,9 @@ TEST(Program, RawResultCodesOnlyWithTrace) {
   EXPECT_FALSE(has(demo.output, "0x")) << demo.output;
   EXPECT_TRUE(has(demo.output, "> import buddylist.xml\n")) << demo.output;
   EXPECT_TRUE(has(demo.output, "\n+ no.group@example.com  No Group\n")) << demo.output;
+  EXPECT_TRUE(has(demo.output, "run ScrollToMessage roomId=room-release flag=0\n")) << "a message opened";
+  EXPECT_TRUE(has(demo.output, "run AddScrollMessage roomId=room-design flag=0\nopenSpace room-design\n"))
+      << "a file opened";
 }
 
 TEST(Program, AMissingOrMalformedDirectoryIsAClearErrorWithStatus2) {

@@ -52,6 +52,19 @@ void CTuviDC::DrawLine(const QXRectF& fromTo, DWORD argb) {
   m_list.push_back(c);
 }
 
+void CTuviDC::DrawSurface(IGXBitmap& surface, const QXRectF& dest, const QXRectF&, UINT flags, BYTE opacity) {
+  tuvi::DrawCall c;
+  c.kind = tuvi::DrawCall::Kind::Picture;
+  c.rect = dest;
+  c.mode = flags;
+  c.opacity = opacity;
+  c.text = L"surface";
+  for (const tuvi::DrawCall& held : surface.GetDC().list()) {
+    if (!held.text.empty()) c.text += L" " + held.text;
+  }
+  m_list.push_back(c);
+}
+
 void CTuviDC::DrawPic(ITuviPic* picture, const QXRectF& rect, UINT mode, BYTE opacity) {
   if (!picture) return;
   if (picture->IsColor()) {

@@ -121,6 +121,9 @@ class TuviCroppedImage {
   std::wstring currentContent() const;
   // Draws the content into the rectangle (a circle mask when made with true).
   void drawCropped(CTuviDC& dc, ITuviPic* picture, const QXRectF& rect, bool circle) const;
+  // Draws a decoded picture cropped into the rectangle; recorded as "photo WxH" (the picture's
+  // pixel size), with " (circle)" for a circle mask.
+  void drawCropped(CTuviDC& dc, const CWicBitmap& picture, const QXRectF& rect, bool circle) const;
   void draw(CTuviDC& dc, const QXRectF& rect) const;
 
   bool m_isRTL = false;

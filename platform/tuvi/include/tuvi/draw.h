@@ -10,7 +10,8 @@
 
 namespace QX {
 class ITuviPic;
-}
+class IGXBitmap;
+}  // namespace QX
 
 namespace tuvi {
 
@@ -46,6 +47,9 @@ class CTuviDC {
   // Records the text as it fits the rectangle: with an end-ellipsis format (0x8000) a text
   // wider than the rectangle is cut and ends in "...".
   void DrawText(const std::wstring& text, const QXRectF& rect, const GXFont& font, DWORD argb, UINT format);
+  // Draws the `source` part of a surface into `dest` (flags: the right-to-left flag); recorded as
+  // one picture call whose text is "surface" followed by the texts of what the surface holds.
+  void DrawSurface(IGXBitmap& surface, const QXRectF& dest, const QXRectF& source, UINT flags, BYTE opacity = 255);
 
   UINT GetDPI() const { return m_dpi; }
   tuvi::DisplayList& list() { return m_list; }

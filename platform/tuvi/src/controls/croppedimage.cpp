@@ -109,6 +109,16 @@ void TuviCroppedImage::drawCropped(CTuviDC& dc, ITuviPic* picture, const QXRectF
   }
 }
 
+void TuviCroppedImage::drawCropped(CTuviDC& dc, const CWicBitmap& picture, const QXRectF& rect, bool circle) const {
+  tuvi::DrawCall c;
+  c.kind = tuvi::DrawCall::Kind::Picture;
+  c.rect = rect;
+  c.mode = 4 | (m_isRTL ? tuvi::TUVI_DRAW_RTL : 0);
+  c.text = L"photo " + std::to_wstring(picture.getWidth()) + L"x" + std::to_wstring(picture.getHeight()) +
+           (circle ? L" (circle)" : L"");
+  dc.list().push_back(c);
+}
+
 void TuviCroppedImage::draw(CTuviDC& dc, const QXRectF& rect) const {
   std::wstring content = currentContent();
   if (content == L"photo") {

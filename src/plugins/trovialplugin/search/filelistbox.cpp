@@ -111,14 +111,7 @@ void FileListBox::Clear() {
 }
 
 void FileListBox::LoadMoreIfAtEnd(float offset) {
-  if (!m_paging.MayAskNextPage()) return;
-  const ResultListScroll scroll = ResultListScroll::Read(*this);
-  if (!scroll.AtEnd(offset >= 0 ? offset : scroll.offset)) return;
-  auto box = m_box.lock();
-  IKelvaraSearchBox* hub = kelvaraSearchBoxOf(box);
-  if (!hub) return;
-  hub->SearchByMode(KelvaraSearchMode::FilesNext);
-  m_paging.MarkAsked();
+  AskNextPageAtEnd(m_paging, *this, offset, m_box, KelvaraSearchMode::FilesNext);
 }
 
 void FileListBox::OpenSelectedFile() {

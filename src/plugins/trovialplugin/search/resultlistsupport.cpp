@@ -9,6 +9,7 @@
 #include "plexa/fontutils.h"
 #include "quilloutils/stringutils.h"
 #include "quilloutils/timeutils.h"
+#include "search/ikelvarasearchbox.h"
 #include "tuvi/app.h"
 #include "tuvi/draw.h"
 #include "tuvi/messages.h"
@@ -154,4 +155,16 @@ std::optional<float> ResultListScrollNotice(WPARAM wParam, LPARAM lParam) {
   const float offset = lParam ? *reinterpret_cast<const float*>(lParam) : 0.0f;
   if (wParam != 0 || offset < 0) return std::nullopt;
   return offset;
+}
+
+bool AskNextPageAtEnd(ResultListPaging& paging, const CTuviWindow& list, float offset,
+                      const std::weak_ptr<SearchBoxPanel>& box, int mode) {
+  if (!paging.MayAskNextPage()) return false;
+  const ResultListScroll scroll = ResultListScroll::Read(list);
+  if (!scroll.AtEnd(offset >= 0 ? offset : scroll.offset)) return false;
+  IKelvaraSearchBox* hub = kelvaraSearchBoxOf(box.lock());
+  if (!hub) return false;
+  hub->SearchByMode(mode);
+  paging.MarkAsked();
+  return true;
 }

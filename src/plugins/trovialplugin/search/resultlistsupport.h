@@ -13,8 +13,11 @@
 #include "core/tuviwindow.h"
 #include "core/ztcontext.h"
 #include "ondra/scopedconnection.h"
+#include "plexa/timerutils.h"
 #include "quilloutils/windowsmessagequeuehelper.h"
 #include "tuvi/types.h"
+
+class SearchBoxPanel;
 
 namespace QX {
 class CTuviDC;
@@ -146,3 +149,24 @@ LRESULT DrawResultListRow(LPARAM lParam, Draw&& draw) {
 // TUVIM_SETSCROLLPOS: the position a scroll notice of the list's own (wParam 0) reports, when it
 // is not negative (a null pointer counts as 0); none otherwise.
 std::optional<float> ResultListScrollNotice(WPARAM wParam, LPARAM lParam);
+
+// ---- Paging and the scroll-stop pass of the result lists ---------------------------------------
+
+// Asks the team-messaging box for the next page of `mode` when `paging` allows one and `list` is
+// scrolled to its end at `offset` (its own position when negative; the toolkit moves to a
+// notice's position only after the notice); nothing when the box has gone. True when asked.
+bool AskNextPageAtEnd(ResultListPaging& paging, const CTuviWindow& list, float offset,
+                      const std::weak_ptr<SearchBoxPanel>& box, int mode);
+
+// Restarts a list's one-shot pass: `pass` runs with `offset` `delayMs` after the last restart. The
+// timer holds the list weakly.
+template <class List>
+void RestartResultListPass(UINT& timerId, const std::weak_ptr<List>& weak, float offset, UINT delayMs,
+                           void (List::*pass)(float)) {
+  plexa::TimerUtils::EndTimer(timerId);
+  timerId = plexa::TimerUtils::SetTimer(
+      [weak, offset, pass] {
+        if (auto list = weak.lock()) ((*list).*pass)(offset);
+      },
+      delayMs, 1, false);
+}

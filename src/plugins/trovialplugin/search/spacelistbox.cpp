@@ -85,7 +85,7 @@ BOOL SpaceListBox::ProcessWindowMessage(HTUVIWND, UINT msg, WPARAM wParam, LPARA
     case TUVIM_SETSCROLLPOS:
       if (const auto offset = ResultListScrollNotice(wParam, lParam)) {
         LoadMoreIfAtEnd(*offset);
-        RestartBindingTimer(*offset);
+        RestartResultListPass(m_timerId, weak_from_this(), *offset, kBindingDelayMs, &SpaceListBox::BindVisibleRows);
       }
       return FALSE;
     case WM_LBUTTONUP:
@@ -143,24 +143,7 @@ void SpaceListBox::SetViewMoreMode(bool viewMore) {
 }
 
 void SpaceListBox::LoadMoreIfAtEnd(float offset) {
-  if (!m_viewMore || !m_paging.MayAskNextPage()) return;
-  const ResultListScroll scroll = ResultListScroll::Read(*this);
-  if (!scroll.AtEnd(offset >= 0 ? offset : scroll.offset)) return;
-  auto box = m_box.lock();
-  IKelvaraSearchBox* hub = kelvaraSearchBoxOf(box);
-  if (!hub) return;
-  hub->SearchByMode(KelvaraSearchMode::SpacesNext);
-  m_paging.MarkAsked();
-}
-
-void SpaceListBox::RestartBindingTimer(float offset) {
-  plexa::TimerUtils::EndTimer(m_timerId);
-  std::weak_ptr<SpaceListBox> weak = weak_from_this();
-  m_timerId = plexa::TimerUtils::SetTimer(
-      [weak, offset] {
-        if (auto list = weak.lock()) list->BindVisibleRows(offset);
-      },
-      kBindingDelayMs, 1, false);
+  if (m_viewMore) AskNextPageAtEnd(m_paging, *this, offset, m_box, KelvaraSearchMode::SpacesNext);
 }
 
 void SpaceListBox::BindVisibleRows(float offset) {

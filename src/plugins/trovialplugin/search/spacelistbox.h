@@ -68,7 +68,6 @@ class SpaceListBox : public CTuviWindowImpl<SpaceListBox, CTuviListBoxT<CTuviWin
   void DrawItem(const TuviOwnerDraw& record);
 
  private:
-  void RestartBindingTimer(float offset);
   void OnBookmarkChanged(const std::shared_ptr<OndraUnified::PersistentChatBookmark>& bookmark);
   bool IsBookmarkShown(const std::shared_ptr<OndraUnified::PersistentChatBookmark>& bookmark) const;
   void DrawInitialsAvatar(QX::CTuviDC& dc, const QXRectF& square, const OndraUnified::RoomSearchResult& row) const;
