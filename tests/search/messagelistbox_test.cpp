@@ -18,6 +18,19 @@ std::vector<std::string> senderIds(int count) {
   return ids;
 }
 
+// The hub with twenty messages, each from its own sender with an address, searched.
+class MessageListSendersTest : public MessageListTest {
+ protected:
+  std::vector<std::string> searchTwentySenders() {
+    makeHub();
+    auto ids = senderIds(20);
+    for (const auto& id : ids) sender(id);
+    messages(20, ids);
+    searchMessages();
+    return ids;
+  }
+};
+
 TEST_F(MessageListTest, PagesAppendAndOneNextPageIsAskedUntilAFinishedPage) {
   makeHub();
   messages(50, {});
@@ -46,6 +59,27 @@ TEST_F(MessageListTest, PagesAppendAndOneNextPageIsAskedUntilAFinishedPage) {
   EXPECT_TRUE(list().Paging().HasMoreResults());
 }
 
+// Emptied for a new search text, the list still holds the last search's flags: until the new
+// search's first page is listed there is nothing to page on from.
+TEST_F(MessageListTest, AnEmptiedListAsksForNoNextPageBeforeTheFirstPageArrives) {
+  makeHub();
+  messages(50, {});
+  searchMessages();
+  ASSERT_TRUE(list().Paging().MayAskNextPage());
+  std::size_t before = sim->searchLog().size();
+  type(L" n");
+  ASSERT_EQ(list().RowCount(), 0);
+  SendMessageW(listWindow(), WM_SIZE, 0, 0);
+  scrollTo(0);
+  EXPECT_EQ(searchesFrom(before), (Searches{"conversations 1 release 20", "conversations 1 release n 20"}));
+  advance(400);
+  pump();
+  EXPECT_EQ(list().RowCount(), 20);
+  before = sim->searchLog().size();
+  scrollTo(100000);
+  EXPECT_EQ(searchesFrom(before), (Searches{"more conversations 1 20"})) << "the listed page pages on";
+}
+
 TEST_F(MessageListTest, TheBoxGoneAsksForNoPage) {
   makeHub();
   messages(30, {});
@@ -59,12 +93,8 @@ TEST_F(MessageListTest, TheBoxGoneAsksForNoPage) {
   EXPECT_FALSE(keep->Paging().IsLoadingMore());
 }
 
-TEST_F(MessageListTest, TheRowsOnScreenAreSubscribed500MsAfterTheLastScrollAndNoneAfterDestroy) {
-  makeHub();
-  const auto ids = senderIds(20);
-  for (const auto& id : ids) sender(id);
-  messages(20, ids);
-  searchMessages();
+TEST_F(MessageListSendersTest, TheRowsOnScreenAreSubscribed500MsAfterTheLastScrollAndNoneAfterDestroy) {
+  const auto ids = searchTwentySenders();
   const int onScreen = rowsOnScreen();
   ASSERT_GT(onScreen, 3);
   ASSERT_LT(onScreen + 6, 20);
@@ -108,6 +138,42 @@ TEST_F(MessageListTest, RowsWhoseSenderIsNotFoundStayOutOfThePassAndClearUnsubsc
   EXPECT_TRUE(list().SubscribedSenders().empty());
   EXPECT_FALSE(sim->presenceService()->isSubscribed("sip:ann@example.com"));
   EXPECT_EQ(sim->contactService()->person("ann@example.com")->photoCallbackCount(), 0u);
+}
+
+// A pass still pending from scrolling the last results must not run over the next ones: it would
+// take the old offset and unsubscribe the senders now on screen.
+TEST_F(MessageListSendersTest, EmptyingTheListDropsThePendingPassOfItsOldRows) {
+  const auto ids = searchTwentySenders();
+  scrollTo(MessageListBox::kRowHeight * 12);
+  ASSERT_TRUE(list().IsVisibleRowsTimerPending());
+  page().clearResutls();
+  auto results = std::make_shared<std::vector<std::shared_ptr<OndraUnified::MessageSearchResult>>>();
+  for (int i = 0; i < 3; ++i)
+    results->push_back(
+        std::make_shared<OndraUnified::MessageSearchResult>("room-release", "release", ids[i], ids[i], 0));
+  page().OnMessageSearchResultsReturned(results, true, false);
+  const std::set<std::string> top{"sip:" + ids[0], "sip:" + ids[1], "sip:" + ids[2]};
+  ASSERT_EQ(subscribedAddresses(), top);
+  advance(MessageListBox::kVisibleRowsDelayMs);
+  pump();
+  EXPECT_EQ(subscribedAddresses(), top);
+}
+
+// The picture cache is shared by address: senders without one must not share a picture.
+TEST_F(MessageListTest, SendersWithoutAnAddressKeepTheirOwnPictures) {
+  makeHub();
+  auto ann = sim->contactService()->addPerson("ann@example.com");
+  auto bob = sim->contactService()->addPerson("bob@example.com");
+  ASSERT_TRUE(ann->getUri().empty());
+  ann->setPhoto(ondrasim::SimFramework::solidPhotoBytes(0x336699, 32));
+  bob->setPhoto(ondrasim::SimFramework::solidPhotoBytes(0x993366, 32));
+  messages(2, {"ann@example.com", "bob@example.com"});
+  searchMessages();
+  scrollAndSettle(1);
+  ASSERT_TRUE(list().Avatars().contains(ann));
+  ASSERT_TRUE(list().Avatars().contains(bob)) << "bob's own photo is not taken for ann's";
+  EXPECT_NE(list().Avatars().at(ann), list().Avatars().at(bob));
+  EXPECT_EQ(plexa::AvatarCache::instance()->getAvatar(list().AvatarSize(), ""), nullptr);
 }
 
 TEST_F(MessageListTest, NoSubscriptionIsLeftOnceTheViewHides) {
@@ -226,8 +292,14 @@ TEST_F(MessageListTest, FocusSelectsTheFirstRowOnALaterTurnUnlessOneIsSelectedOr
   SendMessageW(listWindow(), WM_SETFOCUS, 0, 0);
   pump();
   EXPECT_EQ(list().GetCurSel(), 2);
+  page().clearResutls();
+  messages(3, {}, "room-later");
+  searchMessages();
+  ASSERT_EQ(list().GetCurSel(), -1);
   SendMessageW(listWindow(), WM_SETFOCUS, 0, 0);
+  std::weak_ptr<MessageListBox> gone = page().GetMessageList();
   box.reset();
+  EXPECT_TRUE(gone.expired()) << "the posted step does not keep the list";
   pump();
 }
 

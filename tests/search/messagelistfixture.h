@@ -81,12 +81,10 @@ class MessageListTest : public HubSearchTest {
     advance(MessageListBox::kVisibleRowsDelayMs);
     pump();
   }
+  // What the framework holds subscribed, whether or not the list still knows of it.
   std::set<std::string> subscribedAddresses() const {
-    std::set<std::string> out;
-    for (const auto& s : list().SubscribedSenders()) {
-      if (sim->presenceService()->isSubscribed(s->getUri())) out.insert(s->getUri());
-    }
-    return out;
+    const auto ids = sim->presenceService()->subscribedPresenceIds();
+    return {ids.begin(), ids.end()};
   }
   // The rows on screen at the top of an unscrolled list.
   int rowsOnScreen() const {

@@ -181,6 +181,9 @@ void MessageListBox::SetResults(const OndraUnified::SharedList<OndraUnified::Mes
 }
 
 void MessageListBox::Clear() {
+  // A pass pending from scrolling these rows would run its old offset over the next results.
+  plexa::TimerUtils::EndTimer(m_timerId);
+  m_timerId = 0;
   if (m_hWnd) ResetContent();
   auto self = weak_from_this().lock();
   for (const auto& row : m_rows) {
@@ -261,7 +264,9 @@ void MessageListBox::BindSender(MessageRow& row, bool fetchPicture) {
 
 void MessageListBox::EnsureSenderAvatar(const std::shared_ptr<OndraUnified::Contact>& contact) {
   if (!contact || m_senderAvatars.contains(contact)) return;
-  auto bitmap = plexa::AvatarCache::instance()->getAvatar(m_avatarSize, contact->getUri());
+  const std::string address = contact->getUri();
+  // The cache is shared by address: senders without one would all share one picture.
+  auto bitmap = address.empty() ? nullptr : plexa::AvatarCache::instance()->getAvatar(m_avatarSize, address);
   if (!bitmap) {
     contact->requestPhoto(m_avatarId);
     return;
@@ -278,16 +283,26 @@ void MessageListBox::OnContactPhotoRetrieved(const std::shared_ptr<OndraUnified:
   const std::string address = contact->getUri();
   auto* cache = plexa::AvatarCache::instance();
   const std::vector<std::uint8_t>& bytes = photo->getData();
-  if (auto cached = cache->getAvatar(m_avatarSize, address); cached && cached->getSourceByteCount() == bytes.size()) {
-    return;
+  // A sender without an address keeps its picture in this list only (see EnsureSenderAvatar); one
+  // of another size (before a DPI change) does not count.
+  std::shared_ptr<CWicBitmap> cached;
+  if (address.empty()) {
+    if (auto own = m_senderAvatars.find(contact);
+        own != m_senderAvatars.end() && own->second && own->second->getWidth() == m_avatarSize) {
+      cached = own->second;
+    }
+  } else {
+    cached = cache->getAvatar(m_avatarSize, address);
   }
+  if (cached && cached->getSourceByteCount() == bytes.size()) return;
   auto bitmap = CWicBitmap::create();
   CStreamT<CMemBufT<unsigned char>> stream(
       CMemBufT<unsigned char>(const_cast<unsigned char*>(bytes.data()), static_cast<ULONG>(bytes.size())));
   if (FAILED(bitmap->createFromStream(&stream))) return;
   bitmap->setSourceByteCount(bytes.size());
   bitmap->resize(m_avatarSize, m_avatarSize);
-  m_senderAvatars[contact] = cache->updateAvatar(m_avatarSize, address, std::move(bitmap));
+  m_senderAvatars[contact] =
+      address.empty() ? std::move(bitmap) : cache->updateAvatar(m_avatarSize, address, std::move(bitmap));
   if (m_subscribedSenders.contains(contact)) Redraw();
 }
 
@@ -296,6 +311,9 @@ void MessageListBox::OnContactPhotoEvent(const std::shared_ptr<OndraUnified::Con
 }
 
 void MessageListBox::LoadMoreIfAtEnd(float offset) {
+  // Emptied for a new search, the list keeps the last one's flags until the new first page comes:
+  // a next page asked before it would list the new search out of order.
+  if (m_rows.empty()) return;
   AskNextPageAtEnd(m_paging, *this, offset, m_box, KelvaraSearchMode::MessagesNext);
 }
 

@@ -82,7 +82,7 @@ class MessageListBox : public CTuviWindowImpl<MessageListBox, CTuviListBoxT<CTuv
   // senders now on screen and unsubscribes those that left it.
   void UpdateVisibleRows(float offset);
   // `offset`: the position a scroll notice reports (the toolkit moves there only after the notice);
-  // the list's own position when negative.
+  // the list's own position when negative. Nothing while the list has no rows.
   void LoadMoreIfAtEnd(float offset = -1);
   void DrawItem(const TuviOwnerDraw& record);
 
