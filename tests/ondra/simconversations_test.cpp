@@ -249,3 +249,32 @@ TEST_F(SimConversations, TheShippedMessagesSendersAreFoundOrNotAsSeeded) {
 }
 
 }  // namespace
+
+namespace {
+
+// Reseeding ends every answer on the way, also one whose search a new one after it repeats;
+// and a dropped answer starts no search that a next page could continue.
+TEST_F(SimConversations, AnAnswerOnTheWayWhenTheSimIsReseededIsDropped) {
+  seedMatches(3);
+  sim->setAnswerDelay(300);
+  im->searchConversations(ConversationSearchKindEnum::Files, "match", 20);
+  im->clear();
+  seedMatches(1);
+  im->searchConversations(ConversationSearchKindEnum::Files, "match", 20);
+  advance(300);
+  EXPECT_EQ(answers->texts, (std::vector<std::string>{"match-0.txt"}));
+  EXPECT_EQ(states(), (std::vector<State>{State::Dropped, State::Delivered}));
+
+  answers->texts.clear();
+  im->searchConversations(ConversationSearchKindEnum::Messages, "match", 20);
+  im->clear();
+  advance(300);
+  EXPECT_TRUE(answers->texts.empty());
+  seedMatches(2);
+  im->searchMoreConversations(ConversationSearchKindEnum::Messages, 20);
+  advance(300);
+  EXPECT_TRUE(answers->texts.empty()) << "no search to continue after the reseeding";
+  EXPECT_EQ(sim->searchLog().back().state, State::Failed);
+}
+
+}  // namespace

@@ -28,6 +28,9 @@ class FilePageTest : public FileListTest {
     if (shown(fileControl(5049))) out += "list ";
     return out;
   }
+  ondrasim::SimInstantMessageService::RegistrationCalls fileRegistrations() const {
+    return sim->instantMessageService()->registrationCalls(OndraUnified::ConversationSearchKindEnum::Files);
+  }
   // A page of its own over the host window (not the hub view's).
   std::shared_ptr<SearchFileView> ownPage() {
     auto own = std::make_shared<SearchFileView>(box, context);
@@ -84,16 +87,22 @@ TEST_F(FilePageTest, RegisteringTwiceRegistersOnceAndCleanupWithoutItStillEmptie
   reports(3);
   showFiles(L"report");
   ASSERT_TRUE(page()->IsRegistered());
+  const auto registered = fileRegistrations();
+  ASSERT_GE(registered.adds, 1);
   page()->registerCallback();
+  // The sim keeps a callback once however often it is added: its calls tell a repeat.
+  EXPECT_EQ(fileRegistrations().adds, registered.adds);
   list()->Clear();
   sim->instantMessageService()->searchConversations(OndraUnified::ConversationSearchKindEnum::Files, "report", 20);
   pump();
   EXPECT_EQ(list()->RowCount(), 3) << "one answer, delivered once";
   page()->cleanup();
   EXPECT_FALSE(page()->IsRegistered());
+  EXPECT_EQ(fileRegistrations().removes, registered.removes + 1);
   list()->SetResults(files(2), true, false);
   page()->cleanup();
   EXPECT_FALSE(page()->IsRegistered());
+  EXPECT_EQ(fileRegistrations().removes, registered.removes + 1) << "nothing to remove";
   EXPECT_EQ(list()->RowCount(), 0);
   EXPECT_EQ(views(), "none ");
 }
@@ -101,6 +110,7 @@ TEST_F(FilePageTest, RegisteringTwiceRegistersOnceAndCleanupWithoutItStillEmptie
 TEST_F(FilePageTest, WithoutTheServiceThePageStaysUnregisteredUntilItIsThere) {
   auto own = ownPage();
   sim->setServiceMissing<OndraUnified::InstantMessageConversationService>();
+  const auto before = fileRegistrations();
   own->registerCallback();
   EXPECT_FALSE(own->IsRegistered());
   own->cleanup();
@@ -108,8 +118,10 @@ TEST_F(FilePageTest, WithoutTheServiceThePageStaysUnregisteredUntilItIsThere) {
   sim->setServiceMissing<OndraUnified::InstantMessageConversationService>(false);
   own->registerCallback();
   EXPECT_TRUE(own->IsRegistered());
+  EXPECT_EQ(fileRegistrations().adds, before.adds + 1) << "added once the service is there";
   own->cleanup();
   EXPECT_FALSE(own->IsRegistered());
+  EXPECT_EQ(fileRegistrations().removes, before.removes + 1);
 }
 
 TEST_F(FilePageTest, ResultsAfterTheWindowHasGoneAreDroppedAndTheListIsKept) {

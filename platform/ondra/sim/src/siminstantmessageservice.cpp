@@ -79,7 +79,7 @@ void SimInstantMessageService::searchConversations(int kind, const std::string& 
     framework->settleSearch(record, SimFramework::SearchRecord::State::Failed);
     return;
   }
-  m_searchState[kind] = SearchState{text, 0, m_searchState[kind].generation + 1};
+  m_searchState[kind] = SearchState{text, 0, ++m_lastGeneration};
   runSearch(kind, count, record);
 }
 
@@ -141,7 +141,9 @@ void SimInstantMessageService::runSearch(int kind, int count, std::size_t record
     auto framework = weakFramework.lock();
     auto live = self.lock();
     if (!framework || !live) return false;
-    if ((*states)[kind].generation != generation) {
+    // Superseded by a new search of the kind, or the sim was reseeded since.
+    const auto current = states->find(kind);
+    if (current == states->end() || current->second.generation != generation) {
       framework->settleSearch(record, SimFramework::SearchRecord::State::Dropped);
       return false;
     }

@@ -68,22 +68,28 @@ class SimInstantMessageService : public OndraUnified::InstantMessageConversation
   void searchConversations(int kind, const std::string& text, int count) override;
   void searchMoreConversations(int kind, int count) override;
   void addRoomSearchResultsCallback(const std::shared_ptr<OndraUnified::RoomSearchResultsCallback>& c) override {
+    ++m_registrationCalls[OndraUnified::ConversationSearchKindEnum::Spaces].adds;
     m_roomCallbacks.add(c);
   }
   void removeRoomSearchResultsCallback(const std::shared_ptr<OndraUnified::RoomSearchResultsCallback>& c) override {
+    ++m_registrationCalls[OndraUnified::ConversationSearchKindEnum::Spaces].removes;
     m_roomCallbacks.remove(c);
   }
   void addMessageSearchResultsCallback(const std::shared_ptr<OndraUnified::MessageSearchResultsCallback>& c) override {
+    ++m_registrationCalls[OndraUnified::ConversationSearchKindEnum::Messages].adds;
     m_messageCallbacks.add(c);
   }
   void removeMessageSearchResultsCallback(
       const std::shared_ptr<OndraUnified::MessageSearchResultsCallback>& c) override {
+    ++m_registrationCalls[OndraUnified::ConversationSearchKindEnum::Messages].removes;
     m_messageCallbacks.remove(c);
   }
   void addFileSearchResultsCallback(const std::shared_ptr<OndraUnified::FileSearchResultsCallback>& c) override {
+    ++m_registrationCalls[OndraUnified::ConversationSearchKindEnum::Files].adds;
     m_fileCallbacks.add(c);
   }
   void removeFileSearchResultsCallback(const std::shared_ptr<OndraUnified::FileSearchResultsCallback>& c) override {
+    ++m_registrationCalls[OndraUnified::ConversationSearchKindEnum::Files].removes;
     m_fileCallbacks.remove(c);
   }
   std::shared_ptr<OndraUnified::PersistentChatBookmark> getPersistentChatBookmark(const std::string& roomId) override;
@@ -106,6 +112,16 @@ class SimInstantMessageService : public OndraUnified::InstantMessageConversation
   int answerBatches() const { return m_answerBatches; }
   const std::vector<std::string>& startedChats() const { return m_startedChats; }
   const std::vector<std::string>& openedSpaces() const { return m_openedSpaces; }
+  // The calls that added or removed a results callback of a search kind, each counted: the sim
+  // keeps a callback once however often it is added, so only these tell a repeated one.
+  struct RegistrationCalls {
+    int adds = 0;
+    int removes = 0;
+  };
+  RegistrationCalls registrationCalls(int kind) const {
+    auto found = m_registrationCalls.find(kind);
+    return found == m_registrationCalls.end() ? RegistrationCalls{} : found->second;
+  }
 
  private:
   void runSearch(int kind, int count, std::size_t record);
@@ -126,11 +142,14 @@ class SimInstantMessageService : public OndraUnified::InstantMessageConversation
     std::uint64_t generation = 0;
   };
   std::map<int, SearchState> m_searchState;
+  // Never reset, not even by `clear`: an answer from before a reseeding matches no search.
+  std::uint64_t m_lastGeneration = 0;
   std::string m_currentRoom;
   std::int64_t m_conversationWindowValue = 0;
   int m_answerBatches = 0;
   std::vector<std::string> m_startedChats;
   std::vector<std::string> m_openedSpaces;
+  std::map<int, RegistrationCalls> m_registrationCalls;
 };
 
 }  // namespace ondrasim
