@@ -35,11 +35,17 @@ TEST_F(MessagePageTest, ItRegistersOnceAndOnlyWithTheServiceThere) {
   messages(3, {});
   searchMessages();
   ASSERT_TRUE(page().IsRegistered());
+  auto calls = [this] {
+    return sim->instantMessageService()->registrationCalls(OndraUnified::ConversationSearchKindEnum::Messages);
+  };
+  const auto before = calls();
   page().registerCallback();
+  EXPECT_EQ(calls().adds, before.adds) << "registered once";
   search(L" note");
   EXPECT_EQ(list().RowCount(), 3) << "one registration, one delivery";
   page().cleanup();
   page().cleanup();
+  EXPECT_EQ(calls().removes, before.removes + 1) << "a cleanup without registration removes nothing";
   EXPECT_FALSE(page().IsRegistered());
   EXPECT_EQ(list().RowCount(), 0);
   EXPECT_EQ(shownView(), "no result") << "a cleanup without registration still empties the page";
