@@ -39,13 +39,11 @@ BOOL FileListBox::SubclassCreated(HTUVIWND control) {
 BOOL FileListBox::ProcessWindowMessage(HTUVIWND, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId) {
   if (mapId != 0) return FALSE;
   BOOL handled = TRUE;
+  if (HandleCommonResultListMessage(*this, m_hover, m_accessibleText, kRowHeight, msg, wParam, lParam, result, handled,
+                                    [this](const TuviOwnerDraw& record) { DrawItem(record); })) {
+    return handled;
+  }
   switch (msg) {
-    case TUVIM_OWNERDRAW:
-      result = DrawResultListRow(lParam, [this](const TuviOwnerDraw& record) { DrawItem(record); });
-      return TRUE;
-    case WM_SETFOCUS:
-      PostSelectFirstIfNone(weak_from_this());
-      return FALSE;
     case TUVIM_SETSCROLLPOS:
       if (const auto offset = ResultListScrollNotice(wParam, lParam)) LoadMoreIfAtEnd(*offset);
       return FALSE;
@@ -64,15 +62,6 @@ BOOL FileListBox::ProcessWindowMessage(HTUVIWND, UINT msg, WPARAM wParam, LPARAM
     case TUVIM_DPICHANGED:
       LoadPictures(GetDPI());
       return FALSE;
-    case LB_GETTEXTLEN:
-    case LB_GETTEXT:
-      return AnswerResultListTextQuery(*this, msg, wParam, lParam, m_accessibleText, result) ? TRUE : FALSE;
-    case WM_MOUSELEAVE:
-      m_hover.OnMouseLeave(*this);
-      return FALSE;
-    case WM_MOUSEMOVE:
-      result = m_hover.OnMouseMove(*this, lParam, RowCount(), kRowHeight, handled);
-      return handled;
     default:
       return FALSE;
   }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/tuviwindow.h"
 #include "core/ztcontext.h"
@@ -16,6 +17,7 @@
 #include "plexa/timerutils.h"
 #include "quilloutils/windowsmessagequeuehelper.h"
 #include "tuvi/types.h"
+#include "win32/messages.h"
 
 class SearchBoxPanel;
 
@@ -144,6 +146,39 @@ LRESULT DrawResultListRow(LPARAM lParam, Draw&& draw) {
   if (!record || !record->dc) return 0;
   if (record->kind == TUVI_OWNERDRAW_KIND) draw(*record);
   return 1;
+}
+
+// The messages every hub result list answers alike: the owner-draw notice (`draw` paints a row),
+// focus (row 0 selected in a posted step when none is), the text queries (`accessibleText`), and
+// the pointer's moves over rows of `rowHeight` and its leaving. True when `msg` is one of them;
+// `handled` then says whether the toolkit's own handling is done.
+template <class List, class Draw>
+bool HandleCommonResultListMessage(List& list, ResultListHover& hover, const std::wstring& accessibleText,
+                                   float rowHeight, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result,
+                                   BOOL& handled, Draw&& draw) {
+  switch (msg) {
+    case TUVIM_OWNERDRAW:
+      result = DrawResultListRow(lParam, std::forward<Draw>(draw));
+      handled = TRUE;
+      return true;
+    case WM_SETFOCUS:
+      PostSelectFirstIfNone(list.weak_from_this());
+      handled = FALSE;
+      return true;
+    case LB_GETTEXTLEN:
+    case LB_GETTEXT:
+      handled = AnswerResultListTextQuery(list, msg, wParam, lParam, accessibleText, result) ? TRUE : FALSE;
+      return true;
+    case WM_MOUSELEAVE:
+      hover.OnMouseLeave(list);
+      handled = FALSE;
+      return true;
+    case WM_MOUSEMOVE:
+      result = hover.OnMouseMove(list, lParam, list.RowCount(), rowHeight, handled);
+      return true;
+    default:
+      return false;
+  }
 }
 
 // TUVIM_SETSCROLLPOS: the position a scroll notice of the list's own (wParam 0) reports, when it

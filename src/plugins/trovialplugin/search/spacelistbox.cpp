@@ -64,19 +64,11 @@ BOOL SpaceListBox::ProcessWindowMessage(HTUVIWND, UINT msg, WPARAM wParam, LPARA
                                         DWORD mapId) {
   if (mapId != 0) return FALSE;
   BOOL handled = TRUE;
+  if (HandleCommonResultListMessage(*this, m_hover, m_accessibleText, kRowHeight, msg, wParam, lParam, result, handled,
+                                    [this](const TuviOwnerDraw& record) { DrawItem(record); })) {
+    return handled;
+  }
   switch (msg) {
-    case TUVIM_OWNERDRAW:
-      result = DrawResultListRow(lParam, [this](const TuviOwnerDraw& record) { DrawItem(record); });
-      return TRUE;
-    case WM_MOUSEMOVE:
-      result = m_hover.OnMouseMove(*this, lParam, RowCount(), kRowHeight, handled);
-      return handled;
-    case WM_SETFOCUS:
-      PostSelectFirstIfNone(weak_from_this());
-      return FALSE;
-    case LB_GETTEXTLEN:
-    case LB_GETTEXT:
-      return AnswerResultListTextQuery(*this, msg, wParam, lParam, m_accessibleText, result) ? TRUE : FALSE;
     case WM_KEYDOWN:
       if (wParam == VK_RETURN) OpenSelectedSpace();
       return FALSE;
@@ -91,9 +83,6 @@ BOOL SpaceListBox::ProcessWindowMessage(HTUVIWND, UINT msg, WPARAM wParam, LPARA
     case WM_LBUTTONUP:
     case WM_LBUTTONDBLCLK:
       OpenSelectedSpace();
-      return FALSE;
-    case WM_MOUSELEAVE:
-      m_hover.OnMouseLeave(*this);
       return FALSE;
     case WM_SIZE:
       LoadMoreIfAtEnd();
