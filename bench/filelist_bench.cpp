@@ -23,41 +23,20 @@ const char* const kFileNames[] = {"Q3 report.pdf",    "report photo.png", "repor
                                   "report deck.pptx", "report logs.7z",   "report call.m4a", "report"};
 
 // A Files page in a host window with `files` results ready, appended in pages of 20.
-struct PageHarness {
-  explicit PageHarness(int files) {
-    host = startUiBench({0, 0, 236, 611});
-    sim = ondrasim::SimFramework::create();
-    sim->signIn();
-    context = std::make_shared<ZTContextImpl>(sim.get(), nullptr, benchModule());
-    context->setLoggedIn(true);
+struct PageHarness : HubPageBench<SearchFileView, OndraUnified::FileSearchResult> {
+  explicit PageHarness(int files) : HubPageBench({0, 0, 236, 611}) {
     for (int i = 0; i < files; ++i) {
       results.push_back(std::make_shared<OndraUnified::FileSearchResult>(
           "room" + std::to_string(i % 40), kFileNames[i % 8], "Sender " + std::to_string(i % 25),
           static_cast<std::int64_t>(i) * 60'000'000));
     }
-    page = std::make_shared<SearchFileView>(std::weak_ptr<SearchBoxPanel>(), context);
-    page->create(tuviFromHwnd(host));
-    page->show();
-    page->setSearchText(L"report");
-  }
-  ~PageHarness() {
-    page.reset();
-    win32::UiLoop::instance().runUntilIdle();
-    DestroyWindow(host);
-    context.reset();
-    sim.reset();
+    showPage(L"report", std::weak_ptr<SearchBoxPanel>(), context);
   }
   void appendAll() {
     deliverInPages(results, 20,
                    [this](const auto& pageOf, bool more) { page->OnFileSearchResultsReturned(pageOf, true, more); });
   }
   HTUVIWND listWindow() const { return *page->GetFileList(); }
-
-  HWND host = nullptr;
-  std::shared_ptr<ondrasim::SimFramework> sim;
-  std::shared_ptr<ZTContext> context;
-  std::shared_ptr<SearchFileView> page;
-  std::vector<std::shared_ptr<OndraUnified::FileSearchResult>> results;
 };
 
 void FilesAppendInPages(benchmark::State& state) {

@@ -25,17 +25,10 @@
 
 namespace {
 
-HINSTANCE module() { return benchModule(); }
-
 // A Spaces page in a host window, with `spaces` spaces in the sim and `spaces` rows listed in
 // view-more mode, appended in pages of 20.
-struct PageHarness {
-  explicit PageHarness(int spaces) {
-    host = startUiBench({0, 0, 236, 485});
-    sim = ondrasim::SimFramework::create();
-    sim->signIn();
-    context = std::make_shared<ZTContextImpl>(sim.get(), nullptr, module());
-    context->setLoggedIn(true);
+struct PageHarness : HubPageBench<SearchSpaceView, OndraUnified::RoomSearchResult> {
+  explicit PageHarness(int spaces) : HubPageBench({0, 0, 236, 485}) {
     for (int i = 0; i < spaces; ++i) {
       ondrasim::SpaceSeed seed;
       seed.roomId = "room" + std::to_string(i);
@@ -44,30 +37,14 @@ struct PageHarness {
       sim->instantMessageService()->addSpace(seed);
       results.push_back(std::make_shared<OndraUnified::RoomSearchResult>(seed.roomId, seed.title, seed.subtitle));
     }
-    page = std::make_shared<SearchSpaceView>(std::weak_ptr<SearchBoxPanel>(), L"HubSearchArea", context);
-    page->create(tuviFromHwnd(host));
-    page->show();
-    page->setSearchText(L"quillo");
+    showPage(L"quillo", std::weak_ptr<SearchBoxPanel>(), L"HubSearchArea", context);
     page->OnSpacesViewMoreClick();
-  }
-  ~PageHarness() {
-    page.reset();
-    win32::UiLoop::instance().runUntilIdle();
-    DestroyWindow(host);
-    context.reset();
-    sim.reset();
   }
   void appendAll() {
     deliverInPages(results, 20,
                    [this](const auto& pageOf, bool more) { page->OnRoomSearchResultsReturned(pageOf, true, more); });
   }
   HTUVIWND listWindow() const { return *page->GetSpaceList(); }
-
-  HWND host = nullptr;
-  std::shared_ptr<ondrasim::SimFramework> sim;
-  std::shared_ptr<ZTContext> context;
-  std::shared_ptr<SearchSpaceView> page;
-  std::vector<std::shared_ptr<OndraUnified::RoomSearchResult>> results;
 };
 
 void SpacesAppendInPages(benchmark::State& state) {

@@ -27,13 +27,8 @@ constexpr int kSenders = 50;
 using Results = std::vector<std::shared_ptr<OndraUnified::MessageSearchResult>>;
 
 // A Messages page in a host window with `count` results from 50 senders (in turn), none listed.
-struct MessagePageHarness {
-  explicit MessagePageHarness(int count) {
-    host = startUiBench({0, 0, 236, 507});
-    sim = ondrasim::SimFramework::create();
-    sim->signIn();
-    context = std::make_shared<ZTContextImpl>(sim.get(), nullptr, benchModule());
-    context->setLoggedIn(true);
+struct MessagePageHarness : HubPageBench<SearchMessageView, OndraUnified::MessageSearchResult> {
+  explicit MessagePageHarness(int count) : HubPageBench({0, 0, 236, 507}) {
     for (int i = 0; i < kSenders; ++i) {
       const std::string id = "p" + std::to_string(i) + "@example.com";
       auto person = sim->contactService()->addPerson(id);
@@ -45,17 +40,7 @@ struct MessagePageHarness {
           "room" + std::to_string(i % 7), "the release note " + std::to_string(i), sender, sender,
           1'700'000'000'000'000LL + i * 60'000'000LL));
     }
-    page = std::make_shared<SearchMessageView>(std::weak_ptr<SearchBoxPanel>(), context);
-    page->create(tuviFromHwnd(host));
-    page->show();
-    page->setSearchText(L"release");
-  }
-  ~MessagePageHarness() {
-    page.reset();
-    win32::UiLoop::instance().runUntilIdle();
-    DestroyWindow(host);
-    context.reset();
-    sim.reset();
+    showPage(L"release", std::weak_ptr<SearchBoxPanel>(), context);
   }
   void appendInPages(std::size_t size) {
     for (std::size_t first = 0; first < results.size(); first += size) {
@@ -70,12 +55,6 @@ struct MessagePageHarness {
   void scrollTo(float position) {
     tuviSendMessage(listWindow(), TUVIM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&position));
   }
-
-  HWND host = nullptr;
-  std::shared_ptr<ondrasim::SimFramework> sim;
-  std::shared_ptr<ZTContext> context;
-  std::shared_ptr<SearchMessageView> page;
-  Results results;
 };
 
 void MessagesAppend(benchmark::State& state, std::size_t pageSize) {
