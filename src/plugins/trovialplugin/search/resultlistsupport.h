@@ -34,7 +34,6 @@ struct ResultListScroll {
   static ResultListScroll Read(const CTuviWindow& list);
   // Scrolled to the end when the content ends within the view at `offset`.
   bool AtEnd(float at) const { return total <= at + extent; }
-  bool AtEnd() const { return AtEnd(offset); }
 };
 
 // The flags every result page carries, and the one next page asked for at a time: asked only
